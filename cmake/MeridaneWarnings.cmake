@@ -1,0 +1,8 @@
+# Strict warnings, as errors, for the project's own targets only; third-party
+# headers (Qt, GoogleTest) come in as system includes and stay quiet.
+function(meridane_strict_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wnon-virtual-dtor
+    -Wold-style-cast -Woverloaded-virtual -Wcast-align -Wnull-dereference
+    -Wimplicit-fallthrough -Werror)
+endfunction()

@@ -1,0 +1,60 @@
+#include "nmea/sentence.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Upper-casing for the NMEA alphabet: a-z become A-Z, every other byte stays,
+// so indices in the copy are indices in the original.
+std::string ToUpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The hexadecimal digits at the start of `digits` (at most two), or 0 when it
+// does not start with one: "5A" is 90, "5Z" is 5, "Z5" is 0.
+int LeadingHexValue(const std::string& digits) {
+  int value = 0;
+  for (const char c : digits) {
+    const int digit = HexDigitValue(c);
+    if (digit < 0) break;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string FindSentence(const std::string& kind, const std::string& text) {
+  const std::string upperText = ToUpperAscii(text);
+  const std::size_t start = upperText.find(ToUpperAscii(kind));
+  if (start == std::string::npos || start >= text.size()) return {};
+
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (i >= 3 && text[i] == '\r' && text[i - 3] == '*') {
+      return text.substr(start, i - start);
+    }
+  }
+  return {};
+}
+
+int IsChecksumValid(const std::string& sentence) {
+  const std::size_t n = sentence.size();
+  const int expected = LeadingHexValue(n < 2 ? sentence : sentence.substr(n - 2));
+
+  int sum = 0;
+  for (std::size_t i = 1; i + 4 <= n; ++i) {
+    sum ^= static_cast<int>(static_cast<std::int8_t>(sentence[i]));
+  }
+  return sum == expected ? 1 : 0;
+}
