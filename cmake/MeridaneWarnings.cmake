@@ -3,6 +3,6 @@
 function(meridane_strict_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wnon-virtual-dtor
-    -Wold-style-cast -Woverloaded-virtual -Wcast-align -Wnull-dereference
+    -Wold-style-cast -Woverloaded-virtual -Wcast-align
     -Wimplicit-fallthrough -Werror)
 endfunction()

@@ -1,18 +1,11 @@
 #include "nmea/sentence.h"
 
+#include "nmea/ascii_upper.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-// Upper-casing for the NMEA alphabet: a-z become A-Z, every other byte stays,
-// so indices in the copy are indices in the original.
-std::string ToUpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

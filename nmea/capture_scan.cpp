@@ -1,0 +1,58 @@
+#include "nmea/capture_scan.h"
+
+#include "nmea/ascii_upper.h"
+#include "nmea/sentence.h"
+
+#include <cstddef>
+
+std::vector<std::string> MonitorPrefixes() {
+  return {"$LC", "$GP", "$TR", "$AP", "$HC", "$RA", "$SD", "$VW", "$PG"};
+}
+
+int IsKnownPrefix(const std::vector<std::string>& prefixes, const std::string& prefix) {
+  const std::string upper = ToUpperAscii(prefix);
+  for (const std::string& known : prefixes) {
+    if (ToUpperAscii(known) == upper) return 1;
+  }
+  return 0;
+}
+
+CaptureTally TallyCapture(const std::string& capture, const std::vector<std::string>& prefixes,
+                          std::set<std::string>& kinds) {
+  constexpr std::size_t kKindLength = 6;
+  CaptureTally tally;
+  const std::size_t n = capture.size();
+  std::size_t i = 0;
+  while (i + kKindLength < n) {
+    if (capture[i] != '$' || IsKnownPrefix(prefixes, capture.substr(i, 3)) == 0) {
+      ++i;
+      continue;
+    }
+    ++tally.recognised;
+    kinds.insert(ToUpperAscii(capture.substr(i, kKindLength)));
+
+    const std::size_t star = capture.find('*', i + 1);
+    if (star == std::string::npos) {
+      ++i;
+      continue;
+    }
+    if (IsChecksumValid(capture.substr(i, star + 3 - i)) == 0) ++tally.checksumErrors;
+    // Resume on the second checksum digit, unless the '*' lies so near the end
+    // that nothing after it could be examined anyway.
+    i = (star + kKindLength < n) ? star + 2 : i + 1;
+  }
+  return tally;
+}
+
+int ChecksumErrorPercent(const CaptureTally& tally) {
+  if (tally.recognised == 0) return 0;
+  double percent = tally.checksumErrors * 100.0 / tally.recognised;
+  if (percent > 0.0 && percent <= 1.0) percent = 1.0;
+  return static_cast<int>(percent);
+}
+
+std::string FormatKindList(const std::set<std::string>& kinds) {
+  std::string list;
+  for (const std::string& kind : kinds) list += kind + "\r\n";
+  return list;
+}

@@ -1,0 +1,34 @@
+// The NMEA monitor's analysis of one capture: which sentence kinds it holds
+// and what share of the recognised sentences fail the checksum.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+struct CaptureTally {
+  int recognised = 0;
+  int checksumErrors = 0;
+};
+
+// The sentence prefixes the monitor recognises, in the order it checks them.
+// "$ZQ" and "$GN" are deliberately absent: such sentences are not tallied.
+std::vector<std::string> MonitorPrefixes();
+
+// 1 when `prefix` equals one of `prefixes` regardless of letter case, else 0.
+int IsKnownPrefix(const std::vector<std::string>& prefixes, const std::string& prefix);
+
+// Walks the capture for '$' followed by a known prefix, adds each such
+// sentence's upper-case kind to `kinds` and checks it up to the first '*'
+// after it (wherever that lies, even in a later sentence). A '$' among the
+// last six characters is not looked at.
+CaptureTally TallyCapture(const std::string& capture, const std::vector<std::string>& prefixes,
+                          std::set<std::string>& kinds);
+
+// Checksum errors as a whole percentage, cut toward zero, except that any
+// error share up to one percent shows as 1 so a rare error is never hidden.
+// A capture with no recognised sentence shows 0.
+int ChecksumErrorPercent(const CaptureTally& tally);
+
+// The kinds in ascending byte order, each followed by CR LF.
+std::string FormatKindList(const std::set<std::string>& kinds);
