@@ -1,0 +1,121 @@
+#include "platform/serial_device.h"
+
+#include "platform/posix/serial_termios.h"
+
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+timespec ToTimespec(Clock::duration duration) {
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
+  return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+}
+
+// A terminal device opened non-blocking, with an eventfd beside it in every
+// poll() so that another thread can end a read that is waiting for data.
+class PosixSerialDevice final : public SerialDevice {
+ public:
+  PosixSerialDevice(int fd, int wakeFd) : m_fd(fd), m_wakeFd(wakeFd) {}
+
+  ~PosixSerialDevice() override {
+    // On a pseudo-terminal whose far end stays open the exclusive flag
+    // outlives this descriptor; cleared, the port can be opened again.
+    ioctl(m_fd, TIOCNXCL);
+    close(m_fd);
+    close(m_wakeFd);
+  }
+
+  bool SetTimeouts(const SerialTimeouts& timeouts) override {
+    m_timeouts = timeouts;
+    return true;
+  }
+
+  bool Configure(const LineParams& params) override {
+    termios2 settings{};
+    if (ioctl(m_fd, TCGETS2, &settings) != 0) return false;
+    if (!ApplyLineParams(params, settings)) return false;
+    if (ioctl(m_fd, TCSETS2, &settings) != 0) return false;
+    int rts = TIOCM_RTS;
+    if (ioctl(m_fd, TIOCMBIS, &rts) != 0) {
+      // Pseudo-terminals and some USB adapters have no modem lines at all.
+      return errno == ENOTTY || errno == EINVAL;
+    }
+    return true;
+  }
+
+  void Purge() override { ioctl(m_fd, TCFLSH, TCIOFLUSH); }
+
+  int Read(char* buffer, int size) override {
+    if (size < 0) return -1;
+    const auto start = Clock::now();
+    std::optional<Clock::time_point> lastByte;
+    int count = 0;
+    while (count < size) {
+      const auto expiry = ReadExpiry(m_timeouts, size, start, lastByte);
+      const auto now = Clock::now();
+      if (now >= expiry) break;
+      // ppoll rather than poll: a millisecond timeout rounded up would let
+      // every timed-out read end up to a millisecond late.
+      const timespec timeout = ToTimespec(expiry - now);
+      pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+      const int ready = ppoll(fds, 2, &timeout, nullptr);
+      if (ready < 0 && errno != EINTR) return -1;
+      if (fds[1].revents != 0) return -1;
+      if (ready <= 0 || fds[0].revents == 0) continue;
+      const ssize_t got = read(m_fd, buffer + count, static_cast<std::size_t>(size - count));
+      if (got > 0) {
+        count += static_cast<int>(got);
+        lastByte = Clock::now();
+        continue;
+      }
+      // A hung-up terminal reads as end of file; with VMIN 1 a live one
+      // never does.
+      const bool noDataYet = got < 0 && (errno == EAGAIN || errno == EINTR);
+      if (!noDataYet || (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return -1;
+    }
+    return count;
+  }
+
+  void Wake() override {
+    // The counter is never read back, so the eventfd stays readable and every
+    // later poll() returns at once. Writing fails only on counter overflow.
+    eventfd_write(m_wakeFd, 1);
+  }
+
+ private:
+  const int m_fd;
+  const int m_wakeFd;
+  SerialTimeouts m_timeouts{};
+};
+
+}  // namespace
+
+std::unique_ptr<SerialDevice> OpenSerialDevice(const std::string& devicePath) {
+  const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // TIOCEXCL makes every further open fail except a privileged one; the lock
+  // stops those as well.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wakeFd < 0) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixSerialDevice>(fd, wakeFd);
+}

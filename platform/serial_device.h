@@ -1,0 +1,54 @@
+// A serial port held open by this program. Opening takes the port
+// exclusively: while one object holds it, every other open of the same port
+// fails, in this process and in any other.
+//
+// All calls but Wake() belong to one thread at a time; Wake() may come from
+// any thread while another is inside Read(). Destroying the object closes the
+// port, and must wait until no call is running.
+#pragma once
+
+#include "platform/line_params.h"
+#include "platform/serial_timeouts.h"
+
+#include <memory>
+#include <string>
+
+class SerialDevice {
+ public:
+  virtual ~SerialDevice() = default;
+  SerialDevice(const SerialDevice&) = delete;
+  SerialDevice& operator=(const SerialDevice&) = delete;
+
+  // Sets when later reads end (see serial_timeouts.h). False when the port
+  // refuses them.
+  virtual bool SetTimeouts(const SerialTimeouts& timeouts) = 0;
+
+  // Applies the settings that `params` names over the port's current ones,
+  // makes the line carry every byte unchanged, and raises RTS while the port
+  // stays open (a device without modem lines is configured all the same).
+  // False when the port cannot be read or refuses the settings.
+  virtual bool Configure(const LineParams& params) = 0;
+
+  // Drops whatever the port has received but not yet delivered, and anything
+  // not yet sent.
+  virtual void Purge() = 0;
+
+  // Reads up to `size` bytes into `buffer` (which holds at least `size`) by
+  // the timeouts' rule. Returns the number of bytes read, 0 to `size`, when
+  // the read ended by count or timeout; -1 when the device failed or went away
+  // (a receiver unplugged, the far end of a pseudo-terminal closed) or after
+  // Wake().
+  virtual int Read(char* buffer, int size) = 0;
+
+  // Ends a Read() in progress at once, and makes every later Read() fail at
+  // once. Safe from any thread.
+  virtual void Wake() = 0;
+
+ protected:
+  SerialDevice() = default;
+};
+
+// Opens the device at `devicePath` (see port_names.h) for reading and writing,
+// exclusively. Null when it does not exist, is not a terminal device, or is
+// held, by any program, this one included.
+std::unique_ptr<SerialDevice> OpenSerialDevice(const std::string& devicePath);
