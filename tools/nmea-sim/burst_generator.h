@@ -1,0 +1,34 @@
+// The sentences a receiver with a fix sends in one second.
+#pragma once
+
+#include "tools/nmea-sim/sentence_builder.h"
+#include "tools/nmea-sim/sim_options.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace nmeasim {
+
+class BurstGenerator {
+ public:
+  explicit BurstGenerator(const SimOptions& options);
+
+  // The framed sentences of the burst that reports `utc`, in the order of the
+  // options' kinds, with the sentence faults applied. The fault counters run
+  // over all sentences generated so far, not per burst.
+  std::vector<std::string> Next(std::chrono::sys_seconds utc);
+
+ private:
+  std::vector<std::vector<std::string>> FieldsOf(SentenceKind kind, std::chrono::sys_seconds utc) const;
+  SentenceStyle NextStyle();
+
+  std::vector<SentenceKind> m_kinds;
+  std::string m_talker;
+  std::string m_zdaAddress;
+  std::string m_zdaZone;
+  SimFaults m_faults;
+  long m_sentenceCount = 0;
+};
+
+}  // namespace nmeasim

@@ -1,0 +1,133 @@
+#include "tools/nmea-sim/command_line.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <stdexcept>
+
+namespace nmeasim {
+
+using namespace std::chrono;
+
+namespace {
+
+[[noreturn]] void Reject(const std::string& option, const std::string& value, const std::string& why) {
+  throw std::invalid_argument(option + " " + value + ": " + why);
+}
+
+int Count(const std::string& option, const std::string& value) {
+  int number = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (error != std::errc() || stop != end || number < 0) Reject(option, value, "not a whole number of 0 or more");
+  return number;
+}
+
+SentenceKind Kind(const std::string& option, const std::string& name) {
+  if (name == "RMC") return SentenceKind::RMC;
+  if (name == "ZDA") return SentenceKind::ZDA;
+  if (name == "GGA") return SentenceKind::GGA;
+  if (name == "GSA") return SentenceKind::GSA;
+  if (name == "GSV") return SentenceKind::GSV;
+  Reject(option, name, "not one of RMC, ZDA, GGA, GSA, GSV");
+}
+
+Talker TalkerOf(const std::string& option, const std::string& name) {
+  if (name == "GP") return Talker::GP;
+  if (name == "GN") return Talker::GN;
+  Reject(option, name, "not GP or GN");
+}
+
+std::vector<SentenceKind> Kinds(const std::string& option, const std::string& list) {
+  std::vector<SentenceKind> kinds;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    kinds.push_back(Kind(option, list.substr(start, comma - start)));
+    if (comma == std::string::npos) return kinds;
+    start = comma + 1;
+  }
+}
+
+// "2007-07-14T12:34:56", UTC.
+sys_seconds UtcTime(const std::string& option, const std::string& text) {
+  int year = 0;
+  unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  int length = 0;
+  const int parsed =
+      std::sscanf(text.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%n", &year, &month, &day, &hour, &minute, &second, &length);
+  const year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
+  if (parsed != 6 || static_cast<std::size_t>(length) != text.size() || !date.ok() || hour > 23 || minute > 59 ||
+      second > 59) {
+    Reject(option, text, "not a UTC time of the form 2007-07-14T12:34:56");
+  }
+  return sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine commandLine;
+  SimOptions& sim = commandLine.simulator;
+  SimFaults& faults = sim.faults;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 == arguments.size()) Reject(option, "", "needs a value");
+      return arguments[++i];
+    };
+
+    if (option == "--help") commandLine.help = true;
+    else if (option == "--echo") commandLine.echo = true;
+    else if (option == "--duration") commandLine.durationSeconds = Count(option, value());
+    else if (option == "--kinds") sim.kinds = Kinds(option, value());
+    else if (option == "--talker") sim.talker = TalkerOf(option, value());
+    else if (option == "--zq") sim.zdaTalkerZQ = true;
+    else if (option == "--zone") sim.zdaZone = value();
+    else if (option == "--start") sim.startUtc = UtcTime(option, value());
+    else if (option == "--baud") sim.baud = Count(option, value());
+    else if (option == "--bad-checksum-every") faults.badChecksumEvery = Count(option, value());
+    else if (option == "--lower-case") faults.lowerCase = true;
+    else if (option == "--nul-after") faults.nulAfterSentence = Count(option, value());
+    else if (option == "--missing-star-every") faults.missingStarEvery = Count(option, value());
+    else if (option == "--pause-ms") faults.pauseMs = Count(option, value());
+    else if (option == "--silent") faults.silent = true;
+    else if (option == "--hang-up-after") faults.hangUpAfterSeconds = Count(option, value());
+    else if (option == "--replay") sim.replayFile = value();
+    else Reject(option, "", "unknown option (see --help)");
+  }
+  if (sim.baud < 1) Reject("--baud", std::to_string(sim.baud), "must be 1 or more");
+  return commandLine;
+}
+
+std::string UsageText() {
+  return R"(Usage: nmea-sim [options]
+Simulates a GPS receiver on a pseudo-terminal: prints the device path to open,
+then sends a burst of NMEA sentences at the start of every second.
+
+  --kinds LIST              sentences of a burst, in order, from RMC,ZDA,GGA,GSA,GSV
+                            (default GGA,GSA,GSV,RMC,ZDA; GSV is a group of three)
+  --talker GP|GN            talker of the sentences (default GP)
+  --zq                      send ZDA as $ZQZDA
+  --zone HH,MM              ZDA local zone fields (default 00,00)
+  --start UTC               time of the first burst, e.g. 2007-07-14T12:34:56,
+                            one second more each burst (default: the system clock)
+  --baud N                  line speed, ten bits a byte (default 4800)
+  --replay FILE             send a capture file's lines, one burst a second
+  --duration SECONDS        stop after this long (default 0: until SIGINT/SIGTERM)
+  --echo                    print each sentence on stdout as it is sent
+  --help                    this text
+
+Faults:
+  --bad-checksum-every N    a wrong checksum on every Nth sentence
+  --lower-case              sentences and checksums in lower case
+  --nul-after K             a NUL byte after the K-th sentence of each burst
+  --missing-star-every N    no '*' before the checksum on every Nth sentence
+  --pause-ms N              a pause after the first byte of each burst
+  --silent                  send nothing
+  --hang-up-after SECONDS   close the device at the first second boundary after this long
+)";
+}
+
+}  // namespace nmeasim

@@ -1,0 +1,58 @@
+// What the receiver simulator sends, how fast, and how it misbehaves.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nmeasim {
+
+// GSV stands for a group of three sentences, as receivers send one per four
+// satellites in view.
+enum class SentenceKind { RMC, ZDA, GGA, GSA, GSV };
+
+enum class Talker { GP, GN };
+
+// Faults of real receivers and links. The sentence faults (bad checksum,
+// lower case, missing '*') change generated sentences only; the NUL byte and
+// the pause apply to generated and replayed bursts; scripted bursts and raw
+// writes go out exactly as given.
+struct SimFaults {
+  int badChecksumEvery = 0;    // N > 0: every Nth sentence sent carries a wrong checksum
+  bool lowerCase = false;      // whole sentence in lower case, checksum in lower-case hex
+  int nulAfterSentence = 0;    // k > 0: a NUL byte after the k-th sentence of each burst
+  int missingStarEvery = 0;    // N > 0: every Nth sentence has its digits straight after the last field
+  int pauseMs = 0;             // silence this long after the first byte of each burst
+  bool silent = false;         // the device exists but no burst is sent
+  int hangUpAfterSeconds = 0;  // N > 0: close the device at the first second boundary N s after Start()
+};
+
+// Called on the writer thread after each sentence, NUL byte, scripted burst
+// or raw piece, with the system-clock moment its last byte was handed to the
+// device.
+using WriteObserver =
+    std::function<void(const std::string& piece, std::chrono::system_clock::time_point lastByteWritten)>;
+
+struct SimOptions {
+  std::vector<SentenceKind> kinds = {SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV, SentenceKind::RMC,
+                                     SentenceKind::ZDA};
+  Talker talker = Talker::GP;
+  bool zdaTalkerZQ = false;       // "$ZQZDA" in place of the talker's ZDA
+  std::string zdaZone = "00,00";  // ZDA's local zone hours and minutes fields
+  // The UTC time of the first burst, advancing one second per burst; without
+  // it each burst reports the system clock's second in which it starts.
+  std::optional<std::chrono::sys_seconds> startUtc;
+  int baud = 4800;
+  SimFaults faults;
+  // A capture file replayed in place of generated sentences, from its start
+  // again when it ends.
+  std::string replayFile;
+  // Exact byte strings sent in place of generated sentences, one a second;
+  // after the last one the simulator is quiet.
+  std::vector<std::string> script;
+  WriteObserver observer;
+};
+
+}  // namespace nmeasim

@@ -1,0 +1,105 @@
+#include "tools/nmea-sim/simulator.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace nmeasim {
+
+using namespace std::chrono;
+
+namespace {
+
+int CheckedBaud(int baud) {
+  if (baud < 1) throw std::invalid_argument("the baud rate must be positive, not " + std::to_string(baud));
+  return baud;
+}
+
+}  // namespace
+
+Simulator::Simulator(SimOptions options)
+    : m_options(std::move(options)),
+      m_replay(m_options.replayFile.empty() ? std::vector<ReplayBurst>{} : ReadReplayFile(m_options.replayFile)),
+      m_writer(m_terminal, CheckedBaud(m_options.baud), m_options.observer),
+      m_generator(m_options) {}
+
+Simulator::~Simulator() { Stop(); }
+
+void Simulator::Start() {
+  if (m_thread.joinable()) throw std::logic_error("the simulator is already running");
+  m_thread = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
+}
+
+void Simulator::Stop() {
+  if (!m_thread.joinable()) return;
+  m_thread.request_stop();
+  m_thread.join();
+}
+
+void Simulator::WriteRaw(std::string bytes) {
+  {
+    const std::lock_guard lock(m_rawMutex);
+    m_rawPieces.push_back(std::move(bytes));
+  }
+  m_rawArrived.notify_one();
+}
+
+void Simulator::Run(std::stop_token stop) {
+  const int hangUpAfter = m_options.faults.hangUpAfterSeconds;
+  const system_clock::time_point hangUpAt = system_clock::now() + seconds(hangUpAfter);
+  sys_seconds lastBoundary{};
+
+  while (!stop.stop_requested()) {
+    // The steady clock paces; the system clock only says where its seconds
+    // begin. Never the same second twice, should the two disagree by a hair.
+    const system_clock::time_point systemNow = system_clock::now();
+    const sys_seconds boundary = std::max(floor<seconds>(systemNow) + 1s, lastBoundary + 1s);
+    const steady_clock::time_point start = steady_clock::now() + (boundary - systemNow);
+    lastBoundary = boundary;
+
+    if (!SendRawUntil(stop, start)) return;
+    if (hangUpAfter > 0 && boundary >= hangUpAt) {
+      m_terminal.HangUp();
+      return;
+    }
+    const std::vector<std::string> burst = NextBurst(boundary);
+    const milliseconds pause(m_options.script.empty() ? m_options.faults.pauseMs : 0);
+    if (!m_writer.Send(burst, std::max(start, steady_clock::now()), pause, stop)) return;
+  }
+}
+
+bool Simulator::SendRawUntil(const std::stop_token& stop, steady_clock::time_point deadline) {
+  for (;;) {
+    std::string piece;
+    {
+      std::unique_lock lock(m_rawMutex);
+      if (!m_rawArrived.wait_until(lock, stop, deadline, [this] { return !m_rawPieces.empty(); })) {
+        return !stop.stop_requested();
+      }
+      piece = std::move(m_rawPieces.front());
+      m_rawPieces.pop_front();
+    }
+    if (!m_writer.Send({piece}, steady_clock::now(), milliseconds(0), stop)) return false;
+  }
+}
+
+std::vector<std::string> Simulator::NextBurst(sys_seconds boundary) {
+  if (m_options.faults.silent) return {};
+  if (!m_options.script.empty()) {
+    if (m_burstCount == m_options.script.size()) return {};
+    return {m_options.script[m_burstCount++]};
+  }
+
+  const sys_seconds reported = m_options.startUtc ? *m_options.startUtc + seconds(m_burstCount) : boundary;
+  std::vector<std::string> burst =
+      m_replay.empty() ? m_generator.Next(reported) : m_replay[m_burstCount % m_replay.size()];
+  ++m_burstCount;
+
+  const auto nulAfter = static_cast<std::size_t>(std::max(m_options.faults.nulAfterSentence, 0));
+  if (nulAfter > 0 && nulAfter <= burst.size()) {
+    burst.insert(burst.begin() + static_cast<std::ptrdiff_t>(nulAfter), std::string(1, '\0'));
+  }
+  return burst;
+}
+
+}  // namespace nmeasim
