@@ -5,12 +5,18 @@
 // application name is the executable's own file name without directory and
 // extension, in the named section. A value that is missing or cannot be read
 // yields exactly the default passed in; written values persist per user.
-// Nothing is held open between calls.
+// Except while writes are held back (BeginProfileWrites), nothing is held open
+// between calls. Before SetRegistryKey there is no store: reads yield their
+// defaults and writes fail.
 #pragma once
 
 #include "framework/win_types.h"
 
+#include <memory>
+#include <optional>
 #include <string>
+
+class CProfileStore;
 
 class CWinApp {
  public:
@@ -31,11 +37,27 @@ class CWinApp {
   // An empty text is stored as an empty value, never as a deletion.
   BOOL WriteProfileString(const std::string& section, const std::string& entry, const std::string& value);
 
+  // Holds back the profile writes that follow until EndProfileWrites, which
+  // puts them into the store all at once: another copy of the program saving
+  // at the same moment, or this one dying half-way, never leaves a store that
+  // mixes old and new values. Reads in between see the held-back writes. The
+  // writes report success when held; EndProfileWrites reports whether they
+  // reached the store. Holding is not nested.
+  void BeginProfileWrites();
+  BOOL EndProfileWrites();
+
   const std::string& ApplicationName() const { return m_sAppName; }
 
  private:
+  std::optional<std::string> ReadProfileText(const std::string& section, const std::string& entry) const;
+  BOOL WriteProfileText(const std::string& section, const std::string& entry, const std::string& text);
+
   std::string m_sAppName;
   std::string m_sRegistryKey;
+  bool m_bHoldingWrites = false;
+  // The open store that collects held-back writes; empty when none are held
+  // or there is no store.
+  std::unique_ptr<CProfileStore> m_pHeldWrites;
 };
 
 // The program's application object, or nullptr before it is constructed.

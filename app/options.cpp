@@ -1,0 +1,51 @@
+#include "app/options.h"
+
+#include "framework/win_app.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+COptions theOptions;
+
+void COptions::Load() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return;
+  nEvery = app->GetProfileInt(sSection, "nEvery", nEvery);
+  sPort = app->GetProfileString(sSection, "sPort", sPort);
+  sBaud = app->GetProfileString(sSection, "sBaud", sBaud);
+  sParity = app->GetProfileString(sSection, "sParity", sParity);
+  sData = app->GetProfileString(sSection, "sData", sData);
+  sStop = app->GetProfileString(sSection, "sStop", sStop);
+  nBuffSize = app->GetProfileInt(sSection, "nBuffSize", nBuffSize);
+  nTimeCmd = app->GetProfileInt(sSection, "nTimeCmd", nTimeCmd);
+  nZDAType = app->GetProfileInt(sSection, "nZDAType", nZDAType);
+  IgnorCheckSumError = app->GetProfileInt(sSection, "IgnorCheckSumError", IgnorCheckSumError);
+}
+
+void COptions::Save() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return;
+  // Held back and written together, so that a second copy of the program
+  // saving at the same moment, or a crash half-way, cannot leave a mixture of
+  // two records.
+  app->BeginProfileWrites();
+  app->WriteProfileInt(sSection, "nEvery", nEvery);
+  app->WriteProfileString(sSection, "sPort", sPort);
+  app->WriteProfileString(sSection, "sBaud", sBaud);
+  app->WriteProfileString(sSection, "sParity", sParity);
+  app->WriteProfileString(sSection, "sData", sData);
+  app->WriteProfileString(sSection, "sStop", sStop);
+  app->WriteProfileInt(sSection, "nBuffSize", nBuffSize);
+  app->WriteProfileInt(sSection, "nTimeCmd", nTimeCmd);
+  app->WriteProfileInt(sSection, "nZDAType", nZDAType);
+  app->WriteProfileInt(sSection, "IgnorCheckSumError", IgnorCheckSumError);
+  app->EndProfileWrites();
+}
+
+// Meridane.log in the user's home directory: a path on a fixed drive, as on
+// Windows, means nothing here.
+std::string COptions::DefaultSaveFile() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return "Meridane.log";
+  return (std::filesystem::path(home) / "Meridane.log").string();
+}
