@@ -1,0 +1,25 @@
+// A drop-down box: a list of texts with a selection, and a text field above
+// it (SetWindowText, GetWindowText). A box with the CBS_SORT style keeps its
+// list sorted, ignoring case; otherwise items stay in the order added.
+#pragma once
+
+#include "framework/wnd.h"
+
+#include <string>
+
+class CComboBox : public CWnd {
+ public:
+  int GetCount() const;
+  // Removes the item at `nIndex`; returns the number of items left, or
+  // CB_ERR for a position that does not exist.
+  int DeleteString(UINT nIndex);
+  // Adds the text (in sorted place when the box sorts) and returns its
+  // position.
+  int AddString(const std::string& text);
+  // Selects the item and shows its text; -1 removes the selection and
+  // empties the text field. Returns the position, or CB_ERR for -1 or a
+  // position that does not exist.
+  int SetCurSel(int nSelect);
+  // The selected position, or CB_ERR when nothing is selected.
+  int GetCurSel() const;
+};

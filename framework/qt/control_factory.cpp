@@ -1,0 +1,143 @@
+#include "framework/qt/control_factory.h"
+
+#include "framework/qt/dialog_units.h"
+#include "framework/qt/resource_images.h"
+#include "framework/qt/sorted_combo_box.h"
+#include "framework/qt/window_text.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace {
+
+bool Has(const DialogControl& control, DWORD style) { return (control.style & style) != 0; }
+
+// A read-only edit looks like one: the window's colour behind the text.
+void ShowAsReadOnly(QWidget& edit) {
+  QPalette palette = edit.palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  edit.setPalette(palette);
+}
+
+QWidget* CreateEdit(const DialogControl& control, QWidget& dialog) {
+  if (!Has(control, ES_MULTILINE)) {
+    auto* edit = new QLineEdit(&dialog);
+    edit->setReadOnly(Has(control, ES_READONLY));
+    if (edit->isReadOnly()) ShowAsReadOnly(*edit);
+    return edit;
+  }
+  auto* edit = new QPlainTextEdit(&dialog);
+  edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit->setTabChangesFocus(true);
+  edit->setVerticalScrollBarPolicy(Has(control, WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  edit->setHorizontalScrollBarPolicy(Has(control, WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  edit->setReadOnly(Has(control, ES_READONLY));
+  if (edit->isReadOnly()) ShowAsReadOnly(*edit);
+  return edit;
+}
+
+// The template gives the height of the dropped-down list; the box itself is
+// as high as its text field.
+QWidget* CreateDropDown(const DialogControl& control, const CDialogUnits& units, QWidget& dialog) {
+  auto* box = new QComboBox(&dialog);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->setCompleter(nullptr);
+  if (Has(control, CBS_SORT)) MarkSortedComboBox(*box);
+  const int fieldHeight = box->sizeHint().height();
+  const int listHeight = units.ToPixelsY(control.cy) - fieldHeight;
+  box->setMaxVisibleItems(std::max(1, listHeight / box->fontMetrics().height()));
+  box->setGeometry(units.ToPixelsX(control.x), units.ToPixelsY(control.y), units.ToPixelsX(control.cx), fieldHeight);
+  return box;
+}
+
+QWidget* CreateLabel(const DialogControl& control, QWidget& dialog) {
+  auto* label = new QLabel(ToWindowText(control.text), &dialog);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(true);
+  return label;
+}
+
+QWidget* CreatePicture(const DialogControl& control, QWidget& dialog) {
+  auto* picture = new QLabel(&dialog);
+  picture->setPixmap(LoadBitmap(control.image));
+  picture->setScaledContents(true);
+  return picture;
+}
+
+// The frame runs through the middle of the title, so controls placed just
+// below the title's line sit inside the frame.
+QWidget* CreateGroupBox(const DialogControl& control, QWidget& dialog) {
+  auto* group = new QGroupBox(ToWindowText(control.text), &dialog);
+  group->setAttribute(Qt::WA_TransparentForMouseEvents);
+  group->setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px;"
+      " background: palette(window); }"));
+  return group;
+}
+
+QWidget* CreatePushButton(const DialogControl& control, QWidget& dialog) {
+  auto* button = new QPushButton(ToWindowText(control.text), &dialog);
+  button->setAutoDefault(false);
+  button->setDefault(control.kind == ControlKind::DefPushButton);
+  return button;
+}
+
+QWidget* CreateWidget(const DialogControl& control, const CDialogUnits& units, QWidget& dialog,
+                      QButtonGroup& radioGroup) {
+  switch (control.kind) {
+    case ControlKind::DefPushButton:
+    case ControlKind::PushButton:
+      return CreatePushButton(control, dialog);
+    case ControlKind::GroupBox:
+      return CreateGroupBox(control, dialog);
+    case ControlKind::Label:
+      return CreateLabel(control, dialog);
+    case ControlKind::Picture:
+      return CreatePicture(control, dialog);
+    case ControlKind::Edit:
+      return CreateEdit(control, dialog);
+    case ControlKind::DropDown:
+      return CreateDropDown(control, units, dialog);
+    case ControlKind::RadioButton: {
+      auto* radio = new QRadioButton(ToWindowText(control.text), &dialog);
+      radioGroup.addButton(radio);
+      return radio;
+    }
+    case ControlKind::CheckBox:
+      return new QCheckBox(ToWindowText(control.text), &dialog);
+  }
+  return nullptr;
+}
+
+Qt::FocusPolicy FocusPolicyOf(const DialogControl& control) {
+  switch (control.kind) {
+    case ControlKind::GroupBox:
+    case ControlKind::Label:
+    case ControlKind::Picture:
+      return Qt::NoFocus;
+    default:
+      return Has(control, WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+  }
+}
+
+}  // namespace
+
+QWidget* CreateControlWidget(const DialogControl& control, const CDialogUnits& units, QWidget& dialog,
+                             QButtonGroup& radioGroup) {
+  QWidget* widget = CreateWidget(control, units, dialog, radioGroup);
+  if (control.kind != ControlKind::DropDown) widget->setGeometry(units.ToPixels(control.x, control.y, control.cx, control.cy));
+  widget->setFocusPolicy(FocusPolicyOf(control));
+  return widget;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Draws the program's own images with ImageMagick: icon 128 (a clock face
+# under a satellite's signal arcs) at 48, 32 and 16 pixels, and bitmap 129
+# (the dialog's side picture: a globe with a satellite orbit). Run it from
+# this folder after changing a drawing; the PNGs are committed.
+set -euo pipefail
+
+# The icon is drawn once at 192 pixels and scaled down, so every size shows
+# the same picture.
+convert -size 192x192 xc:none \
+  -fill '#1f4e8c' -stroke '#0d2a52' -strokewidth 8 -draw 'circle 80,116 80,46' \
+  -fill '#f4f7fb' -stroke none -draw 'circle 80,116 80,60' \
+  -stroke '#1f4e8c' -strokewidth 13 -draw 'line 80,116 80,76' \
+  -strokewidth 11 -draw 'line 80,116 110,130' \
+  -fill '#1f4e8c' -stroke none -draw 'circle 80,116 80,125' \
+  -fill none -stroke '#e8a317' -strokewidth 11 -draw "path 'M 130,16 A 46,46 0 0,0 176,62'" \
+  -draw "path 'M 152,16 A 24,24 0 0,0 176,40'" \
+  -fill '#e8a317' -stroke none -draw 'circle 176,16 176,6' \
+  icon_master.png
+for size in 48 32 16; do
+  convert icon_master.png -filter Lanczos -resize "${size}x${size}" -depth 8 "icon128_${size}.png"
+done
+rm icon_master.png
+
+convert -size 84x192 gradient:'#0d2a52-#2f7fb8' \
+  -fill '#3d9a5f' -stroke '#bfe3ff' -strokewidth 2 -draw 'circle 42,120 42,86' \
+  -fill none -stroke '#bfe3ff' -strokewidth 1 \
+  -draw 'ellipse 42,120 14,34 0,360' -draw 'line 42,86 42,154' \
+  -draw 'line 8,120 76,120' -draw 'ellipse 42,120 34,12 180,360' \
+  -stroke '#e8a317' -strokewidth 2 -draw 'ellipse 42,112 40,62 200,340' \
+  -fill '#f4f7fb' -stroke '#e8a317' -strokewidth 1 -draw 'rectangle 56,58 66,66' \
+  -draw 'line 50,62 56,62' -draw 'line 66,62 72,62' \
+  -fill '#f4f7fb' -stroke none -font DejaVu-Sans-Bold -pointsize 15 -gravity north \
+  -annotate +0+14 'GPS' \
+  -depth 8 bitmap129.png

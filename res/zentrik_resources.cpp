@@ -1,0 +1,22 @@
+#include "res/zentrik_resources.h"
+
+#include "res/embedded_images.h"
+#include "res/main_dialog.h"
+#include "res/resource_ids.h"
+
+const CResourceModule& ZentrikResources() {
+  static const CResourceModule module{
+      {MainDialogTemplate()},
+      {{IDR_TRAY_MENU, {{"PopUp", 0, {{"Open", ID_TRAY_OPEN, {}}, {"Exit", ID_TRAY_EXIT, {}}}}}}},
+      {
+          {IDS_ABOUTBOX, "&About Zentrik..."},
+          {ID_TRAY_OPEN, "Open Meridane\nOpen Meridane"},
+          {ID_TRAY_EXIT, "Exit Meridane\nExit Meridane"},
+      },
+      {
+          {IDR_MAINFRAME, ImageKind::Icon, {kIcon128Size48Png, kIcon128Size32Png, kIcon128Size16Png}},
+          {IDB_SIDE_PICTURE, ImageKind::Bitmap, {kBitmap129Png}},
+      },
+  };
+  return module;
+}

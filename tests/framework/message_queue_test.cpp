@@ -1,0 +1,75 @@
+// Messages posted from other threads, timers, and the end of the loop.
+#include "framework/wnd.h"
+#include "tests/framework/test_dialog.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+constexpr UINT kFirstPosted = WM_USER + 1;
+constexpr UINT kLastPosted = WM_USER + 4;
+
+std::vector<CTestDialog::Message> Posted(const CTestDialog& dialog) {
+  std::vector<CTestDialog::Message> posted;
+  for (const auto& each : dialog.Messages()) {
+    if (each.message >= kFirstPosted && each.message <= kLastPosted) posted.push_back(each);
+  }
+  return posted;
+}
+
+TEST(MessageQueueTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheUiThread) {
+  CTestDialog dialog;
+  constexpr WPARAM kCount = 400;
+  std::thread reader([&dialog] {
+    for (WPARAM i = 0; i < kCount; ++i) {
+      PostMessage(&dialog, kFirstPosted + static_cast<UINT>(i % 4), i, -static_cast<LPARAM>(i));
+    }
+  });
+  reader.join();
+  EXPECT_TRUE(Posted(dialog).empty()) << "nothing is handled before the UI thread's loop turns";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Posted(dialog).size() == kCount; }));
+
+  const std::vector<CTestDialog::Message> posted = Posted(dialog);
+  for (WPARAM i = 0; i < kCount; ++i) {
+    EXPECT_EQ(posted[i].wParam, i);
+    EXPECT_EQ(posted[i].message, kFirstPosted + i % 4);
+    EXPECT_EQ(posted[i].lParam, -static_cast<LPARAM>(i));
+    EXPECT_EQ(posted[i].thread, std::this_thread::get_id());
+  }
+}
+
+TEST(MessageQueueTest, QuitEndsTheLoopWithItsCodeAfterTheMessagesPostedBefore) {
+  CTestDialog dialog;
+  dialog.PostMessage(kFirstPosted);
+  dialog.PostMessage(WM_QUIT, 3);
+  EXPECT_EQ(QCoreApplication::exec(), 3);
+  EXPECT_EQ(dialog.Seen(kFirstPosted).size(), 1U);
+}
+
+TEST(MessageQueueTest, ATimerTicksWithItsIdUntilKilled) {
+  CTestDialog dialog;
+  EXPECT_EQ(dialog.SetTimer(7, 1), 7U);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Seen(WM_TIMER).size() >= 2; }));
+  EXPECT_EQ(dialog.Seen(WM_TIMER)[0].wParam, 7U);
+  EXPECT_TRUE(dialog.KillTimer(7));
+  EXPECT_FALSE(dialog.KillTimer(7));
+  const std::size_t ticks = dialog.Seen(WM_TIMER).size();
+  QTest::qWait(20);
+  EXPECT_EQ(dialog.Seen(WM_TIMER).size(), ticks);
+}
+
+TEST(MessageQueueTest, MessagesForADeletedDialogAreDropped) {
+  auto dialog = std::make_unique<CTestDialog>();
+  dialog->PostMessage(kFirstPosted);
+  dialog->SetTimer(1, 0);
+  dialog.reset();
+  QTest::qWait(10);
+  SUCCEED() << "nothing reached the deleted object";
+}
+
+}  // namespace
