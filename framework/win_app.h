@@ -8,8 +8,13 @@
 // Except while writes are held back (BeginProfileWrites), nothing is held open
 // between calls. Before SetRegistryKey there is no store: reads yield their
 // defaults and writes fail.
+//
+// The application object also starts and runs the program (see AfxWinMain):
+// InitInstance once, then the message loop until WM_QUIT. Its message map
+// takes the commands that no window handles, such as the help command.
 #pragma once
 
+#include "framework/cmd_target.h"
 #include "framework/win_types.h"
 
 #include <memory>
@@ -17,13 +22,27 @@
 #include <string>
 
 class CProfileStore;
+class CWnd;
 
-class CWinApp {
+class CWinApp : public CCmdTarget {
  public:
   CWinApp();
-  virtual ~CWinApp();
+  ~CWinApp() override;
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
+
+  // The program's start, run once before the loop; FALSE ends the program at
+  // once. The base does nothing and returns TRUE.
+  virtual BOOL InitInstance();
+  // Handles messages until WM_QUIT and returns its exit code.
+  virtual int Run();
+  // The help command (ID_HELP, from F1): opens the help file named after
+  // the executable, <application name>.HLP in the executable's folder, when
+  // it exists.
+  void OnHelp();
+
+  // The program's main window, set by InitInstance.
+  CWnd* m_pMainWnd = nullptr;
 
   void SetRegistryKey(const std::string& maker);
 

@@ -2,6 +2,15 @@
 
 #include "framework/call_wnd_proc.h"
 #include "framework/message_map.h"
+#include "framework/win_app.h"
+
+namespace {
+
+// Menu and framework commands, as opposed to controls' notifications and
+// window-menu commands.
+bool IsCommandId(WORD id) { return id >= 0x8000 && id < 0xF000; }
+
+}  // namespace
 
 HWND CWnd::GetSafeHwnd() { return m_pNative ? this : nullptr; }
 
@@ -16,7 +25,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  return GetMessageMap().Dispatch(*this, message, wParam, lParam, result);
+  if (GetMessageMap().Dispatch(*this, message, wParam, lParam, result)) return true;
+  CWinApp* app = AfxGetApp();
+  if (message != WM_COMMAND || !IsCommandId(LOWORD(wParam)) || app == nullptr) return false;
+  return app->GetMessageMap().Dispatch(*app, message, wParam, lParam, result);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM) {

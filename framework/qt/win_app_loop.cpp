@@ -1,0 +1,15 @@
+// The application object's start, message loop and help command.
+#include "framework/win_app.h"
+
+#include "framework/shell_execute.h"
+
+#include <QCoreApplication>
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() { return QCoreApplication::exec(); }
+
+void CWinApp::OnHelp() {
+  const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+  ShellExecute(nullptr, "open", ApplicationName() + ".HLP", "", folder, SW_SHOW);
+}
