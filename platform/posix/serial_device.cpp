@@ -28,7 +28,7 @@ timespec ToTimespec(Clock::duration duration) {
 // poll() so that another thread can end a read that is waiting for data.
 class PosixSerialDevice final : public SerialDevice {
  public:
-  PosixSerialDevice(int fd, int wakeFd) : m_fd(fd), m_wakeFd(wakeFd) {}
+  explicit PosixSerialDevice(int fd, int wakeFd) : m_fd(fd), m_wakeFd(wakeFd) {}
 
   ~PosixSerialDevice() override {
     // On a pseudo-terminal whose far end stays open the exclusive flag

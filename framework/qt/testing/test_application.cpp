@@ -11,3 +11,8 @@ QApplication& TestApplication() {
   application->setQuitOnLastWindowClosed(false);
   return *application;
 }
+
+// Test programs run under the leak checker in CI. The font library keeps the
+// fonts it has looked up until the process ends, which the checker reports;
+// only its own allocations are let go.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

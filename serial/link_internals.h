@@ -1,0 +1,24 @@
+// The steps of a run, used by the starts in serial_link.cpp.
+#pragma once
+
+#include <string>
+
+// Opens `portName` into the link's state and configures it by `lineParams`:
+// 1 when the port is open and configured, 0 after a failure, which the user
+// has been shown. A port that opened but could not be configured is closed
+// again at once, so that a later start can open it.
+int OpenPort(const std::string& portName, const std::string& lineParams);
+
+// One read of `size` bytes from the link's port into `buffer`, which holds at
+// least size + 1 bytes. Sets the byte count and the received text; 1 after a
+// successful read (also one that ended by timeout with few or no bytes), 0
+// after a failed one.
+int ReadChunk(char* buffer, int size);
+
+// The reader routines, each run on a thread of its own. Each posts one message
+// and returns its thread exit code: 0 after WM_PORT_SYNC_FOUND or
+// WM_PORT_MONITOR_DONE, -1 after WM_PORT_SYNC_FAILED or
+// WM_PORT_MONITOR_FAILED. A reader that ClosePort stops posts nothing and
+// returns -1.
+int SyncReaderThread();
+int MonitorReaderThread();

@@ -1,0 +1,3 @@
+#include "serial/link_state.h"
+
+LinkState theLink;

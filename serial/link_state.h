@@ -1,0 +1,31 @@
+// The serial link's module state: one record per program. A start writes the
+// run's parameters before it creates the reader; the reader writes the
+// results before it posts its message; ClosePort joins the reader before it
+// clears anything. Those three points order every access, so only the stop
+// request, which the window's thread writes while the reader may be looking
+// at it, is atomic.
+#pragma once
+
+#include "framework/message_target.h"
+#include "platform/serial_device.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+struct LinkState {
+  std::unique_ptr<SerialDevice> port;
+  // Held from a successful start until ClosePort, also after the reader has
+  // ended by itself: a joinable reader is what makes a run open.
+  std::thread reader;
+  HWND ownerWindow = nullptr;
+  int readSize = 0;
+  int bytesReceived = 0;
+  std::string receivedText;
+  std::string wantedKind;
+  std::string foundSentence;
+  std::atomic<bool> stopRequested = false;
+};
+
+extern LinkState theLink;

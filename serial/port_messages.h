@@ -1,0 +1,14 @@
+// The messages the serial link's reader posts to its owner window, one per
+// run, with both parameters 0.
+#pragma once
+
+#include "framework/win_types.h"
+
+// The monitor's read succeeded: GetReceivedText and GetBytesReceived hold it.
+constexpr UINT WM_PORT_MONITOR_DONE = WM_USER + 1;
+// The monitor's read failed: GetBytesReceived is 0.
+constexpr UINT WM_PORT_MONITOR_FAILED = WM_USER + 2;
+// A chunk held a sentence of the wanted kind: GetFoundSentence holds it.
+constexpr UINT WM_PORT_SYNC_FOUND = WM_USER + 3;
+// SYNC_ATTEMPTS reads brought no such sentence: GetFoundSentence is empty.
+constexpr UINT WM_PORT_SYNC_FAILED = WM_USER + 4;

@@ -1,0 +1,62 @@
+#include "serial/serial_link.h"
+
+#include "serial/link_internals.h"
+#include "serial/link_state.h"
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+using std::chrono_literals::operator""ms;
+
+// Time for a reader that has just posted its message to end by itself.
+constexpr auto CLOSE_PAUSE = 100ms;
+
+void StartReader(int (*routine)()) {
+  theLink.stopRequested = false;
+  try {
+    theLink.reader = std::thread(routine);
+  } catch (const std::system_error&) {
+    // No reader, so no message will come to make the window close the port.
+    theLink.port.reset();
+  }
+}
+
+}  // namespace
+
+int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window) {
+  if (theLink.reader.joinable()) return 0;
+  theLink.wantedKind = kind;
+  theLink.ownerWindow = window;
+  if (OpenPort(portName, lineParams)) StartReader(SyncReaderThread);
+  return 1;
+}
+
+void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window) {
+  if (theLink.reader.joinable()) return;
+  theLink.readSize = size;
+  theLink.ownerWindow = window;
+  if (OpenPort(portName, lineParams)) StartReader(MonitorReaderThread);
+}
+
+void ClosePort() {
+  if (theLink.reader.joinable()) {
+    std::this_thread::sleep_for(CLOSE_PAUSE);
+    // Harmless when the reader has ended: nothing reads the port any more.
+    theLink.stopRequested = true;
+    theLink.port->Wake();
+    theLink.reader.join();
+  }
+  theLink.port.reset();
+  theLink.foundSentence.clear();
+  theLink.receivedText.clear();
+  theLink.readSize = 0;
+}
+
+const std::string& GetReceivedText() { return theLink.receivedText; }
+
+int GetBytesReceived() { return theLink.bytesReceived; }
+
+const std::string& GetFoundSentence() { return theLink.foundSentence; }

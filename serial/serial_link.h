@@ -1,0 +1,47 @@
+// The serial link: the one connection to the GPS receiver. A start opens and
+// configures the port and starts a reader thread; the reader posts exactly one
+// of the messages in port_messages.h to the owner window and ends. The window
+// reads the results while handling that message, then calls ClosePort(),
+// which makes the link idle again. At most one run is open at a time.
+//
+// Every function here belongs to the window's thread. The results are written
+// by the reader before it posts and read by the window after the message
+// arrives, so they need no lock.
+#pragma once
+
+#include "framework/message_target.h"
+
+#include <string>
+
+// A synchronisation run reads at most SYNC_ATTEMPTS chunks of SYNC_CHUNK_SIZE
+// bytes, and looks for the wanted sentence in each chunk by itself.
+constexpr int SYNC_CHUNK_SIZE = 256;
+constexpr int SYNC_ATTEMPTS = 20;
+
+// Starts a synchronisation run looking for a sentence of `kind` (such as
+// "$GPZDA") on `portName` configured by `lineParams` ("baud=4800 parity=N
+// data=8 stop=1"), reporting to `window`. Returns 0, changing nothing, while a
+// run is open (running, or finished but not yet closed); 1 otherwise, also
+// when the port could not be opened or configured: then the user has seen
+// "The port <name> initiation failure!" and no message will follow.
+int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window);
+
+// Starts a monitor run: one read of `size` bytes, reported to `window`. Does
+// nothing while a run is open; a port that cannot be had fails as above.
+void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window);
+
+// Ends the open run, if any: after a pause that lets a reader about to finish
+// do so, a reader still waiting for data is stopped and posts nothing. Closes
+// the port and empties the received text and the found sentence; the byte
+// count stays. Harmless with no run open.
+void ClosePort();
+
+// The text of the last successful read, up to its first NUL byte.
+const std::string& GetReceivedText();
+
+// The number of bytes of the last read, NUL bytes included; 0 from the start
+// of each read until it succeeds.
+int GetBytesReceived();
+
+// The sentence the synchronisation run found, without CR LF; empty when none.
+const std::string& GetFoundSentence();

@@ -1,0 +1,257 @@
+#include "serial/serial_link.h"
+
+#include "framework/message_box.h"
+#include "framework/win_app.h"
+#include "platform/serial_device.h"
+#include "serial/port_messages.h"
+#include "tests/serial/recording_window.h"
+#include "tools/nmea-sim/replay_file.h"
+#include "tools/nmea-sim/sentence_builder.h"
+#include "tools/nmea-sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The line settings match the simulator's pace; a pseudo-terminal itself
+// keeps no speed.
+const std::string kLine = "baud=115200 parity=N data=8 stop=1";
+
+const std::string kGga =
+    nmeasim::BuildSentence({"GPGGA", "123519", "4807.038", "N", "01131.000", "E", "1", "08", "0.9", "545.4", "M",
+                            "46.9", "M", "", ""});
+const std::string kRmc = nmeasim::BuildSentence(
+    {"GPRMC", "123519", "A", "4807.038", "N", "01131.000", "E", "022.4", "084.4", "230394", "003.1", "W"});
+const std::string kZda = nmeasim::BuildSentence({"GPZDA", "123519.00", "23", "03", "1994", "00", "00"});
+
+std::string WithoutCrLf(const std::string& sentence) { return sentence.substr(0, sentence.size() - 2); }
+
+// A capture's sentences as the receiver put them on the wire, CR LF each.
+std::string CaptureText(const std::string& file) {
+  std::string text;
+  for (const nmeasim::ReplayBurst& burst : nmeasim::ReadReplayFile(std::string(MERIDANE_CAPTURES_DIR) + "/" + file)) {
+    for (const std::string& line : burst) text += line;
+  }
+  return text;
+}
+
+class SerialLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMessageBoxHook([this](const std::string& text, UINT type) {
+      EXPECT_EQ(type, MB_OK);
+      m_boxes.push_back(text);
+      return IDOK;
+    });
+  }
+
+  void TearDown() override {
+    ClosePort();
+    SetMessageBoxHook(nullptr);
+  }
+
+  // A receiver that sends nothing of its own accord, only what the test
+  // writes, at 115200 baud so that kilobytes take a fraction of a second.
+  nmeasim::Simulator& StartQuietReceiver() {
+    nmeasim::SimOptions options;
+    options.baud = 115200;
+    options.faults.silent = true;
+    m_receiver = std::make_unique<nmeasim::Simulator>(options);
+    m_receiver->Start();
+    return *m_receiver;
+  }
+
+  static bool PortIsHeld(const std::string& path) { return OpenSerialDevice(path) == nullptr; }
+
+  std::vector<std::string> m_boxes;
+  RecordingWindow m_window;
+  // Declared after the window and destroyed before it, but after TearDown's
+  // ClosePort, so no run outlives its receiver by accident.
+  std::unique_ptr<nmeasim::Simulator> m_receiver;
+};
+
+TEST_F(SerialLinkTest, SyncFindsTheFirstCopyThatOneChunkHoldsWhole) {
+  // Navika-100 sends ZDA last in each burst. Its first ZDA starts near the end
+  // of the second chunk and ends in the third, so neither chunk holds it; the
+  // second ZDA lies whole inside the fifth chunk.
+  const std::string text = CaptureText("navika-100-fix.log");
+  const auto firstZda = text.find("$GPZDA,223251.00");
+  ASSERT_LT(firstZda, 2u * SYNC_CHUNK_SIZE);
+  ASSERT_GT(text.find("\r\n", firstZda), 2u * SYNC_CHUNK_SIZE);
+
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
+  receiver.WriteRaw(text);
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
+  EXPECT_EQ(GetFoundSentence(), "$GPZDA,223252.00,21,04,2016,-00,00*4F");
+  EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
+
+  ClosePort();
+  EXPECT_EQ(GetFoundSentence(), "");
+  EXPECT_EQ(GetReceivedText(), "");
+  EXPECT_EQ(m_window.Messages(), std::vector<UINT>{WM_PORT_SYNC_FOUND});
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentences) {
+  // The ST Teseo capture never sends ZDA. The wanted sentence follows right
+  // after the twentieth chunk, where no read may reach.
+  const std::string others = CaptureText("st-teseo-liv4f.log").substr(0, SYNC_ATTEMPTS * SYNC_CHUNK_SIZE);
+  ASSERT_EQ(others.size(), 5120u);
+  ASSERT_EQ(others.find("ZDA"), std::string::npos);
+
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
+  receiver.WriteRaw(others + kZda);
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED);
+  EXPECT_EQ(GetFoundSentence(), "");
+  EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
+}
+
+TEST_F(SerialLinkTest, StartsAreRefusedWhileARunIsRunningOrFinished) {
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  const std::string& path = receiver.DevicePath();
+  RecordingWindow otherWindow;
+  ASSERT_EQ(StartSyncRead("$GPZDA", path, kLine, &m_window), 1);
+
+  // Running: the reader waits for data.
+  EXPECT_EQ(StartSyncRead("$GPRMC", path, "parity=Y", &otherWindow), 0);
+  StartMonitorRead(path, kLine, 512, &otherWindow);
+
+  // RMC comes first: had the refused start changed the wanted kind, it would
+  // be found in its place.
+  std::string chunk = kRmc + kZda;
+  chunk += std::string(SYNC_CHUNK_SIZE - chunk.size(), ' ');
+  receiver.WriteRaw(chunk);
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
+  EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kZda));
+
+  // Finished: the reader has ended, but the run stays open until ClosePort.
+  EXPECT_EQ(StartSyncRead("$GPRMC", path, kLine, &otherWindow), 0);
+  StartMonitorRead(path, kLine, 512, &otherWindow);
+  EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kZda));
+  EXPECT_TRUE(PortIsHeld(path));
+
+  ClosePort();
+  EXPECT_FALSE(PortIsHeld(path));
+  EXPECT_EQ(m_window.Messages(), std::vector<UINT>{WM_PORT_SYNC_FOUND});
+  EXPECT_TRUE(otherWindow.Messages().empty());
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(SerialLinkTest, AFailedOpenNamesThePortAndTheNextStartTriesAgain) {
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  const std::string& path = receiver.DevicePath();
+  auto otherProgram = OpenSerialDevice(path);
+  ASSERT_NE(otherProgram, nullptr);
+
+  EXPECT_EQ(StartSyncRead("$GPZDA", path, kLine, &m_window), 1);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"The port " + path + " initiation failure!"});
+
+  otherProgram.reset();
+  EXPECT_EQ(StartSyncRead("$GPZDA", path, kLine, &m_window), 1);
+  EXPECT_EQ(m_boxes.size(), 1u);
+  EXPECT_TRUE(PortIsHeld(path));
+
+  // The receiver is silent, so the reader is inside a read that would last
+  // 257 s; the bound tells stopping it from waiting for it.
+  const auto closing = std::chrono::steady_clock::now();
+  ClosePort();
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, 5s);
+  EXPECT_FALSE(PortIsHeld(path));
+  EXPECT_TRUE(m_window.Messages().empty()) << "neither the failed start nor the stopped reader posts";
+}
+
+TEST_F(SerialLinkTest, AConfigurationFailureShowsTheBoxAndFreesThePort) {
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  const std::string& path = receiver.DevicePath();
+  EXPECT_EQ(StartSyncRead("$GPZDA", path, "baud=4800 parity=Y data=8 stop=1", &m_window), 1);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"The port " + path + " initiation failure!"});
+  EXPECT_FALSE(PortIsHeld(path));
+
+  StartMonitorRead(path, kLine, 8, &m_window);
+  receiver.WriteRaw("$GPGGA,1");
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+  EXPECT_EQ(GetReceivedText(), "$GPGGA,1");
+  EXPECT_EQ(m_boxes.size(), 1u);
+}
+
+TEST_F(SerialLinkTest, MonitorCountsNulBytesButItsTextStopsAtTheFirst) {
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  const std::string bytes = kGga + std::string(1, '\0') + kRmc;
+  StartMonitorRead(receiver.DevicePath(), kLine, static_cast<int>(bytes.size()), &m_window);
+  receiver.WriteRaw(bytes);
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+  EXPECT_EQ(GetBytesReceived(), static_cast<int>(bytes.size()));
+  EXPECT_EQ(GetReceivedText(), kGga);
+
+  ClosePort();
+  EXPECT_EQ(GetReceivedText(), "");
+  EXPECT_EQ(GetBytesReceived(), static_cast<int>(bytes.size())) << "the count outlives the run";
+  ClosePort();
+  EXPECT_EQ(GetBytesReceived(), static_cast<int>(bytes.size())) << "closing with no run changes nothing";
+  EXPECT_EQ(m_window.Messages(), std::vector<UINT>{WM_PORT_MONITOR_DONE});
+}
+
+TEST_F(SerialLinkTest, APauseOfMoreThanASecondEndsTheReadWithWhatCameBefore) {
+  nmeasim::SimOptions options;
+  options.baud = 115200;
+  options.faults.pauseMs = 1500;
+  m_receiver = std::make_unique<nmeasim::Simulator>(options);
+  StartMonitorRead(m_receiver->DevicePath(), kLine, 1024, &m_window);
+  m_receiver->Start();
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+  EXPECT_EQ(GetBytesReceived(), 1);
+  EXPECT_EQ(GetReceivedText(), "$");
+}
+
+TEST_F(SerialLinkTest, AHungUpDeviceFailsTheReadsWithoutHanging) {
+  const std::string monitored = StartQuietReceiver().DevicePath();
+  StartMonitorRead(monitored, kLine, 1024, &m_window);
+  m_receiver.reset();
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_FAILED);
+  EXPECT_EQ(GetBytesReceived(), 0);
+  ClosePort();
+
+  // Every read fails at once: the sync reader spends its attempts and gives up.
+  const std::string synced = StartQuietReceiver().DevicePath();
+  ASSERT_EQ(StartSyncRead("$GPZDA", synced, kLine, &m_window), 1);
+  m_receiver.reset();
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED);
+  EXPECT_EQ(GetFoundSentence(), "");
+}
+
+TEST_F(SerialLinkTest, PortNamesGoThroughTheUsersPortMap) {
+  char configHome[] = "/tmp/meridane-serial-XXXXXX";
+  ASSERT_NE(mkdtemp(configHome), nullptr);
+  ASSERT_EQ(setenv("XDG_CONFIG_HOME", configHome, 1), 0);
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  {
+    CWinApp app;
+    app.SetRegistryKey("Tarnwick");
+    ASSERT_TRUE(app.WriteProfileString("Ports", "COM1", receiver.DevicePath()));
+    ASSERT_TRUE(app.WriteProfileString("Ports", "COM2", "/dev/meridane-no-such-port"));
+
+    StartMonitorRead("COM1", kLine, 6, &m_window);
+    receiver.WriteRaw("$GPZDA");
+    EXPECT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+    ClosePort();
+
+    EXPECT_EQ(StartSyncRead("$GPZDA", "COM2", kLine, &m_window), 1);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"The port COM2 initiation failure!"});
+  }
+  unsetenv("XDG_CONFIG_HOME");
+  std::filesystem::remove_all(configHome);
+}
+
+}  // namespace
