@@ -61,7 +61,7 @@ struct MessageMapEntry {
 template <class T>
 class CMessageMapOf final : public CMessageMap {
  public:
-  CMessageMapOf(std::initializer_list<MessageMapEntry<T>> entries) : m_entries(entries) {}
+  explicit CMessageMapOf(std::initializer_list<MessageMapEntry<T>> entries) : m_entries(entries) {}
 
   bool Dispatch(CCmdTarget& target, UINT message, WPARAM wParam, LPARAM lParam,
                 LRESULT& result) const override {
