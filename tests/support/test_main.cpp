@@ -1,0 +1,51 @@
+// Every test program starts here. It gives the process a home, a settings
+// directory and a zone file of its own in a fresh temporary directory, so no
+// test can read or change the user's settings and files or the system's time
+// zone, and runs widgets offscreen. A test program that starts copies of
+// itself passes its environment on: the copies keep the parent's directories.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kTestHomeVariable = "MERIDANE_TEST_HOME";
+
+class PrivateTestHome {
+ public:
+  PrivateTestHome() {
+    if (std::getenv(kTestHomeVariable) != nullptr) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "meridane-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "cannot make a test home under " + pattern);
+    }
+    m_home = pattern;
+    std::filesystem::create_directories(m_home / "config");
+    setenv(kTestHomeVariable, m_home.c_str(), 1);
+    setenv("HOME", m_home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+    setenv("MERIDANE_ZONE_FILE", (m_home / "localtime").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  }
+  ~PrivateTestHome() {
+    if (m_home.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(m_home, ignored);
+  }
+  PrivateTestHome(const PrivateTestHome&) = delete;
+  PrivateTestHome& operator=(const PrivateTestHome&) = delete;
+
+ private:
+  std::filesystem::path m_home;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const PrivateTestHome home;
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
