@@ -88,6 +88,7 @@ constexpr UINT MB_ICONMASK = 0x000000F0;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
 
 // Menu item flags and popup-menu tracking flags.
 constexpr UINT MF_STRING = 0x0000;

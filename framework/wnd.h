@@ -29,8 +29,9 @@ class CWnd : public CCmdTarget, public CMessageTarget {
   // when the dialog has no such control.
   BOOL SubclassDlgItem(UINT nID, CDialog* pParent);
 
-  // SW_HIDE, SW_SHOW or SW_SHOWNORMAL (which also restores a minimised
-  // window). Returns whether the window was visible before.
+  // SW_HIDE, SW_SHOW, SW_SHOWNORMAL (which also restores a minimised
+  // window) or SW_MINIMIZE (which also shows a hidden one, minimised).
+  // Returns whether the window was visible before.
   BOOL ShowWindow(int nCmdShow);
   BOOL IsWindowVisible() const;
   // Returns whether the window was disabled before.

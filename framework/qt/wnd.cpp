@@ -37,6 +37,8 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     widget.hide();
   } else if (nCmdShow == SW_SHOWNORMAL && widget.isWindow()) {
     widget.showNormal();
+  } else if (nCmdShow == SW_MINIMIZE && widget.isWindow()) {
+    widget.showMinimized();
   } else {
     widget.show();
   }

@@ -1,0 +1,40 @@
+#include "app/zentrik_app.h"
+
+#include "app/options.h"
+#include "app/startup_switch.h"
+#include "framework/command_line.h"
+#include "framework/message_map.h"
+#include "res/resource_ids.h"
+#include "res/zentrik_resources.h"
+#include "ui/zentrik_dlg.h"
+
+CZentrikApp theApp;
+
+const CMessageMap& CZentrikApp::GetMessageMap() const {
+  static const CMessageMapOf<CZentrikApp> map{
+      OnCommand(ID_HELP, &CWinApp::OnHelp),
+  };
+  return map;
+}
+
+// The toolkit needs no common-controls registration and has no control
+// container to enable, so start-up begins with the base initialisation.
+BOOL CZentrikApp::InitInstance() {
+  CWinApp::InitInstance();
+  AfxSetResourceHandle(&ZentrikResources());
+  SetRegistryKey("Tarnwick");
+  theOptions.Load();
+  const bool bStartUp = HasStartUpSwitch(GetCommandLineA());
+
+  // Deletes itself when the Exit command closes it.
+  auto* pDlg = new CZentrikDlg;
+  pDlg->m_nStartShowCmd = bStartUp ? SW_HIDE : SW_SHOWNORMAL;
+  pDlg->Create(IDD_ZENTRIK_DIALOG);
+  m_pMainWnd = pDlg;
+  if (bStartUp) {
+    pDlg->HideToTray();
+  } else {
+    pDlg->ShowWindow(SW_SHOWNORMAL);
+  }
+  return TRUE;
+}

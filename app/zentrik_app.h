@@ -1,0 +1,15 @@
+// The application object: its start-up loads the settings and makes the main
+// window, shown, or hidden in the tray when the command line ends with the
+// "StartUp" switch. The program then runs until the window's Exit command
+// ends the message loop.
+#pragma once
+
+#include "framework/win_app.h"
+
+class CZentrikApp : public CWinApp {
+ public:
+  const CMessageMap& GetMessageMap() const override;
+  BOOL InitInstance() override;
+};
+
+extern CZentrikApp theApp;

@@ -1,0 +1,128 @@
+#include "ui/zentrik_dlg.h"
+
+#include "app/options.h"
+#include "framework/data_exchange.h"
+#include "framework/message_map.h"
+#include "framework/win_app.h"
+#include "serial/port_messages.h"
+#include "serial/serial_link.h"
+#include "ui/product_title.h"
+#include "ui/tray_icon.h"
+
+#include <algorithm>
+
+namespace {
+
+// The interval's bounds in minutes: at least one synchronisation a day.
+constexpr int kMinEvery = 1;
+constexpr int kMaxEvery = 1440;
+constexpr UINT kMillisecondsPerMinute = 60000;
+
+}  // namespace
+
+CZentrikDlg::CZentrikDlg() = default;
+
+// The application must not keep pointing at a main window that is gone.
+CZentrikDlg::~CZentrikDlg() {
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+}
+
+const CMessageMap& CZentrikDlg::GetMessageMap() const {
+  static const CMessageMapOf<CZentrikDlg> map{
+      OnBnClicked(IDC_HIDE, &CZentrikDlg::OnHide),
+      OnBnClicked(IDCANCEL, &CZentrikDlg::OnExit),
+      OnCbnSelChange(IDC_PORT, &CZentrikDlg::OnSelChangeSetting),
+      OnCbnSelChange(IDC_BAUD, &CZentrikDlg::OnSelChangeSetting),
+      OnCbnSelChange(IDC_PARITY, &CZentrikDlg::OnSelChangeSetting),
+      OnCbnSelChange(IDC_DATA, &CZentrikDlg::OnSelChangeSetting),
+      OnCbnSelChange(IDC_STOP, &CZentrikDlg::OnSelChangeSetting),
+      OnBnClicked(IDC_NMEA_DEFAULTS, &CZentrikDlg::OnSetNmeaDefaults),
+      OnCbnSelChange(IDC_BUFF_SIZE, &CZentrikDlg::OnSelChangeSetting),
+      OnCbnSelChange(IDC_TIME_CMD, &CZentrikDlg::OnSelChangeTimeCmd),
+      OnCommand(ID_TRAY_EXIT, &CZentrikDlg::OnExit),
+      OnBnClicked(IDC_IGNORE_CHECKSUM, &CZentrikDlg::OnIgnoreCheckSum),
+  };
+  return map;
+}
+
+LRESULT CZentrikDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The window's own close handling decides between ending and hiding;
+      // the default would always hide.
+      HandleClose();
+      return 1;
+    case WM_PORT_MONITOR_FAILED:
+      ClosePort();
+      break;
+    default:
+      break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL CZentrikDlg::OnInitDialog() {
+  // Hidden before anything is drawn, so a start in the tray never flashes
+  // the window.
+  if (m_nStartShowCmd != SW_SHOWNORMAL) ShowWindow(m_nStartShowCmd);
+  CDialog::OnInitDialog();
+
+  if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+    const std::string sAboutMenu = AfxLoadString(IDS_ABOUTBOX);
+    if (!sAboutMenu.empty()) {
+      pSysMenu->AppendMenu(MF_SEPARATOR);
+      pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, sAboutMenu);
+    }
+  }
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+  SetWindowText(kProductTitle);
+
+  m_bTrayIconAdded = theTrayIcon.Create(AfxGetInstanceHandle(), GetSafeHwnd()) == 0 ? TRUE : FALSE;
+  theTrayIcon.Update();
+
+  FillControls();
+  // Only a store edited by hand holds an interval out of range; 0 would make
+  // the timer fire without pause.
+  const int nEvery = std::clamp(theOptions.GetEvery(), kMinEvery, kMaxEvery);
+  SetTimer(SYNC_TIMER_ID, static_cast<UINT>(nEvery) * kMillisecondsPerMinute);
+  return TRUE;
+}
+
+void CZentrikDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_EVERY, m_nEvery);
+  DDV_MinMaxInt(pDX, m_nEvery, kMinEvery, kMaxEvery);
+  DDX_Control(pDX, IDC_PORT, m_cbPort);
+  DDX_Control(pDX, IDC_BAUD, m_cbBaud);
+  DDX_Control(pDX, IDC_PARITY, m_cbParity);
+  DDX_Control(pDX, IDC_DATA, m_cbData);
+  DDX_Control(pDX, IDC_STOP, m_cbStop);
+  DDX_Control(pDX, IDC_BUFF_SIZE, m_cbBuffSize);
+  DDX_Text(pDX, IDC_BUFFER, m_sBuffer);
+  DDX_Text(pDX, IDC_ZDA_DETECTED, m_sZDADetected);
+  DDX_Text(pDX, IDC_COMMANDS, m_sCommands);
+  DDX_Text(pDX, IDC_ERRORS, m_nErrors);
+  DDX_Control(pDX, IDC_TIME_CMD, m_cbTimeCmd);
+  DDX_Radio(pDX, IDC_ZDA_PLAIN, m_nZDAType);
+  DDX_Text(pDX, IDC_STATUS, m_sStatus);
+  DDX_Text(pDX, IDC_SYNC_TIME, m_sSyncTime);
+  DDX_Text(pDX, IDC_TIME_BEFORE, m_sTimeBefore);
+  DDX_Text(pDX, IDC_TIME_AFTER, m_sTimeAfter);
+  DDX_Check(pDX, IDC_IGNORE_CHECKSUM, m_bIgnoreCheckSum);
+}
+
+void CZentrikDlg::EnableZDAModes(BOOL bEnable) {
+  for (const int nID : {IDC_ZDA_PLAIN, IDC_ZDA_MINUS_DST, IDC_ZDA_PC_ZONE}) GetDlgItem(nID)->EnableWindow(bEnable);
+}
+
+std::string CZentrikDlg::FormatLineParams() {
+  return "baud=" + m_cbBaud.GetSelectedText() + " parity=" + m_cbParity.GetSelectedText() +
+         " data=" + m_cbData.GetSelectedText() + " stop=" + m_cbStop.GetSelectedText();
+}
+
+int CZentrikDlg::IsZdaDetected() const {
+  const bool bFound = m_sCommands.find("GPZDA") != std::string::npos || m_sBuffer.find("GPZDA") != std::string::npos;
+  return bFound ? 1 : 0;
+}

@@ -1,0 +1,101 @@
+// The program's main window: a modeless dialog from template
+// IDD_ZENTRIK_DIALOG with the synchronisation settings and results at the
+// top, the serial line settings in the middle and the NMEA monitor at the
+// bottom. It fills its drop-down boxes from theOptions, copies them back and
+// saves them, adds the tray icon and runs the synchronisation timer. Start-up
+// makes it on the heap; only the Exit command ends it, and then it deletes
+// itself. Every other close request hides it.
+#pragma once
+
+#include "framework/dialog.h"
+#include "framework/resources.h"
+#include "framework/win_types.h"
+#include "res/resource_ids.h"
+#include "ui/dig_str_combo.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+// The window's one timer: automatic synchronisation.
+constexpr UINT_PTR SYNC_TIMER_ID = 1;
+
+class CZentrikDlg : public CDialog {
+ public:
+  CZentrikDlg();
+  ~CZentrikDlg() override;
+
+  const CMessageMap& GetMessageMap() const override;
+  // Close requests and the messages of the serial link and the tray icon,
+  // ahead of the message map.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Hides the window unless start-up asked for it shown, adds the about item
+  // to the window menu, sets icons and title, adds the tray icon, fills the
+  // controls from the stored settings and starts the synchronisation timer.
+  BOOL OnInitDialog() override;
+
+  // Reloads the settings and puts them into every control.
+  void FillControls();
+  // Reads the controls into theOptions and saves it. An interval that does
+  // not pass the exchange leaves the stored interval as it was.
+  void StoreSettings();
+  // Enables or disables the three ZDA mode buttons.
+  void EnableZDAModes(BOOL bEnable);
+  // "baud=%s parity=%s data=%s stop=%s" from the four line-setting boxes as
+  // they stand, stored or not.
+  std::string FormatLineParams();
+  // 1 when "GPZDA" (letter case as written) occurs in the detected-commands
+  // list or in the buffer field, else 0.
+  int IsZdaDetected() const;
+
+  // The Exit command: stores and saves the controls, then closes the window,
+  // which ends the program. The window object is gone when it returns.
+  void OnExit();
+  // Every WM_CLOSE: after Exit, removes the tray icon, closes the port, stops
+  // the timer, ends the message loop with code 0 and deletes this window;
+  // otherwise it only takes the window off the screen.
+  void HandleClose();
+  // Takes the window off the screen. Where the desktop refused the tray icon
+  // a hidden window could never be brought back, so it is minimised instead.
+  void HideToTray();
+
+  // SW_SHOWNORMAL, or SW_HIDE to start hidden; set before Create.
+  int m_nStartShowCmd = SW_SHOWNORMAL;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+
+ private:
+  void OnHide();
+  void OnSelChangeSetting();
+  void OnSelChangeTimeCmd();
+  void OnIgnoreCheckSum();
+  void OnSetNmeaDefaults();
+
+  HICON m_hIcon = LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
+  int m_nEvery = 10;
+  CDigStrCombo m_cbPort;
+  CDigStrCombo m_cbBaud;
+  CDigStrCombo m_cbParity;
+  CDigStrCombo m_cbData;
+  CDigStrCombo m_cbStop;
+  CDigStrCombo m_cbBuffSize;
+  CDigStrCombo m_cbTimeCmd;
+  std::string m_sBuffer;
+  std::string m_sCommands;
+  std::string m_sZDADetected = "No";
+  // Every sentence kind the monitor has seen since the window was made.
+  std::set<std::string> m_setCommands;
+  // The sentence prefixes the monitor counts.
+  std::vector<std::string> m_saPrefixes = {"$LC", "$GP", "$TR", "$AP", "$HC", "$RA", "$SD", "$VW", "$PG"};
+  int m_nErrors = 0;
+  int m_nZDAType = 0;
+  std::string m_sStatus;
+  std::string m_sSyncTime;
+  std::string m_sTimeBefore;
+  std::string m_sTimeAfter;
+  BOOL m_bExiting = FALSE;
+  int m_bIgnoreCheckSum = 0;
+  // Whether the desktop took the tray icon at the window's start.
+  BOOL m_bTrayIconAdded = FALSE;
+};

@@ -1,0 +1,37 @@
+// Leaving the screen: "Hide", close requests, and the Exit command that ends
+// the program.
+#include "ui/zentrik_dlg.h"
+
+#include "serial/serial_link.h"
+#include "ui/tray_icon.h"
+
+void CZentrikDlg::HideToTray() { ShowWindow(m_bTrayIconAdded != FALSE ? SW_HIDE : SW_MINIMIZE); }
+
+// A failed exchange has told the user about the interval already; the window
+// goes all the same.
+void CZentrikDlg::OnHide() {
+  StoreSettings();
+  HideToTray();
+}
+
+void CZentrikDlg::OnExit() {
+  m_bExiting = TRUE;
+  StoreSettings();
+  SendMessage(WM_CLOSE);
+}
+
+// The settings were saved by Exit; a close request at any other time saves
+// nothing and leaves the tray icon, the timer and a running read alone.
+void CZentrikDlg::HandleClose() {
+  if (m_bExiting == FALSE) {
+    HideToTray();
+    return;
+  }
+  theTrayIcon.Remove();
+  // Stops a reader still waiting for its sentence before the window it
+  // reports to goes.
+  ClosePort();
+  KillTimer(SYNC_TIMER_ID);
+  PostMessage(WM_QUIT, 0, 0);
+  delete this;
+}

@@ -1,0 +1,139 @@
+// The window's settings: filling the controls from theOptions, storing them
+// back, and the handlers that only touch settings.
+#include "ui/zentrik_dlg.h"
+
+#include "app/options.h"
+#include "framework/invalid_arg_exception.h"
+#include "framework/message_box.h"
+
+#include <string>
+
+namespace {
+
+// The ZDA modes apply only to ZDA sentences: "$GPZDA" (1) and "$ZQZDA" (2).
+BOOL IsZdaTimeCmd(int nTimeCmd) { return nTimeCmd == 1 || nTimeCmd == 2 ? TRUE : FALSE; }
+
+// A stored setting that none of the box's items has (a store edited by hand,
+// or written by another version) selects the setting's default instead, so
+// that every box is filled and every command that reads one still works.
+// Returns whether the fallback was needed.
+bool SelectText(CDigStrCombo& box, const std::string& sStored, const std::string& sDefault) {
+  try {
+    box.SelectText(sStored);
+    return false;
+  } catch (const CInvalidArgException&) {
+    box.SelectText(sDefault);
+    return true;
+  }
+}
+
+bool SelectValue(CDigStrCombo& box, int nStored, int nDefault) {
+  try {
+    box.SelectValue(nStored);
+    return false;
+  } catch (const CInvalidArgException&) {
+    box.SelectValue(nDefault);
+    return true;
+  }
+}
+
+}  // namespace
+
+void CZentrikDlg::FillControls() {
+  theOptions.Load();
+  const COptions defaults;
+  int nUnlisted = 0;
+
+  m_nEvery = theOptions.GetEvery();
+
+  m_cbTimeCmd.ClearValues();
+  m_cbTimeCmd.AddValue(0, "$GPRMC");
+  m_cbTimeCmd.AddValue(1, "$GPZDA");
+  m_cbTimeCmd.AddValue(2, "$ZQZDA");
+  nUnlisted += SelectValue(m_cbTimeCmd, theOptions.GetTimeCmd(), defaults.GetTimeCmd());
+  EnableZDAModes(IsZdaTimeCmd(theOptions.GetTimeCmd()));
+
+  m_cbPort.ClearValues();
+  for (int nPort = 1; nPort <= 16; ++nPort) m_cbPort.AddValue(nPort, "COM" + std::to_string(nPort));
+  nUnlisted += SelectText(m_cbPort, theOptions.GetPort(), defaults.GetPort());
+
+  m_cbBaud.ClearValues();
+  for (const int nBaud : {4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200}) {
+    m_cbBaud.AddValue(nBaud, std::to_string(nBaud));
+  }
+  nUnlisted += SelectText(m_cbBaud, theOptions.GetBaud(), defaults.GetBaud());
+
+  m_cbParity.ClearValues();
+  m_cbParity.AddValue(0, "N");
+  m_cbParity.AddValue(1, "Y");
+  nUnlisted += SelectText(m_cbParity, theOptions.GetParity(), defaults.GetParity());
+
+  m_cbData.ClearValues();
+  m_cbData.AddValue(8, "8");
+  m_cbData.AddValue(7, "7");
+  nUnlisted += SelectText(m_cbData, theOptions.GetData(), defaults.GetData());
+
+  // The box sorts its list itself; these come in sorted order, so list and
+  // values stay in step.
+  m_cbStop.ClearValues();
+  m_cbStop.AddValue(1, "1");
+  m_cbStop.AddValue(2, "2");
+  nUnlisted += SelectText(m_cbStop, theOptions.GetStop(), defaults.GetStop());
+
+  m_cbBuffSize.ClearValues();
+  m_cbBuffSize.AddValue(512, "512 bytes");
+  m_cbBuffSize.AddValue(1024, "1 K bytes");
+  m_cbBuffSize.AddValue(2048, "2 K bytes");
+  m_cbBuffSize.AddValue(4096, "4 K bytes");
+  m_cbBuffSize.AddValue(8192, "8 K bytes");
+  nUnlisted += SelectValue(m_cbBuffSize, theOptions.GetBuffSize(), defaults.GetBuffSize());
+
+  m_nZDAType = theOptions.GetZDAType();
+  m_bIgnoreCheckSum = theOptions.GetIgnorCheckSumError();
+  UpdateData(FALSE);
+
+  // One message however many settings were off their lists.
+  if (nUnlisted > 0) AfxMessageBox(CInvalidArgException().what(), MB_ICONSTOP);
+}
+
+void CZentrikDlg::StoreSettings() {
+  if (UpdateData(TRUE) != FALSE) theOptions.SetEvery(m_nEvery);
+  theOptions.SetPort(m_cbPort.GetSelectedText());
+  theOptions.SetBaud(m_cbBaud.GetSelectedText());
+  theOptions.SetParity(m_cbParity.GetSelectedText());
+  theOptions.SetData(m_cbData.GetSelectedText());
+  theOptions.SetStop(m_cbStop.GetSelectedText());
+  theOptions.SetBuffSize(m_cbBuffSize.GetSelectedValue());
+  theOptions.SetTimeCmd(m_cbTimeCmd.GetSelectedValue());
+  // As last exchanged: a failed exchange stops before the radio buttons.
+  theOptions.SetZDAType(m_nZDAType);
+  theOptions.Save();
+}
+
+// The new choice is read from the box by whatever command needs it; it is
+// stored at the next StoreSettings.
+void CZentrikDlg::OnSelChangeSetting() { GetDlgItem(IDC_HIDE)->SetFocus(); }
+
+void CZentrikDlg::OnSelChangeTimeCmd() {
+  UpdateData(TRUE);
+  GetDlgItem(IDC_HIDE)->SetFocus();
+  EnableZDAModes(IsZdaTimeCmd(m_cbTimeCmd.GetSelectedValue()));
+}
+
+// Takes effect at the next synchronisation; the store learns of it at the
+// next save.
+void CZentrikDlg::OnIgnoreCheckSum() {
+  UpdateData(TRUE);
+  theOptions.SetIgnorCheckSumError(m_bIgnoreCheckSum);
+}
+
+// NMEA 0183's line: 4800 baud, no parity, 8 data bits, 1 stop bit. Every
+// control is refilled from the store, so unsaved changes in the window go.
+void CZentrikDlg::OnSetNmeaDefaults() {
+  theOptions.SetBaud("4800");
+  theOptions.SetParity("N");
+  theOptions.SetData("8");
+  theOptions.SetStop("1");
+  theOptions.Save();
+  FillControls();
+}
