@@ -1,0 +1,179 @@
+#include "nmea/time_decode.h"
+
+#include "platform/system_time_conversion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+void SkipBlanks(std::string_view& rest) {
+  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+}
+
+// The next run of non-blank characters, consumed.
+std::optional<std::string_view> NextWord(std::string_view& rest) {
+  SkipBlanks(rest);
+  if (rest.empty()) return std::nullopt;
+  std::size_t length = 0;
+  while (length < rest.size() && !IsBlank(rest[length])) ++length;
+  const std::string_view word = rest.substr(0, length);
+  rest.remove_prefix(length);
+  return word;
+}
+
+struct SignedNumber {
+  int value = 0;
+  bool negative = false;  // also for "-0", whose value has no sign
+};
+
+// An optional sign and the digits after it, consumed up to the first
+// non-digit. Values beyond an int's range stop at its limits.
+std::optional<SignedNumber> NextInteger(std::string_view& rest) {
+  SkipBlanks(rest);
+  std::string_view number = rest;
+  SignedNumber result;
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
+    result.negative = number.front() == '-';
+    number.remove_prefix(1);
+  }
+  if (number.empty() || !IsDigit(number.front())) return std::nullopt;
+  long long magnitude = 0;
+  while (!number.empty() && IsDigit(number.front())) {
+    magnitude = std::min<long long>(magnitude * 10 + (number.front() - '0'), INT_MAX);
+    number.remove_prefix(1);
+  }
+  result.value = static_cast<int>(result.negative ? -magnitude : magnitude);
+  rest = number;
+  return result;
+}
+
+// The leading digits of `text`, 0 when it has none.
+int LeadingNumber(std::string_view text) {
+  int value = 0;
+  for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// The fraction's first three digits as thousandths; later digits are finer
+// than the clock can keep.
+int FractionMilliseconds(std::string_view digits) {
+  int milliseconds = 0;
+  int weight = 100;
+  for (std::size_t i = 0; i < digits.size() && weight > 0 && IsDigit(digits[i]); ++i, weight /= 10) {
+    milliseconds += (digits[i] - '0') * weight;
+  }
+  return milliseconds;
+}
+
+// Characters 1-2, 3-4 and 5-6 of an hhmmss word, each read by its leading
+// digits; a shorter word gives shorter or empty pieces.
+void StoreTimeOfDay(std::string_view hhmmss, int milliseconds, SYSTEMTIME& clockValue) {
+  const auto piece = [hhmmss](std::size_t at) {
+    return static_cast<std::uint16_t>(at < hhmmss.size() ? LeadingNumber(hhmmss.substr(at, 2)) : 0);
+  };
+  clockValue.wHour = piece(0);
+  clockValue.wMinute = piece(2);
+  clockValue.wSecond = piece(4);
+  clockValue.wMilliseconds = static_cast<std::uint16_t>(milliseconds);
+}
+
+struct ZdaItems {
+  std::string_view time;
+  std::string_view fraction;
+  int day = 0;
+  int month = 0;
+  int year = 0;
+  std::optional<SignedNumber> zoneHours;
+  std::optional<SignedNumber> zoneMinutes;
+};
+
+// The items in the order the sentence holds them, up to the first that is
+// missing or not a number where one is due.
+ZdaItems ReadZdaItems(std::string_view rest, bool hasFraction) {
+  ZdaItems items;
+  if (!NextWord(rest)) return items;  // the kind
+  const std::optional<std::string_view> time = NextWord(rest);
+  if (!time) return items;
+  items.time = *time;
+  if (hasFraction) {
+    const std::optional<std::string_view> fraction = NextWord(rest);
+    if (!fraction) return items;
+    items.fraction = *fraction;
+  }
+  for (int* field : {&items.day, &items.month, &items.year}) {
+    const std::optional<SignedNumber> number = NextInteger(rest);
+    if (!number) return items;
+    *field = number->value;
+  }
+  items.zoneHours = NextInteger(rest);
+  if (items.zoneHours) items.zoneMinutes = NextInteger(rest);
+  return items;
+}
+
+}  // namespace
+
+void DecodeZda(std::string sentence, SYSTEMTIME& clockValue, int& zoneHours, int& zoneMinutes) {
+  std::replace(sentence.begin(), sentence.end(), ',', ' ');
+  // The kind fills indices 0 to 5, so a point from index 6 on belongs to the time.
+  const std::size_t point = sentence.find('.');
+  const bool hasFraction = point != std::string::npos && point >= 6;
+  std::replace(sentence.begin(), sentence.end(), '.', ' ');
+
+  const ZdaItems items = ReadZdaItems(sentence, hasFraction);
+  clockValue.wYear = static_cast<std::uint16_t>(items.year);
+  clockValue.wMonth = static_cast<std::uint16_t>(items.month);
+  clockValue.wDay = static_cast<std::uint16_t>(items.day);
+  StoreTimeOfDay(items.time, FractionMilliseconds(items.fraction), clockValue);
+  if (items.zoneHours) zoneHours = items.zoneHours->value;
+  if (items.zoneMinutes) {
+    const int magnitude = items.zoneMinutes->value < 0 ? -items.zoneMinutes->value : items.zoneMinutes->value;
+    zoneMinutes = items.zoneHours->negative ? -magnitude : magnitude;
+  }
+}
+
+void DecodeRmc(std::string sentence, SYSTEMTIME& clockValue) {
+  const std::size_t first = sentence.find(',');
+  const std::size_t second = first == std::string::npos ? std::string::npos : sentence.find(',', first + 1);
+  std::string field = second == std::string::npos ? std::string() : sentence.substr(first + 1, second - first - 1);
+  field.erase(std::remove(field.begin(), field.end(), ' '), field.end());
+  const std::size_t point = field.find('.');
+  const bool hasFraction = point != std::string::npos && point >= 6;
+  StoreTimeOfDay(field, hasFraction ? FractionMilliseconds(std::string_view(field).substr(point + 1)) : 0,
+                 clockValue);
+}
+
+void ChooseRmcDate(const SYSTEMTIME& pcUtc, SYSTEMTIME& clockValue) {
+  if (clockValue.wHour >= 24 || clockValue.wMinute >= 60 || clockValue.wSecond >= 60 ||
+      clockValue.wMilliseconds >= 1000) {
+    clockValue.wYear = pcUtc.wYear;
+    clockValue.wMonth = pcUtc.wMonth;
+    clockValue.wDay = pcUtc.wDay;
+    clockValue.wDayOfWeek = pcUtc.wDayOfWeek;
+    return;
+  }
+  using std::chrono::days;
+  const ClockMoment pc = ToClockMoment(pcUtc);
+  const std::chrono::sys_days pcDate = std::chrono::floor<days>(pc);
+  const std::chrono::milliseconds timeOfDay = std::chrono::hours{clockValue.wHour} +
+                                              std::chrono::minutes{clockValue.wMinute} +
+                                              std::chrono::seconds{clockValue.wSecond} +
+                                              std::chrono::milliseconds{clockValue.wMilliseconds};
+  ClockMoment nearest = pcDate + timeOfDay;
+  for (const std::chrono::sys_days date : {pcDate - days{1}, pcDate + days{1}}) {
+    if (std::chrono::abs(date + timeOfDay - pc) < std::chrono::abs(nearest - pc)) nearest = date + timeOfDay;
+  }
+  clockValue = ToSystemTime(nearest);
+}

@@ -1,0 +1,81 @@
+#include "nmea/time_sync.h"
+
+#include "app/options.h"
+#include "nmea/ascii_upper.h"
+#include "nmea/sentence.h"
+#include "nmea/time_decode.h"
+#include "platform/system_clock.h"
+#include "serial/serial_link.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+std::string FormatReading(const SYSTEMTIME& reading) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d %03d", reading.wHour, reading.wMinute, reading.wSecond,
+                reading.wMilliseconds);
+  return text;
+}
+
+// Absurd zone fields give a bias the zone setter refuses, rather than one
+// wrapped round into range.
+std::int32_t ZoneBias(int zoneHours, int zoneMinutes) {
+  const std::int64_t bias = std::int64_t{zoneHours} * 60 + zoneMinutes;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(bias, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+void ApplyZdaZone(int mode, int zoneHours, int zoneMinutes) {
+  TIME_ZONE_INFORMATION zone;
+  GetTimeZoneInformation(&zone);
+  zone.DaylightBias = mode == ZDA_PLAIN ? 0 : -60;
+  zone.Bias = ZoneBias(zoneHours, zoneMinutes);
+  SetTimeZoneInformation(&zone);
+}
+
+}  // namespace
+
+int CTimeSync::Synchronize(int mode) {
+  int result = SYNC_OK;
+  const std::string sentence = GetFoundSentence();
+  if (IsChecksumValid(sentence) == 0) {
+    if (theOptions.GetIgnorCheckSumError() == 0) return SYNC_CHECKSUM_ERROR;
+    result = SYNC_OK_CHECKSUM_IGNORED;
+  }
+  const std::string kind = ToUpperAscii(sentence.substr(0, 6));
+
+  SYSTEMTIME pcUtc;
+  GetSystemTime(&pcUtc);
+  SYSTEMTIME clockValue = pcUtc;
+  const bool isZda = kind == "$GPZDA" || kind == "$ZQZDA";
+  int zoneHours = 0;
+  int zoneMinutes = 0;
+  if (isZda) {
+    DecodeZda(sentence, clockValue, zoneHours, zoneMinutes);
+  } else if (kind == "$GPRMC") {
+    DecodeRmc(sentence, clockValue);
+    ChooseRmcDate(pcUtc, clockValue);
+  }
+  // Any other kind decodes nothing, and the clock is set to its own reading.
+
+  // The before reading shows the old clock in the old zone.
+  SYSTEMTIME before;
+  GetLocalTime(&before);
+  if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
+
+  if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
+  SYSTEMTIME after;
+  GetLocalTime(&after);
+  m_sTimeBefore = FormatReading(before);
+  m_sTimeAfter = FormatReading(after);
+  return result;
+}
+
+int CTimeSync::StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams,
+                             HWND window) {
+  return ::StartSyncRead(kind, portName, lineParams, window);
+}

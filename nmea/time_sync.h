@@ -1,0 +1,35 @@
+// The clock setter: turns the sentence the last synchronisation read found
+// into the system's clock (and, for ZDA, its zone), and keeps the local clock
+// readings taken just before and just after the change.
+#pragma once
+
+#include "framework/message_target.h"
+#include "nmea/sync_result.h"
+
+#include <string>
+
+class CTimeSync {
+ public:
+  // Sets the clock from the serial link's found sentence and returns a
+  // SYNC_ result. A wrong checksum stops everything unless the settings
+  // ignore it. A ZDA sentence in mode ZDA_PLAIN or ZDA_MINUS_DST_HOUR first
+  // makes its zone fields the zone's Bias (hours * 60 + minutes) and sets
+  // DaylightBias to 0 or -60; a $GPRMC time gets the date nearest the PC's
+  // clock (ChooseRmcDate). Both texts are replaced once the checksum test is
+  // passed, also when the clock refuses the new time.
+  int Synchronize(int mode);
+
+  // "hh:mm:ss mmm" local readings of the latest Synchronize that passed the
+  // checksum test: before the zone and clock changed, and after; empty until then.
+  const std::string& GetTimeBefore() const { return m_sTimeBefore; }
+  const std::string& GetTimeAfter() const { return m_sTimeAfter; }
+
+  // Starts the serial link's synchronisation read with these arguments and
+  // returns its result (serial_link.h).
+  int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams,
+                    HWND window);
+
+ private:
+  std::string m_sTimeBefore;
+  std::string m_sTimeAfter;
+};

@@ -1,0 +1,54 @@
+#include "tests/clock/sync_over_line.h"
+
+#include "serial/port_messages.h"
+#include "serial/serial_link.h"
+
+namespace {
+
+constexpr const char* kLineParams = "baud=115200 parity=N data=8 stop=1";
+
+// A receiver that speaks only when told to, fast enough that a few
+// sentences after the wanted one fill the link's chunk at once; a shorter
+// read would end only after a second of silence.
+nmeasim::SimOptions QuietFastReceiver() {
+  nmeasim::SimOptions options;
+  options.baud = 115200;
+  options.faults.silent = true;
+  return options;
+}
+
+const std::string kFiller = "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74\r\n";
+
+}  // namespace
+
+CSyncOverLine::CSyncOverLine() : m_receiver(QuietFastReceiver()) {
+  m_receiver.Start();
+}
+
+int CSyncOverLine::Synchronize(CTimeSync& timeSync, const std::string& kind, const std::string& sentence,
+                                int mode) {
+  if (timeSync.StartSyncRead(kind, m_receiver.DevicePath(), kLineParams, &m_window) != 1) return -1;
+  std::string bytes = sentence + "\r\n";
+  while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kFiller;
+  m_receiver.WriteRaw(bytes);
+  const UINT message = m_window.WaitForMessage(std::chrono::seconds{10});
+  const int result = message == WM_PORT_SYNC_FOUND ? timeSync.Synchronize(mode) : -1;
+  ClosePort();
+  return result;
+}
+
+void CSyncOverLine::CWindow::PostMessage(UINT message, WPARAM, LPARAM) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_messages.push_back(message);
+  }
+  m_posted.notify_one();
+}
+
+UINT CSyncOverLine::CWindow::WaitForMessage(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(m_mutex);
+  if (!m_posted.wait_for(lock, timeout, [this] { return !m_messages.empty(); })) return 0;
+  const UINT message = m_messages.front();
+  m_messages.pop_front();
+  return message;
+}

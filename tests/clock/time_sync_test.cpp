@@ -1,0 +1,170 @@
+// CTimeSync on the simulated clock, fed by real synchronisation reads.
+#include "nmea/time_sync.h"
+
+#include "app/options.h"
+#include "serial/serial_link.h"
+#include "tests/clock/installed_clock.h"
+#include "tests/clock/readings.h"
+#include "tests/clock/sync_over_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+const std::string kZda = "$GPZDA,201530.50,04,07,2007,-05,00*48";
+const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+// Summer in central Europe: the local clock reads 12:00.
+const SYSTEMTIME kPcStart = Reading(2024, 7, 1, 10);
+
+TIME_ZONE_INFORMATION EuropeWithBiases(int bias, int daylightBias) {
+  TIME_ZONE_INFORMATION zone = CentralEurope();
+  zone.Bias = bias;
+  zone.DaylightBias = daylightBias;
+  return zone;
+}
+
+// True for a reading as the texts show it, "hh:mm:ss mmm", whose first
+// characters are `start`.
+bool IsReadingStarting(const std::string& text, const std::string& start) {
+  if (text.size() != 12 || text.rfind(start, 0) != 0) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char expected = i == 2 || i == 5 ? ':' : i == 8 ? ' ' : '0';
+    if (expected == '0' ? text[i] < '0' || text[i] > '9' : text[i] != expected) return false;
+  }
+  return true;
+}
+
+class SynchronizeTest : public testing::Test {
+ protected:
+  void TearDown() override { theOptions.SetIgnorCheckSumError(0); }
+
+  int Synchronize(const std::string& sentence, int mode = ZDA_PLAIN) {
+    return line.Synchronize(timeSync, sentence.substr(0, 6), sentence, mode);
+  }
+
+  static TIME_ZONE_INFORMATION ZoneOf(CSimulatedClock& clock) {
+    TIME_ZONE_INFORMATION zone;
+    clock.GetTimeZoneInformation(&zone);
+    return zone;
+  }
+
+  CSyncOverLine line;
+  CTimeSync timeSync;
+};
+
+struct SyncCase {
+  const char* what;
+  std::string sentence;
+  int mode;
+  int result;
+  std::string set;  // the reading the clock accepted, "" for none
+  TIME_ZONE_INFORMATION zone;
+  SYSTEMTIME pcStart = kPcStart;
+};
+
+TEST_F(SynchronizeTest, DecodesSetsTheClockAndChangesTheZoneByMode) {
+  const TIME_ZONE_INFORMATION untouched = CentralEurope();
+  const SyncCase cases[] = {
+      {"ZDA, plain", kZda, ZDA_PLAIN, SYNC_OK, "2007-07-04 20:15:30.500", EuropeWithBiases(-300, 0)},
+      {"ZDA, minus an hour in daylight time", kZda, ZDA_MINUS_DST_HOUR, SYNC_OK, "2007-07-04 20:15:30.500",
+       EuropeWithBiases(-300, -60)},
+      {"ZDA, PC zone", kZda, ZDA_PC_ZONE, SYNC_OK, "2007-07-04 20:15:30.500", untouched},
+      {"ZDA, any other mode acts as PC zone", kZda, 7, SYNC_OK, "2007-07-04 20:15:30.500", untouched},
+      {"$ZQZDA", "$ZQZDA,201530.50,04,07,2007,-05,00*54", ZDA_MINUS_DST_HOUR, SYNC_OK, "2007-07-04 20:15:30.500",
+       EuropeWithBiases(-300, -60)},
+      {"lower case", "$gpzda,201530.50,04,07,2007,-05,00*68", ZDA_MINUS_DST_HOUR, SYNC_OK,
+       "2007-07-04 20:15:30.500", EuropeWithBiases(-300, -60)},
+      {"zone 05,30", "$GPZDA,201530.50,04,07,2007,05,30*66", ZDA_PLAIN, SYNC_OK, "2007-07-04 20:15:30.500",
+       EuropeWithBiases(330, 0)},
+      {"zone -05,30: the minutes take the hours' sign", "$GPZDA,201530.50,04,07,2007,-05,30*4B", ZDA_PLAIN,
+       SYNC_OK, "2007-07-04 20:15:30.500", EuropeWithBiases(-330, 0)},
+      {"zone -00,30", "$GPZDA,201530.50,04,07,2007,-00,30*4E", ZDA_PLAIN, SYNC_OK, "2007-07-04 20:15:30.500",
+       EuropeWithBiases(-30, 0)},
+      {"empty zone fields", "$GPZDA,201530.50,04,07,2007,,*60", ZDA_MINUS_DST_HOUR, SYNC_OK,
+       "2007-07-04 20:15:30.500", EuropeWithBiases(0, -60)},
+      {"empty day field: the zone changes, the clock refuses", "$GPZDA,201530.50,,07,2007,-05,00*4C", ZDA_PLAIN,
+       SYNC_SET_TIME_ERROR, "", EuropeWithBiases(0, 0)},
+      {"RMC takes the PC's date", kRmc, ZDA_PLAIN, SYNC_OK, "2024-07-01 12:35:19.000", untouched},
+      {"RMC in lower case", "$gprmc,123519,a,4807.038,n,01131.000,e,022.4,084.4,230394,003.1,w*4A", ZDA_PLAIN,
+       SYNC_OK, "2024-07-01 12:35:19.000", untouched},
+      {"RMC with a fraction", "$GPRMC,123519.25,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*43", ZDA_PLAIN,
+       SYNC_OK, "2024-07-01 12:35:19.250", untouched},
+      {"RMC time with blanks", "$GPRMC,12 35 19,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", ZDA_PLAIN,
+       SYNC_OK, "2024-07-01 12:35:19.000", untouched},
+      {"RMC with an empty time: midnight of the PC's date", "$GPRMC,,V,,,,,,,,,,N*53", ZDA_PLAIN, SYNC_OK,
+       "2024-07-01 00:00:00.000", untouched},
+      {"RMC sent before midnight, read after it", "$GPRMC,235959,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*66",
+       ZDA_PLAIN, SYNC_OK, "2024-02-29 23:59:59.000", untouched, Reading(2024, 3, 1, 0, 0, 5)},
+  };
+  for (const SyncCase& c : cases) {
+    CInstalledClock installed(c.pcStart, CentralEurope());
+    EXPECT_EQ(Synchronize(c.sentence, c.mode), c.result) << c.what;
+    const std::vector<SYSTEMTIME>& settings = installed.clock.AcceptedSettings();
+    EXPECT_EQ(settings.empty() ? "" : Show(settings.back()), c.set) << c.what;
+    EXPECT_EQ(settings.size(), c.set.empty() ? 0u : 1u) << c.what;
+    EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(c.zone)) << c.what;
+  }
+}
+
+TEST_F(SynchronizeTest, KeepsTheReadingsBeforeAndAfterTheChange) {
+  CInstalledClock installed(kPcStart, CentralEurope());
+  EXPECT_TRUE(timeSync.GetTimeBefore().empty());
+  EXPECT_TRUE(timeSync.GetTimeAfter().empty());
+  ASSERT_EQ(Synchronize(kZda, ZDA_PLAIN), SYNC_OK);
+  // The old clock in the old zone: 10:00 UTC in central European summer.
+  EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeBefore(), "12:00:0"))
+      << timeSync.GetTimeBefore();
+  // The new clock in the new zone: 20:15:30.500 UTC at bias -300.
+  EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "01:15:3"))
+      << timeSync.GetTimeAfter();
+}
+
+TEST_F(SynchronizeTest, AWrongChecksumChangesNothingUnlessTheSettingsIgnoreIt) {
+  CInstalledClock installed(kPcStart, CentralEurope());
+  ASSERT_EQ(Synchronize(kRmc), SYNC_OK);
+  const std::string before = timeSync.GetTimeBefore();
+  const std::string after = timeSync.GetTimeAfter();
+  const std::string wrongChecksum = "$GPZDA,201530.50,04,07,2007,05,30*67";
+
+  EXPECT_EQ(Synchronize(wrongChecksum, ZDA_PLAIN), SYNC_CHECKSUM_ERROR);
+  EXPECT_EQ(installed.clock.AcceptedSettings().size(), 1u);
+  EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(CentralEurope()));
+  EXPECT_EQ(timeSync.GetTimeBefore(), before);
+  EXPECT_EQ(timeSync.GetTimeAfter(), after);
+
+  theOptions.SetIgnorCheckSumError(1);
+  EXPECT_EQ(Synchronize(wrongChecksum, ZDA_PLAIN), SYNC_OK_CHECKSUM_IGNORED);
+  ASSERT_EQ(installed.clock.AcceptedSettings().size(), 2u);
+  EXPECT_EQ(Show(installed.clock.AcceptedSettings().back()), "2007-07-04 20:15:30.500");
+  EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(EuropeWithBiases(330, 0)));
+  EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "14:45:3"))
+      << "20:15:30 UTC at bias 330: " << timeSync.GetTimeAfter();
+}
+
+TEST_F(SynchronizeTest, ARefusedSettingIsReportedWithReadingsOfTheUnchangedClock) {
+  CInstalledClock installed(kPcStart, CentralEurope());
+  installed.clock.RefuseSetTime(true);
+  EXPECT_EQ(Synchronize(kRmc), SYNC_SET_TIME_ERROR);
+  EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeBefore(), "12:00:0"));
+  EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "12:00:0"));
+
+  theOptions.SetIgnorCheckSumError(1);
+  EXPECT_EQ(Synchronize("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B"),
+            SYNC_SET_TIME_ERROR)
+      << "also with an ignored checksum";
+  EXPECT_TRUE(installed.clock.AcceptedSettings().empty());
+}
+
+TEST_F(SynchronizeTest, AnotherKindSetsTheClockToItsOwnReading) {
+  CInstalledClock installed(kPcStart, CentralEurope());
+  EXPECT_EQ(Synchronize("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"), SYNC_OK);
+  ASSERT_EQ(installed.clock.AcceptedSettings().size(), 1u);
+  EXPECT_EQ(Show(installed.clock.AcceptedSettings()[0]).substr(0, 16), "2024-07-01 10:00");
+  EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(CentralEurope()));
+  EXPECT_FALSE(timeSync.GetTimeBefore().empty());
+}
+
+}  // namespace
