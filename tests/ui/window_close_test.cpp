@@ -1,0 +1,116 @@
+// Leaving the screen: the keys, the close box, "Hide" without a tray, and
+// the Exit command; the port messages that close the serial link.
+#include "platform/serial_device.h"
+#include "res/resource_ids.h"
+#include "serial/port_messages.h"
+#include "serial/serial_link.h"
+#include "tests/ui/zentrik_window_test.h"
+#include "tools/nmea-sim/simulator.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kLine = "baud=4800 parity=N data=8 stop=1";
+
+class WindowCloseTest : public ZentrikWindowTest {
+ protected:
+  ~WindowCloseTest() override { ClosePort(); }
+
+  // A receiver that never sends: a synchronisation read on it waits.
+  void StartWaitingRead() {
+    nmeasim::SimOptions options;
+    options.faults.silent = true;
+    m_receiver.emplace(options);
+    m_receiver->Start();
+    ASSERT_EQ(StartSyncRead("$GPRMC", m_receiver->DevicePath(), kLine, Dialog().GetSafeHwnd()), 1);
+    ASSERT_TRUE(PortIsHeld());
+  }
+  bool PortIsHeld() { return OpenSerialDevice(m_receiver->DevicePath()) == nullptr; }
+
+  std::optional<nmeasim::Simulator> m_receiver;
+};
+
+TEST_F(WindowCloseTest, EnterWithTheFocusOnABoxIsHide) {
+  Start();
+  Type(IDC_EVERY, "20");
+  Press(IDC_PORT, Qt::Key_Return);
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_EQ(Stored("nEvery"), "20");
+}
+
+TEST_F(WindowCloseTest, EscIsExit) {
+  Start();
+  Type(IDC_EVERY, "20");
+  Press(IDC_PORT, Qt::Key_Escape);
+  EXPECT_EQ(m_app.m_pMainWnd, nullptr) << "the window is gone";
+  EXPECT_EQ(Stored("nEvery"), "20");
+}
+
+TEST_F(WindowCloseTest, TheCloseBoxOnlyHides) {
+  Store("nEvery", 25);
+  Start();
+  StartWaitingRead();
+  Type(IDC_EVERY, "30");
+  Choose(IDC_PORT, "COM2");
+  Window().close();
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_EQ(Stored("nEvery"), "25");
+  EXPECT_EQ(Stored("sPort"), "<none>");
+  EXPECT_EQ(m_tray->Icons().size(), 1U);
+  EXPECT_EQ(TimerPeriod(), 25 * 60000);
+  EXPECT_TRUE(PortIsHeld()) << "a running read goes on";
+  EXPECT_EQ(Edit(IDC_EVERY).text(), "30") << "the controls keep their values while hidden";
+}
+
+TEST_F(WindowCloseTest, ExitStoresRemovesTheIconStopsTheReadAndEndsTheWindow) {
+  Start();
+  StartWaitingRead();
+  Choose(IDC_PORT, "COM7");
+  Click(IDCANCEL);
+  EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+  EXPECT_EQ(Stored("sPort"), "COM7");
+  EXPECT_TRUE(m_tray->Icons().empty());
+  EXPECT_FALSE(PortIsHeld());
+}
+
+TEST_F(WindowCloseTest, ExitFromTheTrayMenuWhileHidden) {
+  Start(SW_HIDE);
+  EXPECT_FALSE(Window().isVisible());
+  Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAY_EXIT, BN_CLICKED));
+  EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+  EXPECT_EQ(Stored("nEvery"), "10");
+  EXPECT_TRUE(m_tray->Icons().empty());
+}
+
+TEST_F(WindowCloseTest, WithoutATrayHideAndTheCloseBoxMinimise) {
+  m_tray.reset();
+  m_tray.emplace(false);
+  Start();
+  Click(IDC_HIDE);
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_TRUE(Window().isMinimized());
+  EXPECT_EQ(Stored("nEvery"), "10");
+
+  Dialog().ShowWindow(SW_SHOWNORMAL);
+  EXPECT_FALSE(Window().isMinimized());
+  Window().close();
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_TRUE(Window().isMinimized());
+}
+
+TEST_F(WindowCloseTest, AFailedMonitorReadOnlyClosesThePort) {
+  Start();
+  StartWaitingRead();
+  Dialog().SendMessage(WM_PORT_MONITOR_FAILED);
+  EXPECT_FALSE(PortIsHeld());
+  EXPECT_TRUE(Window().isVisible());
+}
+
+}  // namespace

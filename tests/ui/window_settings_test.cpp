@@ -1,0 +1,163 @@
+// Storing the window's controls: the interval's validation on "Hide", the
+// line defaults, the checksum box and the texts other commands read.
+#include "app/options.h"
+#include "res/resource_ids.h"
+#include "tests/ui/zentrik_window_test.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using WindowSettingsTest = ZentrikWindowTest;
+
+TEST_F(WindowSettingsTest, HideWithABadIntervalComplainsHidesAndKeepsTheStoredInterval) {
+  struct Case {
+    const char* typed;
+    CMessageBoxRecorder::Box message;
+  };
+  const std::vector<Case> cases = {
+      {"0", {"Please enter an integer between 1 and 1440.", MB_ICONEXCLAMATION}},
+      {"1441", {"Please enter an integer between 1 and 1440.", MB_ICONEXCLAMATION}},
+      {"abc", {"Please enter an integer.", MB_OK}},
+  };
+  Store("nEvery", 25);
+  Start();
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.typed);
+    m_boxes.Clear();
+    Dialog().ShowWindow(SW_SHOWNORMAL);
+    Type(IDC_EVERY, each.typed);
+    Choose(IDC_PORT, "COM2");
+    Click(IDC_HIDE);
+    EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{each.message});
+    EXPECT_EQ(Window().focusWidget(), &Edit(IDC_EVERY));
+    EXPECT_EQ(Edit(IDC_EVERY).selectedText(), each.typed);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(Stored("nEvery"), "25");
+    EXPECT_EQ(Stored("sPort"), "COM2") << "the boxes are stored all the same";
+  }
+}
+
+TEST_F(WindowSettingsTest, HideTakesAnIntervalWithBlanksAroundOrLettersAfter) {
+  Start();
+  for (const char* typed : {" 15 ", "15abc"}) {
+    SCOPED_TRACE(typed);
+    Dialog().ShowWindow(SW_SHOWNORMAL);
+    Store("nEvery", 25);
+    Type(IDC_EVERY, typed);
+    Click(IDC_HIDE);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(Stored("nEvery"), "15");
+    EXPECT_EQ(TimerPeriod(), 10 * 60000) << "a new interval waits for the next start";
+  }
+}
+
+TEST_F(WindowSettingsTest, HideStoresEveryControl) {
+  Start();
+  Type(IDC_EVERY, "30");
+  Choose(IDC_PORT, "COM4");
+  Choose(IDC_BAUD, "9600");
+  Choose(IDC_PARITY, "Y");
+  Choose(IDC_DATA, "7");
+  Choose(IDC_STOP, "2");
+  Choose(IDC_BUFF_SIZE, "4 K bytes");
+  Choose(IDC_TIME_CMD, "$GPZDA");
+  Click(IDC_ZDA_PC_ZONE);
+  Click(IDC_HIDE);
+  EXPECT_EQ(Stored("nEvery"), "30");
+  EXPECT_EQ(Stored("sPort"), "COM4");
+  EXPECT_EQ(Stored("sBaud"), "9600");
+  EXPECT_EQ(Stored("sParity"), "Y");
+  EXPECT_EQ(Stored("sData"), "7");
+  EXPECT_EQ(Stored("sStop"), "2");
+  EXPECT_EQ(Stored("nBuffSize"), "4096");
+  EXPECT_EQ(Stored("nTimeCmd"), "1");
+  EXPECT_EQ(Stored("nZDAType"), "2");
+  EXPECT_EQ(Stored("IgnorCheckSumError"), "0");
+}
+
+TEST_F(WindowSettingsTest, NmeaDefaultsStoreTheLineAndRefillEveryControlFromTheStore) {
+  Store("nEvery", 25);
+  Store("sPort", "COM3");
+  Store("sBaud", "9600");
+  Store("sParity", "Y");
+  Store("sData", "7");
+  Store("sStop", "2");
+  Start();
+  Choose(IDC_PORT, "COM5");
+  Type(IDC_EVERY, "40");
+  Click(IDC_NMEA_DEFAULTS);
+  EXPECT_EQ(Box(IDC_PORT).currentText(), "COM3");
+  EXPECT_EQ(Edit(IDC_EVERY).text(), "25");
+  EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
+  EXPECT_EQ(Box(IDC_DATA).currentText(), "8");
+  EXPECT_EQ(Box(IDC_STOP).currentText(), "1");
+  EXPECT_EQ(Stored("sPort"), "COM3");
+  EXPECT_EQ(Stored("sBaud"), "4800");
+  EXPECT_EQ(Stored("sParity"), "N");
+  EXPECT_EQ(Stored("sData"), "8");
+  EXPECT_EQ(Stored("sStop"), "1");
+  EXPECT_EQ(Stored("nEvery"), "25");
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(WindowSettingsTest, TheChecksumBoxTakesEffectAtOnceAndIsStoredWithTheNextSave) {
+  Start();
+  Click(IDC_IGNORE_CHECKSUM);
+  EXPECT_EQ(theOptions.GetIgnorCheckSumError(), 1);
+  EXPECT_EQ(Stored("IgnorCheckSumError"), "<none>");
+  Click(IDC_HIDE);
+  EXPECT_EQ(Stored("IgnorCheckSumError"), "1");
+  Dialog().ShowWindow(SW_SHOWNORMAL);
+  Click(IDC_IGNORE_CHECKSUM);
+  EXPECT_EQ(theOptions.GetIgnorCheckSumError(), 0);
+}
+
+TEST_F(WindowSettingsTest, AChosenItemMovesTheFocusToHide) {
+  Start();
+  for (const int box : {IDC_PORT, IDC_BAUD, IDC_PARITY, IDC_DATA, IDC_STOP, IDC_BUFF_SIZE}) {
+    SCOPED_TRACE(box);
+    Choose(box, Box(box).itemText(Box(box).count() - 1));
+    EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
+  }
+}
+
+TEST_F(WindowSettingsTest, TheLineParametersAreTheBoxesAsTheyStand) {
+  Start();
+  EXPECT_EQ(Dialog().FormatLineParams(), "baud=4800 parity=N data=8 stop=1");
+  Choose(IDC_BAUD, "115200");
+  Choose(IDC_PARITY, "Y");
+  Choose(IDC_DATA, "7");
+  Choose(IDC_STOP, "2");
+  EXPECT_EQ(Dialog().FormatLineParams(), "baud=115200 parity=Y data=7 stop=2");
+  EXPECT_EQ(Stored("sBaud"), "<none>");
+}
+
+TEST_F(WindowSettingsTest, ZdaIsDetectedFromTheCommandsListOrTheBuffer) {
+  struct Case {
+    const char* commands;
+    const char* buffer;
+    int detected;
+  };
+  Start();
+  for (const Case each : {Case{"$GPGGA\r\n$GPZDA", "", 1}, Case{"", "$GPZDA,123519.00,23,03,1994,00,00*6F", 1},
+                          Case{"$GPRMC", "$gpzda,123519.00,23,03,1994,00,00*4F", 0}, Case{"$GPRMC", "", 0},
+                          Case{"", "", 0}}) {
+    SCOPED_TRACE(std::string(each.commands) + " | " + each.buffer);
+    Lines(IDC_COMMANDS).setPlainText(each.commands);
+    Lines(IDC_BUFFER).setPlainText(each.buffer);
+    ASSERT_TRUE(Dialog().UpdateData(TRUE));
+    EXPECT_EQ(Dialog().IsZdaDetected(), each.detected);
+  }
+}
+
+}  // namespace

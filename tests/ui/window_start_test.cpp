@@ -1,0 +1,159 @@
+// The window's start: what every control shows from the settings store, and
+// what it does with stored settings that its lists do not hold.
+#include "res/resource_ids.h"
+#include "tests/ui/zentrik_window_test.h"
+
+#include "framework/testing/popup_menu_recorder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const std::string kInvalidArgument = "An invalid argument was encountered.";
+
+class WindowStartTest : public ZentrikWindowTest {
+ protected:
+  // The three ZDA mode buttons: enabled, and which is checked.
+  std::vector<bool> ZdaEnabled() {
+    return {Button(IDC_ZDA_PLAIN).isEnabled(), Button(IDC_ZDA_MINUS_DST).isEnabled(),
+            Button(IDC_ZDA_PC_ZONE).isEnabled()};
+  }
+  std::vector<bool> ZdaChecked() {
+    return {Button(IDC_ZDA_PLAIN).isChecked(), Button(IDC_ZDA_MINUS_DST).isChecked(),
+            Button(IDC_ZDA_PC_ZONE).isChecked()};
+  }
+  // What the user sees when asking for the window's context menu.
+  std::vector<CPopupMenuRecorder::Item> ContextMenu() {
+    CPopupMenuRecorder menus;
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), Window().mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&Window(), &request);
+    return menus.Menus().empty() ? std::vector<CPopupMenuRecorder::Item>{} : menus.Menus().back().items;
+  }
+};
+
+TEST_F(WindowStartTest, AFirstStartShowsTheDefaults) {
+  Start();
+  EXPECT_EQ(Edit(IDC_EVERY).text(), "10");
+  QStringList ports;
+  for (int port = 1; port <= 16; ++port) ports << QString("COM%1").arg(port);
+  EXPECT_EQ(Items(IDC_PORT), ports);
+  EXPECT_EQ(Box(IDC_PORT).currentText(), "COM1");
+  EXPECT_EQ(Items(IDC_BAUD), QStringList({"4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200"}));
+  EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
+  EXPECT_EQ(Items(IDC_PARITY), QStringList({"N", "Y"}));
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
+  EXPECT_EQ(Items(IDC_DATA), QStringList({"8", "7"}));
+  EXPECT_EQ(Box(IDC_DATA).currentText(), "8");
+  EXPECT_EQ(Items(IDC_STOP), QStringList({"1", "2"}));
+  EXPECT_EQ(Box(IDC_STOP).currentText(), "1");
+  EXPECT_EQ(Items(IDC_BUFF_SIZE), QStringList({"512 bytes", "1 K bytes", "2 K bytes", "4 K bytes", "8 K bytes"}));
+  EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "1 K bytes");
+  EXPECT_EQ(Items(IDC_TIME_CMD), QStringList({"$GPRMC", "$GPZDA", "$ZQZDA"}));
+  EXPECT_EQ(Box(IDC_TIME_CMD).currentText(), "$GPRMC");
+  EXPECT_EQ(ZdaEnabled(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(ZdaChecked(), (std::vector<bool>{true, false, false}));
+  EXPECT_FALSE(Button(IDC_IGNORE_CHECKSUM).isChecked());
+  EXPECT_EQ(Edit(IDC_ZDA_DETECTED).text(), "No");
+  EXPECT_EQ(Edit(IDC_ERRORS).text(), "0");
+  EXPECT_EQ(Edit(IDC_STATUS).text(), "");
+
+  EXPECT_EQ(Window().windowTitle(), "Meridane");
+  EXPECT_FALSE(Window().windowIcon().isNull());
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
+  EXPECT_EQ(ContextMenu(),
+            (std::vector<CPopupMenuRecorder::Item>{{"", 0}, {"&About Zentrik...", IDM_ABOUTBOX}}));
+  ASSERT_EQ(m_tray->Icons().size(), 1U);
+  EXPECT_EQ(m_tray->Icons()[0].hWnd, Dialog().GetSafeHwnd());
+  EXPECT_EQ(m_tray->TipOf(IDR_MAINFRAME), "Meridane");
+  EXPECT_EQ(TimerPeriod(), 10 * 60000);
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+  EXPECT_EQ(Stored("nEvery"), "<none>") << "starting saves nothing";
+}
+
+TEST_F(WindowStartTest, TheStoredSettingsFillTheControls) {
+  Store("nEvery", 25);
+  Store("sPort", "COM12");
+  Store("sBaud", "38400");
+  Store("sParity", "Y");
+  Store("sData", "7");
+  Store("sStop", "2");
+  Store("nBuffSize", 8192);
+  Store("nZDAType", 2);
+  Store("IgnorCheckSumError", 1);
+  Start();
+  EXPECT_EQ(Edit(IDC_EVERY).text(), "25");
+  EXPECT_EQ(Box(IDC_PORT).currentText(), "COM12");
+  EXPECT_EQ(Box(IDC_BAUD).currentText(), "38400");
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "Y");
+  EXPECT_EQ(Box(IDC_DATA).currentText(), "7");
+  EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
+  EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "8 K bytes");
+  EXPECT_EQ(ZdaChecked(), (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(Button(IDC_IGNORE_CHECKSUM).isChecked());
+  EXPECT_EQ(TimerPeriod(), 25 * 60000);
+}
+
+TEST_F(WindowStartTest, TheZdaModesAreEnabledExactlyForAZdaSentence) {
+  Store("nTimeCmd", 2);
+  Store("nZDAType", 1);
+  Start();
+  EXPECT_EQ(Box(IDC_TIME_CMD).currentText(), "$ZQZDA");
+  EXPECT_EQ(ZdaEnabled(), (std::vector<bool>{true, true, true}));
+
+  struct Case {
+    const char* command;
+    bool enabled;
+  };
+  for (const Case each : {Case{"$GPRMC", false}, Case{"$GPZDA", true}, Case{"$GPRMC", false}, Case{"$ZQZDA", true}}) {
+    SCOPED_TRACE(each.command);
+    Choose(IDC_TIME_CMD, each.command);
+    EXPECT_EQ(ZdaEnabled(), (std::vector<bool>(3, each.enabled)));
+    EXPECT_EQ(ZdaChecked(), (std::vector<bool>{false, true, false})) << "the choice of mode stays";
+    EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
+  }
+}
+
+TEST_F(WindowStartTest, AStoredSettingOffItsListSelectsTheDefaultAfterOneMessage) {
+  Store("sBaud", "300");
+  Store("nBuffSize", 3000);
+  Store("sParity", "Y");
+  Store("sStop", "2");
+  Start();
+  EXPECT_EQ(m_boxes.Boxes(), (std::vector<CMessageBoxRecorder::Box>{{kInvalidArgument, MB_ICONSTOP}}));
+  EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
+  EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "1 K bytes");
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "Y") << "the boxes after the odd one are filled";
+  EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
+  EXPECT_EQ(TimerPeriod(), 10 * 60000);
+  EXPECT_EQ(Stored("sBaud"), "300") << "nothing is saved before the user stores";
+
+  Click(IDC_HIDE);
+  EXPECT_EQ(Stored("sBaud"), "4800");
+  EXPECT_EQ(Stored("nBuffSize"), "1024");
+}
+
+TEST_F(WindowStartTest, AStoredIntervalOutOfRangeStartsTheTimerAtTheNearestBound) {
+  struct Case {
+    int stored;
+    int minutes;
+  };
+  for (const Case each : {Case{0, 1}, Case{-30, 1}, Case{1, 1}, Case{1440, 1440}, Case{1441, 1440}, Case{5000, 1440}}) {
+    SCOPED_TRACE(each.stored);
+    Store("nEvery", each.stored);
+    Start();
+    EXPECT_EQ(TimerPeriod(), each.minutes * 60000);
+    EXPECT_EQ(Edit(IDC_EVERY).text(), QString::number(each.stored)) << "shown as stored, without complaint";
+  }
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+}  // namespace
