@@ -10,6 +10,7 @@
 #include "framework/dialog.h"
 #include "framework/resources.h"
 #include "framework/win_types.h"
+#include "nmea/time_sync.h"
 #include "res/resource_ids.h"
 #include "ui/dig_str_combo.h"
 
@@ -90,6 +91,7 @@ class CZentrikDlg : public CDialog {
   std::vector<std::string> m_saPrefixes = {"$LC", "$GP", "$TR", "$AP", "$HC", "$RA", "$SD", "$VW", "$PG"};
   int m_nErrors = 0;
   int m_nZDAType = 0;
+  CTimeSync m_TimeSync;
   std::string m_sStatus;
   std::string m_sSyncTime;
   std::string m_sTimeBefore;
