@@ -14,6 +14,9 @@
 #include "serial/serial_link.h"
 #include "tools/nmea-sim/simulator.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -130,6 +133,23 @@ void Report(int baud, const std::vector<Run>& runs) {
               Percentile(own, 0.95));
 }
 
+// The split takes each byte's time on the wire from its sentence's last byte,
+// one byte time apart, which holds only while the simulator's writer keeps
+// its pace. On a busy machine it sometimes wakes a byte late and hands two
+// bytes over together, and the lateness would count as ours. Its thread
+// inherits real-time priority from this one at Start(); the link's reader,
+// started later, runs at normal priority like the program's. False when the
+// system refuses (without CAP_SYS_NICE).
+bool StartReceiverOnTime(nmeasim::Simulator& receiver) {
+  sched_param realTime{};
+  realTime.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  const bool onTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0;
+  receiver.Start();
+  const sched_param normal{};
+  pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+  return onTime;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,7 +168,9 @@ int main(int argc, char** argv) {
       wire.Add(piece, lastByte);
     };
     nmeasim::Simulator receiver(options);
-    receiver.Start();
+    if (!StartReceiverOnTime(receiver)) {
+      std::fprintf(stderr, "no real-time priority for the simulator: its lateness counts as own processing\n");
+    }
     SerialTimedWindow window;
     std::vector<Run> runs;
     int failures = 0;
