@@ -232,15 +232,20 @@ TEST_F(SerialLinkTest, AHungUpDeviceFailsTheReadsWithoutHanging) {
 }
 
 TEST_F(SerialLinkTest, PortNamesGoThroughTheUsersPortMap) {
+  // A settings file of our own, in a configuration directory of our own;
+  // the checks below do not end the test early, so both are always put back.
   char configHome[] = "/tmp/meridane-serial-XXXXXX";
   ASSERT_NE(mkdtemp(configHome), nullptr);
+  const char* savedConfigHome = getenv("XDG_CONFIG_HOME");
+  const bool hadConfigHome = savedConfigHome != nullptr;
+  const std::string previousConfigHome = hadConfigHome ? savedConfigHome : "";
   ASSERT_EQ(setenv("XDG_CONFIG_HOME", configHome, 1), 0);
   nmeasim::Simulator& receiver = StartQuietReceiver();
   {
     CWinApp app;
     app.SetRegistryKey("Tarnwick");
-    ASSERT_TRUE(app.WriteProfileString("Ports", "COM1", receiver.DevicePath()));
-    ASSERT_TRUE(app.WriteProfileString("Ports", "COM2", "/dev/meridane-no-such-port"));
+    EXPECT_TRUE(app.WriteProfileString("Ports", "COM1", receiver.DevicePath()));
+    EXPECT_TRUE(app.WriteProfileString("Ports", "COM2", "/dev/meridane-no-such-port"));
 
     StartMonitorRead("COM1", kLine, 6, &m_window);
     receiver.WriteRaw("$GPZDA");
@@ -250,7 +255,11 @@ TEST_F(SerialLinkTest, PortNamesGoThroughTheUsersPortMap) {
     EXPECT_EQ(StartSyncRead("$GPZDA", "COM2", kLine, &m_window), 1);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"The port COM2 initiation failure!"});
   }
-  unsetenv("XDG_CONFIG_HOME");
+  if (hadConfigHome) {
+    setenv("XDG_CONFIG_HOME", previousConfigHome.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
   std::filesystem::remove_all(configHome);
 }
 
