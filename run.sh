@@ -5,5 +5,5 @@ cd "$(dirname "$0")"
 scripts/setup
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build
-# Until the window lands, show the receiver simulator at work for a few seconds.
-exec build/tools/nmea-sim/nmea-sim --echo --duration 5
+# Arguments go to the program: ./run.sh StartUp starts it in the tray.
+exec build/app/Zentrik "$@"

@@ -27,6 +27,8 @@ void CZentrikDlg::HandleClose() {
     HideToTray();
     return;
   }
+  // Help files open in the desktop's own viewer, which is no window of ours
+  // to close.
   theTrayIcon.Remove();
   // Stops a reader still waiting for its sentence before the window it
   // reports to goes.
