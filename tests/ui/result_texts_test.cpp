@@ -1,0 +1,82 @@
+// The texts of synchronisation results and their time stamp.
+#include "nmea/sync_result.h"
+#include "ui/result_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(SyncResultTexts, EachResultHasItsStatusAndShowsTheReadingsOnlyWhenTheClockWasSet) {
+  struct Case {
+    int result;
+    SyncResultTexts expected;
+  };
+  const std::vector<Case> cases = {
+      {SYNC_OK, {"Synchronization OK.", "10:00:00 000", "10:00:05 250"}},
+      {SYNC_OK_CHECKSUM_IGNORED, {"Synchro OK. Check sum error ignored.", "10:00:00 000", "10:00:05 250"}},
+      {SYNC_CHECKSUM_ERROR, {"Cmd check sum error.", "Null", "Null"}},
+      {SYNC_SET_TIME_ERROR, {"System Time set error. Please check user access level.", "Null", "Null"}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.result);
+    const SyncResultTexts texts = DescribeSyncResult(each.result, "10:00:00 000", "10:00:05 250");
+    EXPECT_EQ(texts.status, each.expected.status);
+    EXPECT_EQ(texts.timeBefore, each.expected.timeBefore);
+    EXPECT_EQ(texts.timeAfter, each.expected.timeAfter);
+  }
+  EXPECT_THROW(DescribeSyncResult(4, "", ""), std::invalid_argument);
+  EXPECT_THROW(DescribeSyncResult(-1, "", ""), std::invalid_argument);
+}
+
+TEST(SyncTimeStamp, MonthAbbreviationTwoDigitDayCommaWithoutBlank) {
+  struct Case {
+    SYSTEMTIME local;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {{2007, 7, 3, 4, 20, 15, 30, 999}, "Jul 04,2007 20:15:30"},
+      {{2024, 1, 1, 1, 0, 0, 0, 0}, "Jan 01,2024 00:00:00"},
+      {{1999, 12, 5, 31, 23, 59, 59, 0}, "Dec 31,1999 23:59:59"},
+      {{2024, 2, 4, 29, 9, 5, 7, 0}, "Feb 29,2024 09:05:07"},
+      {{1601, 1, 1, 1, 0, 0, 0, 0}, "Jan 01,1601 00:00:00"},
+  };
+  for (const Case& each : cases) EXPECT_EQ(FormatSyncTime(each.local), each.expected);
+
+  const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (std::uint16_t month = 1; month <= 12; ++month) {
+    EXPECT_EQ(FormatSyncTime({2010, month, 0, 10, 12, 0, 0, 0}), months[month - 1U] + " 10,2010 12:00:00");
+  }
+}
+
+TEST(SyncTimeStamp, AReadingThatIsNoCalendarTimeIsInvalid) {
+  const std::vector<SYSTEMTIME> readings = {
+      {2024, 13, 0, 1, 0, 0, 0, 0}, {2024, 0, 0, 1, 0, 0, 0, 0},  {2023, 2, 0, 29, 0, 0, 0, 0},
+      {2024, 6, 0, 6, 24, 0, 0, 0}, {1600, 12, 0, 31, 0, 0, 0, 0}, {},
+  };
+  for (const SYSTEMTIME& reading : readings) {
+    EXPECT_EQ(FormatSyncTime(reading), "Invalid DateTime") << reading.wYear << "-" << reading.wMonth << "-"
+                                                           << reading.wDay << " " << reading.wHour;
+  }
+}
+
+// The toolkit puts the user's locale into the C library at its start; the
+// stamp must not follow it. Needs a French locale on the machine (LOCPATH
+// may point at one made with localedef).
+TEST(SyncTimeStamp, TheUsersLocaleDoesNotChangeTheMonthNames) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) GTEST_SKIP() << "no fr_FR.UTF-8 locale";
+  const std::locale previousGlobal = std::locale::global(std::locale("fr_FR.UTF-8"));
+  const std::string stamp = FormatSyncTime({2007, 7, 3, 4, 20, 15, 30, 0});
+  std::locale::global(previousGlobal);
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_EQ(stamp, "Jul 04,2007 20:15:30");
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "ui/result_texts.h"
+
+#include "nmea/sync_result.h"
+#include "platform/system_time_validation.h"
+
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+
+SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, const std::string& timeAfter) {
+  switch (result) {
+    case SYNC_OK:
+      return {"Synchronization OK.", timeBefore, timeAfter};
+    case SYNC_OK_CHECKSUM_IGNORED:
+      return {"Synchro OK. Check sum error ignored.", timeBefore, timeAfter};
+    case SYNC_CHECKSUM_ERROR:
+      return {"Cmd check sum error.", kNoReadingText, kNoReadingText};
+    // The clock setter took both readings, but the clock kept its time.
+    case SYNC_SET_TIME_ERROR:
+      return {"System Time set error. Please check user access level.", kNoReadingText, kNoReadingText};
+    default:
+      throw std::invalid_argument("no synchronisation result " + std::to_string(result));
+  }
+}
+
+std::string FormatSyncTime(const SYSTEMTIME& local) {
+  if (!IsValidSystemTime(local)) return kInvalidDateTimeText;
+  std::tm broken{};
+  broken.tm_year = local.wYear - 1900;
+  broken.tm_mon = local.wMonth - 1;
+  broken.tm_mday = local.wDay;
+  broken.tm_hour = local.wHour;
+  broken.tm_min = local.wMinute;
+  broken.tm_sec = local.wSecond;
+  // The month names are the C library's default ones in every locale the
+  // process may run in (the toolkit sets the C locale from the environment).
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::put_time(&broken, "%b %d,%Y %H:%M:%S");
+  return text.str();
+}
+
+std::string ZdaDetectedText(int detected) { return detected != 0 ? "Yes" : "No"; }
+
+std::string FormatCaptureHeader(int bytesReceived) {
+  return "========= Bytes Recieved: " + std::to_string(bytesReceived) + " =========\r\n";
+}
+
+std::string SavedToFileText(const std::string& path) { return "The data was saved to the file " + path + "."; }
+
+std::string SaveFailedText(const std::string& path) { return "Error of file " + path + " saving!"; }
