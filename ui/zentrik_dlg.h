@@ -35,7 +35,9 @@ class CZentrikDlg : public CDialog {
   // controls from the stored settings and starts the synchronisation timer.
   BOOL OnInitDialog() override;
 
-  // Reloads the settings and puts them into every control.
+  // Reloads the settings and puts them into every control. A stored setting
+  // that none of its box's items has selects the setting's default instead,
+  // and the user is told once.
   void FillControls();
   // Reads the controls into theOptions and saves it. An interval that does
   // not pass the exchange leaves the stored interval as it was.
