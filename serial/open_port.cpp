@@ -1,10 +1,9 @@
 #include "framework/message_box.h"
-#include "framework/win_app.h"
 #include "platform/line_params.h"
-#include "platform/port_names.h"
 #include "platform/serial_device.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
+#include "serial/port_map.h"
 
 #include <chrono>
 
@@ -16,16 +15,6 @@ using std::chrono_literals::operator""ms;
 // 1000 ms a byte plus 1000 ms in all.
 constexpr SerialTimeouts PORT_TIMEOUTS{1000ms, 1000ms, 1000ms, 1000ms, 1000ms};
 
-// The user's port map is the Ports section of the settings store, as in
-//   [Ports]
-//   COM1=/dev/ttyACM0
-// Without an application object there is no store and so no map.
-std::string MappedDevice(const std::string& portName) {
-  CWinApp* app = AfxGetApp();
-  if (app == nullptr) return {};
-  return app->GetProfileString("Ports", portName, "");
-}
-
 void ShowInitiationFailure(const std::string& portName) {
   AfxMessageBox("The port " + portName + " initiation failure!", MB_OK);
 }
@@ -33,7 +22,7 @@ void ShowInitiationFailure(const std::string& portName) {
 }  // namespace
 
 int OpenPort(const std::string& portName, const std::string& lineParams) {
-  if (const auto devicePath = ResolvePortName(portName, MappedDevice)) {
+  if (const auto devicePath = PortDevicePath(portName)) {
     theLink.port = OpenSerialDevice(*devicePath);
   }
   if (!theLink.port) {

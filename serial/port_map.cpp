@@ -1,0 +1,37 @@
+#include "serial/port_map.h"
+
+#include "framework/win_app.h"
+#include "platform/port_names.h"
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+std::map<std::string, std::string>& RunMappings() {
+  static std::map<std::string, std::string> mappings;
+  return mappings;
+}
+
+std::string MappedDevice(const std::string& portName) {
+  const auto& mappings = RunMappings();
+  if (const auto found = mappings.find(portName); found != mappings.end()) return found->second;
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return {};
+  return app->GetProfileString("Ports", portName, "");
+}
+
+}  // namespace
+
+std::optional<std::string> PortDevicePath(const std::string& portName) {
+  return ResolvePortName(portName, MappedDevice);
+}
+
+CRunPortMapping::CRunPortMapping(std::string portName, std::string devicePath) : m_portName(std::move(portName)) {
+  if (!RunMappings().emplace(m_portName, std::move(devicePath)).second) {
+    throw std::logic_error("port " + m_portName + " is mapped for this run already");
+  }
+}
+
+CRunPortMapping::~CRunPortMapping() { RunMappings().erase(m_portName); }
