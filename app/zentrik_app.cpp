@@ -1,5 +1,6 @@
 #include "app/zentrik_app.h"
 
+#include "app/demonstration.h"
 #include "app/options.h"
 #include "app/startup_switch.h"
 #include "framework/command_line.h"
@@ -22,14 +23,14 @@ const CMessageMap& CZentrikApp::GetMessageMap() const {
 BOOL CZentrikApp::InitInstance() {
   CWinApp::InitInstance();
   AfxSetResourceHandle(&ZentrikResources());
-  SetRegistryKey("Tarnwick");
-  theOptions.Load();
+  LoadSettings();
   const bool bStartUp = HasStartUpSwitch(GetCommandLineA());
 
   // Deletes itself when the Exit command closes it.
   auto* pDlg = new CZentrikDlg;
   pDlg->m_nStartShowCmd = bStartUp ? SW_HIDE : SW_SHOWNORMAL;
   pDlg->Create(IDD_ZENTRIK_DIALOG);
+  if (CDemonstration::IsRunning()) pDlg->SetWindowText(DemonstrationTitle());
   m_pMainWnd = pDlg;
   if (bStartUp) {
     pDlg->HideToTray();
@@ -37,4 +38,9 @@ BOOL CZentrikApp::InitInstance() {
     pDlg->ShowWindow(SW_SHOWNORMAL);
   }
   return TRUE;
+}
+
+void CZentrikApp::LoadSettings() {
+  SetRegistryKey("Tarnwick");
+  theOptions.Load();
 }

@@ -10,6 +10,9 @@ class CZentrikApp : public CWinApp {
  public:
   const CMessageMap& GetMessageMap() const override;
   BOOL InitInstance() override;
+  // Opens the settings store of the maker "Tarnwick" and loads theOptions
+  // from it, as start-up does; the commands without a window start here too.
+  void LoadSettings();
 };
 
 extern CZentrikApp theApp;

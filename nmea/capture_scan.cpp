@@ -56,3 +56,8 @@ std::string FormatKindList(const std::set<std::string>& kinds) {
   for (const std::string& kind : kinds) list += kind + "\r\n";
   return list;
 }
+
+int IsZdaDetected(const std::string& kindList, const std::string& shownText) {
+  const bool found = kindList.find("GPZDA") != std::string::npos || shownText.find("GPZDA") != std::string::npos;
+  return found ? 1 : 0;
+}

@@ -32,3 +32,9 @@ int ChecksumErrorPercent(const CaptureTally& tally);
 
 // The kinds in ascending byte order, each followed by CR LF.
 std::string FormatKindList(const std::set<std::string>& kinds);
+
+// Whether a GPZDA sentence has been seen: 1 when "GPZDA", letter case as
+// written, occurs in the kind list or in the shown text, else 0. The text
+// counts too, so a ZDA sentence too near a capture's end to be tallied, or
+// the sentence a synchronisation used, is seen all the same.
+int IsZdaDetected(const std::string& kindList, const std::string& shownText);

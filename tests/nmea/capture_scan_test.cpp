@@ -90,6 +90,16 @@ TEST(CaptureScan, PrefixesMatchRegardlessOfCase) {
   EXPECT_EQ(IsKnownPrefix(prefixes, "$GPR"), 0);
 }
 
+// The list or the shown text may tell of a ZDA sentence; only the talker and
+// kind as written count.
+TEST(CaptureScan, ZdaIsDetectedInTheListOrTheText) {
+  EXPECT_EQ(IsZdaDetected("$GPRMC\r\n$GPZDA\r\n", ""), 1);
+  EXPECT_EQ(IsZdaDetected("", "...,E*47\r\n$GPZDA,1"), 1) << "too near the end to be tallied";
+  EXPECT_EQ(IsZdaDetected("$GPRMC\r\n", kRmc), 0);
+  EXPECT_EQ(IsZdaDetected("", "$gpzda,123456.00"), 0);
+  EXPECT_EQ(IsZdaDetected("", "$ZQZDA,123456.00"), 0);
+}
+
 // A SiRF III receiver on USB: GN talker beside GP, so only the GP sentences
 // count; every sentence in the capture carries a good checksum.
 TEST(CaptureScan, RealReceiverCapture) {

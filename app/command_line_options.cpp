@@ -1,0 +1,236 @@
+#include "app/command_line_options.h"
+
+#include "app/time_sentence_kinds.h"
+#include "nmea/sync_result.h"
+#include "platform/line_params.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+// An option and its value, whether given as "--name value" or "--name=value".
+class ArgumentCursor {
+ public:
+  explicit ArgumentCursor(const std::vector<std::string>& arguments) : m_arguments(arguments) {}
+
+  bool Next() {
+    if (++m_index >= m_arguments.size()) return false;
+    const std::string& argument = m_arguments[m_index];
+    const auto equals = argument.find('=');
+    m_name = argument.substr(0, equals);
+    m_attached.reset();
+    if (equals != std::string::npos) m_attached = argument.substr(equals + 1);
+    return true;
+  }
+  bool IsOption() const { return m_arguments[m_index].starts_with("--"); }
+  const std::string& Word() const { return m_arguments[m_index]; }
+  const std::string& Name() const { return m_name; }
+  const std::optional<std::string>& Attached() const { return m_attached; }
+
+  std::string Value() {
+    if (m_attached) return *m_attached;
+    if (m_index + 1 >= m_arguments.size()) throw CCommandLineError(m_name + " needs a value");
+    return m_arguments[++m_index];
+  }
+  void NoValue() const {
+    if (m_attached) throw CCommandLineError(m_name + " takes no value");
+  }
+
+ private:
+  const std::vector<std::string>& m_arguments;
+  std::size_t m_index = static_cast<std::size_t>(-1);
+  std::string m_name;
+  std::optional<std::string> m_attached;
+};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string NonEmpty(const std::string& name, const std::string& value) {
+  if (value.empty()) throw CCommandLineError(name + " needs a value");
+  return value;
+}
+
+// The three time sentences the clock setter reads; the '$' may be left out,
+// since a shell would take "$GPRMC" for a variable.
+std::string SentenceKind(const std::string& name, const std::string& value) {
+  std::string kind = value.starts_with('$') ? value : "$" + value;
+  std::transform(kind.begin(), kind.end(), kind.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (std::find(kTimeSentenceKinds.begin(), kTimeSentenceKinds.end(), kind) == kTimeSentenceKinds.end()) {
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not GPRMC, GPZDA or ZQZDA");
+  }
+  return kind;
+}
+
+// One line setting, judged by the rule the serial link applies to the port.
+std::string LineSetting(const std::string& name, const std::string& key, const std::string& value) {
+  const bool single = !value.empty() && value.find_first_of(" \t=") == std::string::npos;
+  if (!single || !ParseLineParams(key + "=" + value)) {
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not a setting the serial port takes");
+  }
+  return value;
+}
+
+int ZdaMode(const std::string& name, const std::string& value) {
+  if (value == "plain") return ZDA_PLAIN;
+  if (value == "minus-dst-hour") return ZDA_MINUS_DST_HOUR;
+  if (value == "pc-zone") return ZDA_PC_ZONE;
+  throw CCommandLineError(name + ": " + Quoted(value) + " is not plain, minus-dst-hour or pc-zone");
+}
+
+int CaptureSize(const std::string& name, const std::string& value) {
+  int size = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, size);
+  if (error != std::errc() || stop != end || size < kMinCaptureSize || size > kMaxCaptureSize) {
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not a number of bytes from " +
+                            std::to_string(kMinCaptureSize) + " to " + std::to_string(kMaxCaptureSize));
+  }
+  return size;
+}
+
+void SetMode(CommandLineOptions& options, RunMode mode, const std::string& name) {
+  if (options.mode != RunMode::Window && options.mode != mode) {
+    throw CCommandLineError(name + " cannot be combined with another command");
+  }
+  options.mode = mode;
+}
+
+// Options that mean something only to some modes, and the words that go to
+// the window.
+struct Given {
+  std::vector<std::string> syncOnly;
+  std::vector<std::string> readOnly;
+  std::vector<std::string> commandOnly;
+  std::vector<std::string> words;
+};
+
+void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
+  switch (options.mode) {
+    case RunMode::Help:
+      return;
+    case RunMode::Window:
+      if (!given.commandOnly.empty()) {
+        throw CCommandLineError(given.commandOnly.front() + " needs --sync-once or --read-port");
+      }
+      if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " needs --sync-once");
+      if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " needs --read-port");
+      return;
+    case RunMode::SyncOnce:
+      if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " belongs to --read-port");
+      break;
+    case RunMode::ReadPort:
+      if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " belongs to --sync-once");
+      break;
+  }
+  if (!given.words.empty()) throw CCommandLineError("unexpected argument " + Quoted(given.words.front()));
+}
+
+}  // namespace
+
+CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& arguments) {
+  CommandLineOptions options;
+  Given given;
+  ArgumentCursor cursor(arguments);
+  while (cursor.Next()) {
+    if (!cursor.IsOption()) {
+      given.words.push_back(cursor.Word());
+      continue;
+    }
+    const std::string name = cursor.Name();
+    if (name == "--help") {
+      cursor.NoValue();
+      options.mode = RunMode::Help;
+    } else if (name == "--sync-once") {
+      cursor.NoValue();
+      SetMode(options, RunMode::SyncOnce, name);
+    } else if (name == "--read-port") {
+      cursor.NoValue();
+      SetMode(options, RunMode::ReadPort, name);
+    } else if (name == "--simulate") {
+      cursor.NoValue();
+      options.simulate = true;
+    } else if (name == "--dry-run") {
+      cursor.NoValue();
+      options.dryRun = true;
+      given.syncOnly.push_back(name);
+    } else if (name == "--port") {
+      options.port = NonEmpty(name, cursor.Value());
+      given.commandOnly.push_back(name);
+    } else if (name == "--baud") {
+      options.baud = LineSetting(name, "baud", cursor.Value());
+      given.commandOnly.push_back(name);
+    } else if (name == "--parity") {
+      options.parity = LineSetting(name, "parity", cursor.Value());
+      given.commandOnly.push_back(name);
+    } else if (name == "--data") {
+      options.data = LineSetting(name, "data", cursor.Value());
+      given.commandOnly.push_back(name);
+    } else if (name == "--stop") {
+      options.stop = LineSetting(name, "stop", cursor.Value());
+      given.commandOnly.push_back(name);
+    } else if (name == "--sentence") {
+      options.sentence = SentenceKind(name, cursor.Value());
+      given.syncOnly.push_back(name);
+    } else if (name == "--zda-mode") {
+      options.zdaMode = ZdaMode(name, cursor.Value());
+      given.syncOnly.push_back(name);
+    } else if (name == "--buffer-size") {
+      options.bufferSize = CaptureSize(name, cursor.Value());
+      given.readOnly.push_back(name);
+    } else if (name == "--save") {
+      // The file is optional, so it can only be attached: "--save=FILE".
+      options.save = true;
+      if (cursor.Attached()) options.saveFile = NonEmpty(name, *cursor.Attached());
+      given.readOnly.push_back(name);
+    } else {
+      throw CCommandLineError("unknown option " + name + " (Zentrik --help lists them)");
+    }
+  }
+  CheckFitsMode(options, given);
+  return options;
+}
+
+std::string CommandLineUsage() {
+  return R"(Usage: Zentrik [--simulate] [StartUp]
+       Zentrik --sync-once [options]
+       Zentrik --read-port [options]
+       Zentrik --help
+
+Without a command Meridane opens its window; with StartUp as the very last
+word it starts hidden in the notification area.
+
+Commands, run without a window; they print what the window would show:
+  --sync-once          read one time sentence from the port and set the clock
+  --read-port          capture one buffer from the port and analyse it
+
+Options; each one left out takes the stored setting:
+  --port NAME          COM1 to COM16 (see the [Ports] map) or a device path
+  --baud RATE          line speed, such as 4800 or 9600
+  --parity P           N, E, O, M or S
+  --data BITS          5, 6, 7 or 8
+  --stop BITS          1, 1.5 or 2
+  --sentence KIND      GPRMC, GPZDA or ZQZDA (--sync-once)
+  --zda-mode MODE      plain, minus-dst-hour or pc-zone (--sync-once)
+  --dry-run            simulated clock: show what the clock would be set to
+                       and change nothing (--sync-once)
+  --buffer-size BYTES  512 to 8192 (--read-port)
+  --save[=FILE]        save the capture to FILE, or to the stored save file
+                       (~/Meridane.log) (--read-port)
+  --simulate           demonstration, with the window too: a simulated
+                       receiver is COM1 (for this run only) and the default
+                       port, and the clock is simulated
+
+Exit codes of the commands:
+  0  Synchronization OK., or the capture was read (and saved)
+  1  Cmd check sum error.
+  2  a wrong option or value
+  3  System Time set error. Please check user access level.
+  4  Synchro OK. Check sum error ignored.
+  5  Synchronization failed., or the capture could not be read
+  6  the port could not be opened or configured
+  7  the capture could not be saved
+)";
+}

@@ -1,0 +1,54 @@
+// The program's own command-line options: the demonstration switch, and the
+// commands that do one job without a window. Window start-up itself keeps to
+// its "StartUp" rule (startup_switch.h), which reads the whole command line.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+enum class RunMode {
+  Window,    // the window, as always
+  SyncOnce,  // --sync-once: one synchronisation, printed
+  ReadPort,  // --read-port: one monitor capture, printed
+  Help,      // --help
+};
+
+// What the command line asks for. Every setting left out here comes from the
+// stored settings (headless_settings.h).
+struct CommandLineOptions {
+  RunMode mode = RunMode::Window;
+  bool simulate = false;
+  bool dryRun = false;
+  std::optional<std::string> port;
+  std::optional<std::string> sentence;  // "$GPRMC", "$GPZDA" or "$ZQZDA"
+  std::optional<std::string> baud;
+  std::optional<std::string> parity;
+  std::optional<std::string> data;
+  std::optional<std::string> stop;
+  std::optional<int> zdaMode;     // ZDA_PLAIN, ZDA_MINUS_DST_HOUR or ZDA_PC_ZONE
+  std::optional<int> bufferSize;  // kMinCaptureSize to kMaxCaptureSize
+  bool save = false;
+  std::optional<std::string> saveFile;  // with save: this file in place of the stored one
+};
+
+// The capture sizes a monitor read may take.
+constexpr int kMinCaptureSize = 512;
+constexpr int kMaxCaptureSize = 8192;
+
+// A command line that cannot be used; what() is one line naming the word at
+// fault.
+class CCommandLineError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// `arguments` are those after the program path. Options begin with "--"; a
+// value follows its option as the next argument or after '='. Words that are
+// no option are left to the window (the "StartUp" switch, the toolkit's own
+// options) and are an error with a command. Throws CCommandLineError.
+CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& arguments);
+
+// What --help prints: the commands, options and exit codes.
+std::string CommandLineUsage();

@@ -1,0 +1,16 @@
+// The commands that run without a window: one synchronisation, or one
+// monitor capture. They go through the serial link, the clock setter and the
+// capture analysis that the window uses, and print what the window would
+// show, with its labels and its texts, on `out`; what the window would show
+// in a message box goes to `err`. Each returns its exit code (exit_codes.h).
+//
+// The clock is whichever backend is installed: the computer's own, unless a
+// demonstration or a dry run has put a stand-in in its place.
+#pragma once
+
+#include "app/headless_settings.h"
+
+#include <ostream>
+
+int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
+int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);

@@ -1,0 +1,25 @@
+// The settings a command without a window runs with: each one the command
+// line gives, else the stored one.
+#pragma once
+
+#include "app/command_line_options.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+struct HeadlessSettings {
+  std::string port;
+  std::string lineParams;  // "baud=4800 parity=N data=8 stop=1"
+  std::string sentence;    // "$GPRMC", "$GPZDA" or "$ZQZDA"
+  int zdaMode = 0;
+  int bufferSize = 0;
+  std::optional<std::string> saveFile;  // where the capture goes; none: not saved
+};
+
+// From `options` over theOptions, which must be loaded. With --simulate the
+// port is the demonstration receiver's unless one is given. A stored sentence
+// index or capture size that the window's lists do not have gives way to its
+// default, as in the window, with a note on `notes`; the stored port and line
+// settings go to the serial link as they are, which judges them.
+HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes);

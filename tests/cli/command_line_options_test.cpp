@@ -1,0 +1,101 @@
+// The program's own options: what each command line asks for, and the
+// command lines that are refused with one line naming the fault.
+#include "app/command_line_options.h"
+
+#include "nmea/sync_result.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(CommandLineOptions, WindowStartsKeepTheirWordsForTheWindow) {
+  for (const Words& words : {Words{}, Words{"StartUp"}, Words{"/StartUp"}, Words{"startup", "StartUp"},
+                             Words{"-platform", "offscreen"}, Words{"--simulate", "StartUp"}}) {
+    const CommandLineOptions options = ParseCommandLineOptions(words);
+    EXPECT_EQ(options.mode, RunMode::Window) << ::testing::PrintToString(words);
+    EXPECT_EQ(options.simulate, !words.empty() && words[0] == "--simulate");
+  }
+}
+
+TEST(CommandLineOptions, SyncOnceTakesItsSettingsInEitherForm) {
+  const CommandLineOptions options =
+      ParseCommandLineOptions({"--sync-once", "--port=/dev/ttyUSB0", "--baud", "9600", "--parity=E", "--data", "7",
+                               "--stop", "1.5", "--sentence", "gpzda", "--zda-mode=minus-dst-hour", "--dry-run"});
+  EXPECT_EQ(options.mode, RunMode::SyncOnce);
+  EXPECT_EQ(options.port, "/dev/ttyUSB0");
+  EXPECT_EQ(options.baud, "9600");
+  EXPECT_EQ(options.parity, "E");
+  EXPECT_EQ(options.data, "7");
+  EXPECT_EQ(options.stop, "1.5");
+  EXPECT_EQ(options.sentence, "$GPZDA");
+  EXPECT_EQ(options.zdaMode, ZDA_MINUS_DST_HOUR);
+  EXPECT_TRUE(options.dryRun);
+  EXPECT_FALSE(options.simulate);
+}
+
+TEST(CommandLineOptions, LeftOutSettingsStayOpenForTheStoredOnes) {
+  const CommandLineOptions options = ParseCommandLineOptions({"--read-port"});
+  EXPECT_EQ(options.mode, RunMode::ReadPort);
+  EXPECT_FALSE(options.port || options.baud || options.parity || options.data || options.stop ||
+               options.bufferSize || options.save);
+}
+
+TEST(CommandLineOptions, ReadPortSavesToTheStoredFileOrTheOneGiven) {
+  const CommandLineOptions stored = ParseCommandLineOptions({"--read-port", "--save", "--buffer-size", "8192"});
+  EXPECT_TRUE(stored.save);
+  EXPECT_FALSE(stored.saveFile);
+  EXPECT_EQ(stored.bufferSize, 8192);
+  const CommandLineOptions given = ParseCommandLineOptions({"--read-port", "--save=/tmp/x.log", "--simulate"});
+  EXPECT_EQ(given.saveFile, "/tmp/x.log");
+  EXPECT_TRUE(given.simulate);
+}
+
+TEST(CommandLineOptions, HelpWinsOverEverythingElse) {
+  EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--help", "--buffer-size", "512"}).mode, RunMode::Help);
+}
+
+TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
+  const struct {
+    Words words;
+    std::string message;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus (Zentrik --help lists them)"},
+      {{"--sync-once", "--read-port"}, "--read-port cannot be combined with another command"},
+      {{"--port", "COM2"}, "--port needs --sync-once or --read-port"},
+      {{"--dry-run"}, "--dry-run needs --sync-once"},
+      {{"--save"}, "--save needs --read-port"},
+      {{"--sync-once", "StartUp"}, "unexpected argument \"StartUp\""},
+      {{"--read-port", "--save", "out.log"}, "unexpected argument \"out.log\""},
+      {{"--read-port", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
+      {{"--read-port", "--dry-run"}, "--dry-run belongs to --sync-once"},
+      {{"--sync-once", "--buffer-size", "1024"}, "--buffer-size belongs to --read-port"},
+      {{"--sync-once", "--port"}, "--port needs a value"},
+      {{"--sync-once", "--port="}, "--port needs a value"},
+      {{"--sync-once=yes"}, "--sync-once takes no value"},
+      {{"--sync-once", "--baud", "fast"}, "--baud: \"fast\" is not a setting the serial port takes"},
+      {{"--sync-once", "--baud", "4800 parity=E"}, "--baud: \"4800 parity=E\" is not a setting the serial port takes"},
+      {{"--sync-once", "--parity", "Y"}, "--parity: \"Y\" is not a setting the serial port takes"},
+      {{"--sync-once", "--data", "9"}, "--data: \"9\" is not a setting the serial port takes"},
+      {{"--sync-once", "--stop", "3"}, "--stop: \"3\" is not a setting the serial port takes"},
+      {{"--sync-once", "--sentence", "GPGGA"}, "--sentence: \"GPGGA\" is not GPRMC, GPZDA or ZQZDA"},
+      {{"--sync-once", "--zda-mode", "1"}, "--zda-mode: \"1\" is not plain, minus-dst-hour or pc-zone"},
+      {{"--read-port", "--buffer-size", "511"}, "--buffer-size: \"511\" is not a number of bytes from 512 to 8192"},
+      {{"--read-port", "--buffer-size", "8193"}, "--buffer-size: \"8193\" is not a number of bytes from 512 to 8192"},
+      {{"--read-port", "--buffer-size", "1k"}, "--buffer-size: \"1k\" is not a number of bytes from 512 to 8192"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseCommandLineOptions(c.words);
+      ADD_FAILURE() << ::testing::PrintToString(c.words) << " was taken";
+    } catch (const CCommandLineError& error) {
+      EXPECT_EQ(error.what(), c.message) << ::testing::PrintToString(c.words);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The settings a command without a window runs with: the command line's
+// over the stored ones, the demonstration's port, and stored values the
+// window's lists do not have.
+#include "app/headless_settings.h"
+
+#include "app/options.h"
+#include "nmea/sync_result.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class HeadlessSettingsTest : public ::testing::Test {
+ protected:
+  HeadlessSettingsTest() {
+    theOptions.SetPort("COM3");
+    theOptions.SetBaud("9600");
+    theOptions.SetParity("E");
+    theOptions.SetData("7");
+    theOptions.SetStop("2");
+    theOptions.SetTimeCmd(1);
+    theOptions.SetZDAType(ZDA_MINUS_DST_HOUR);
+    theOptions.SetBuffSize(4096);
+  }
+  ~HeadlessSettingsTest() override {
+    const COptions defaults;
+    theOptions.SetPort(defaults.GetPort());
+    theOptions.SetBaud(defaults.GetBaud());
+    theOptions.SetParity(defaults.GetParity());
+    theOptions.SetData(defaults.GetData());
+    theOptions.SetStop(defaults.GetStop());
+    theOptions.SetTimeCmd(defaults.GetTimeCmd());
+    theOptions.SetZDAType(defaults.GetZDAType());
+    theOptions.SetBuffSize(defaults.GetBuffSize());
+  }
+
+  HeadlessSettings Resolve(const std::vector<std::string>& words) {
+    return ResolveHeadlessSettings(ParseCommandLineOptions(words), m_notes);
+  }
+
+  std::ostringstream m_notes;
+};
+
+TEST_F(HeadlessSettingsTest, LeftOutSettingsAreTheStoredOnes) {
+  const HeadlessSettings sync = Resolve({"--sync-once"});
+  EXPECT_EQ(sync.port, "COM3");
+  EXPECT_EQ(sync.lineParams, "baud=9600 parity=E data=7 stop=2");
+  EXPECT_EQ(sync.sentence, "$GPZDA");
+  EXPECT_EQ(sync.zdaMode, ZDA_MINUS_DST_HOUR);
+  const HeadlessSettings read = Resolve({"--read-port"});
+  EXPECT_EQ(read.bufferSize, 4096);
+  EXPECT_FALSE(read.saveFile);
+  EXPECT_EQ(m_notes.str(), "");
+}
+
+TEST_F(HeadlessSettingsTest, GivenSettingsComeFirst) {
+  const HeadlessSettings sync = Resolve({"--sync-once", "--port", "/dev/ttyUSB0", "--baud", "4800", "--parity", "N",
+                                         "--data", "8", "--stop", "1", "--sentence", "ZQZDA", "--zda-mode", "plain"});
+  EXPECT_EQ(sync.port, "/dev/ttyUSB0");
+  EXPECT_EQ(sync.lineParams, "baud=4800 parity=N data=8 stop=1");
+  EXPECT_EQ(sync.sentence, "$ZQZDA");
+  EXPECT_EQ(sync.zdaMode, ZDA_PLAIN);
+  const HeadlessSettings read = Resolve({"--read-port", "--buffer-size", "512", "--save=/tmp/x.log"});
+  EXPECT_EQ(read.bufferSize, 512);
+  EXPECT_EQ(read.saveFile, "/tmp/x.log");
+  EXPECT_EQ(Resolve({"--read-port", "--save"}).saveFile, theOptions.GetSaveFile());
+}
+
+TEST_F(HeadlessSettingsTest, TheDemonstrationReadsItsOwnReceiverUnlessAPortIsGiven) {
+  EXPECT_EQ(Resolve({"--sync-once", "--simulate"}).port, "COM1");
+  EXPECT_EQ(Resolve({"--read-port", "--simulate", "--port", "COM2"}).port, "COM2");
+}
+
+TEST_F(HeadlessSettingsTest, StoredValuesOffTheWindowsListsGiveWayToTheirDefaults) {
+  theOptions.SetTimeCmd(7);
+  theOptions.SetBuffSize(100);
+  EXPECT_EQ(Resolve({"--sync-once"}).sentence, "$GPRMC");
+  EXPECT_EQ(Resolve({"--read-port"}).bufferSize, 1024);
+  EXPECT_EQ(m_notes.str(),
+            "Zentrik: the stored nTimeCmd 7 names no sentence; using $GPRMC\n"
+            "Zentrik: the stored nBuffSize 100 is no capture size; using 1024\n");
+  EXPECT_EQ(Resolve({"--sync-once", "--sentence", "GPZDA"}).sentence, "$GPZDA") << "a given one needs no default";
+}
+
+}  // namespace

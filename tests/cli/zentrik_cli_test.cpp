@@ -1,0 +1,94 @@
+// The program's command line as a user meets it: the Zentrik executable run
+// in a process of its own with the test's private home, settings directory
+// and zone file, and without the right to set the clock.
+#include "tests/cli/program_run.h"
+#include "tools/nmea-sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+ProgramRun Zentrik(const std::vector<std::string>& arguments) { return RunProgram(ZENTRIK_PROGRAM, arguments); }
+
+std::filesystem::path SettingsFile() {
+  return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Tarnwick" / "Zentrik.conf";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+bool EndsWithLine(const std::string& out, const std::string& line) { return out.ends_with("\n" + line + "\n"); }
+
+TEST(ZentrikCommandLine, HelpListsCommandsOptionsAndExitCodes) {
+  const ProgramRun run = Zentrik({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* word : {"--sync-once", "--read-port", "--simulate", "--dry-run", "--save[=FILE]", "StartUp",
+                           "6  the port could not be opened or configured"}) {
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ZentrikCommandLine, AWrongOptionOrValueIsOneLineAndCodeTwo) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--bogus"},
+                                                    {"--read-port", "--buffer-size", "1"},
+                                                    {"--port", "COM2", "StartUp"}}) {
+    const ProgramRun run = Zentrik(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments[0];
+    EXPECT_TRUE(run.err.starts_with("Zentrik: ")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ZentrikCommandLine, TheDemonstrationSynchronisesAndCapturesAndStoresNothing) {
+  const ProgramRun sync = Zentrik({"--simulate", "--sync-once"});
+  EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+  EXPECT_NE(sync.out.find("\nLast status:      Synchronization OK.\n"), std::string::npos) << sync.out;
+  EXPECT_NE(sync.out.find("\nBuffer content:   $GPRMC,"), std::string::npos) << sync.out;
+  EXPECT_TRUE(EndsWithLine(sync.out, "Demonstration: a simulated receiver on COM1 and a simulated clock; the "
+                                     "computer's clock was not changed."))
+      << sync.out;
+
+  const std::filesystem::path capture = std::filesystem::path(std::getenv("HOME")) / "demo.log";
+  const ProgramRun read = Zentrik({"--simulate", "--read-port", "--save=" + capture.string()});
+  EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+  EXPECT_NE(read.out.find("$PGZDA detected:  Yes\n"), std::string::npos) << read.out;
+  EXPECT_TRUE(ReadFile(capture).starts_with("========= Bytes Recieved: 1024 =========\r\n$GP"));
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "the demonstration's port is not stored";
+}
+
+TEST(ZentrikCommandLine, ADryRunReadsTheStoredPortThroughThePortMap) {
+  nmeasim::SimOptions options;
+  options.baud = 115200;
+  nmeasim::Simulator receiver(options);
+  receiver.Start();
+  std::filesystem::create_directories(SettingsFile().parent_path());
+  const std::string settings = "[Options]\nsPort=COM5\nsBaud=115200\nnTimeCmd=1\n\n[Ports]\nCOM5=" +
+                               receiver.DevicePath() + "\n";
+  std::ofstream(SettingsFile()) << settings;
+
+  const ProgramRun run = Zentrik({"--sync-once", "--dry-run"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("\nBuffer content:   $GPZDA,"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n$PGZDA detected:  Yes\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(EndsWithLine(run.out, "Dry run: a simulated clock; the computer's clock was not changed.")) << run.out;
+  EXPECT_EQ(ReadFile(SettingsFile()), settings) << "nothing is stored";
+  std::filesystem::remove(SettingsFile());
+}
+
+TEST(ZentrikCommandLine, APortThatCannotBeOpenedIsCodeSix) {
+  const ProgramRun run = Zentrik({"--sync-once", "--dry-run", "--port", "/dev/meridane-no-such-port"});
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_EQ(run.err, "The port /dev/meridane-no-such-port initiation failure!\n");
+}
+
+}  // namespace
