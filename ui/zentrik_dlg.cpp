@@ -30,7 +30,9 @@ CZentrikDlg::~CZentrikDlg() {
 
 const CMessageMap& CZentrikDlg::GetMessageMap() const {
   static const CMessageMapOf<CZentrikDlg> map{
+      OnWmSysCommand(&CZentrikDlg::OnSysCommand),
       OnBnClicked(IDC_HIDE, &CZentrikDlg::OnHide),
+      OnBnClicked(IDC_SYNC_NOW, &CZentrikDlg::OnSyncNow),
       OnBnClicked(IDCANCEL, &CZentrikDlg::OnExit),
       OnCbnSelChange(IDC_PORT, &CZentrikDlg::OnSelChangeSetting),
       OnCbnSelChange(IDC_BAUD, &CZentrikDlg::OnSelChangeSetting),
@@ -39,8 +41,14 @@ const CMessageMap& CZentrikDlg::GetMessageMap() const {
       OnCbnSelChange(IDC_STOP, &CZentrikDlg::OnSelChangeSetting),
       OnBnClicked(IDC_NMEA_DEFAULTS, &CZentrikDlg::OnSetNmeaDefaults),
       OnCbnSelChange(IDC_BUFF_SIZE, &CZentrikDlg::OnSelChangeSetting),
+      OnBnClicked(IDC_READ_PORT, &CZentrikDlg::OnReadPort),
       OnCbnSelChange(IDC_TIME_CMD, &CZentrikDlg::OnSelChangeTimeCmd),
+      OnBnClicked(IDC_SAVE_TO_FILE, &CZentrikDlg::OnSaveToFile),
+      OnWmTimer(&CZentrikDlg::OnSyncTimer),
+      OnBnClicked(IDC_HELP_BUTTON, &CZentrikDlg::OnHelpButton),
+      OnCommand(ID_TRAY_OPEN, &CZentrikDlg::OnOpen),
       OnCommand(ID_TRAY_EXIT, &CZentrikDlg::OnExit),
+      OnBnClicked(IDC_ABOUT, &CZentrikDlg::OnAbout),
       OnBnClicked(IDC_IGNORE_CHECKSUM, &CZentrikDlg::OnIgnoreCheckSum),
   };
   return map;
@@ -53,9 +61,21 @@ LRESULT CZentrikDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // the default would always hide.
       HandleClose();
       return 1;
+    case WM_PORT_MONITOR_DONE:
+      OnMonitorDone();
+      break;
     case WM_PORT_MONITOR_FAILED:
       ClosePort();
       break;
+    case WM_PORT_SYNC_FOUND:
+      OnSyncFound();
+      break;
+    case WM_PORT_SYNC_FAILED:
+      OnSyncFailed();
+      break;
+    case WM_TRAY_NOTIFY:
+      OnTrayNotify(wParam, lParam);
+      return 1;
     default:
       break;
   }
@@ -122,7 +142,4 @@ std::string CZentrikDlg::FormatLineParams() {
          " data=" + m_cbData.GetSelectedText() + " stop=" + m_cbStop.GetSelectedText();
 }
 
-int CZentrikDlg::IsZdaDetected() const {
-  const bool bFound = m_sCommands.find("GPZDA") != std::string::npos || m_sBuffer.find("GPZDA") != std::string::npos;
-  return bFound ? 1 : 0;
-}
+int CZentrikDlg::IsZdaDetected() const { return ::IsZdaDetected(m_sCommands, m_sBuffer); }

@@ -10,6 +10,7 @@
 #include "framework/dialog.h"
 #include "framework/resources.h"
 #include "framework/win_types.h"
+#include "nmea/capture_scan.h"
 #include "nmea/time_sync.h"
 #include "res/resource_ids.h"
 #include "ui/dig_str_combo.h"
@@ -75,6 +76,35 @@ class CZentrikDlg : public CDialog {
   void OnIgnoreCheckSum();
   void OnSetNmeaDefaults();
 
+  // Synchronisation: "Sync Now", the timer, and the reader's two answers.
+  void OnSyncNow();
+  void OnSyncTimer(UINT_PTR nIDEvent);
+  // Asks the serial link for a synchronisation read with the kind, port and
+  // line of the boxes as they stand, and shows `szStartText` as the status.
+  void StartSync(const char* szStartText);
+  void OnSyncFound();
+  void OnSyncFailed();
+  // The time stamp of a result: the local clock's reading now.
+  std::string FormatSyncTime() const;
+
+  // The NMEA monitor.
+  void OnReadPort();
+  void OnMonitorDone();
+  // Tallies the buffer field into the kinds seen and the error percentage.
+  void ScanCapture();
+  // The detected-commands list from the kinds seen.
+  void BuildCommandList();
+  void OnSaveToFile();
+
+  // The tray icon, showing the window again, help and the about box.
+  void OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  void ShowTrayMenu();
+  void OnOpen();
+  void OnHelpButton();
+  void OnAbout();
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  void ShowAboutBox();
+
   HICON m_hIcon = LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
   int m_nEvery = 10;
   CDigStrCombo m_cbPort;
@@ -90,7 +120,7 @@ class CZentrikDlg : public CDialog {
   // Every sentence kind the monitor has seen since the window was made.
   std::set<std::string> m_setCommands;
   // The sentence prefixes the monitor counts.
-  std::vector<std::string> m_saPrefixes = {"$LC", "$GP", "$TR", "$AP", "$HC", "$RA", "$SD", "$VW", "$PG"};
+  std::vector<std::string> m_saPrefixes = MonitorPrefixes();
   int m_nErrors = 0;
   int m_nZDAType = 0;
   CTimeSync m_TimeSync;

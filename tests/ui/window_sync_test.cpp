@@ -1,0 +1,222 @@
+// Synchronisation through the real window: "Sync Now" and the timer start a
+// read of the simulated receiver on COM1, and the result sets the simulated
+// clock and fills the window's fields.
+#include "app/options.h"
+#include "platform/system_clock.h"
+#include "res/resource_ids.h"
+#include "serial/serial_link.h"
+#include "tests/ui/receiver_window_test.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kStartManual = "Starting manual syncho.";
+const std::string kStartAuto = "Starting Auto Sync ...";
+
+// The fixture's clock reads 2024-06-15 12:00 UTC, in UTC; this sentence is
+// from a quarter of an hour later.
+const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
+                                   "150624", "", "", "A"});
+const std::string kBadRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
+                                      "150624", "", "", "A"},
+                                     true);
+// 4 July 2007, 20:15:30 UTC, in a zone two hours behind UTC.
+const std::string kZda = Sentence({"GPZDA", "201530.00", "04", "07", "2007", "02", "00"});
+
+bool IsClockReading(const std::string& text) { return std::regex_match(text, std::regex(R"(\d\d:\d\d:\d\d \d\d\d)")); }
+
+class WindowSyncTest : public ReceiverWindowTest {
+ protected:
+  // Presses "Sync Now" and has the receiver send `sentences`; true once the
+  // window shows the result.
+  bool SyncNow(const std::string& sentences) {
+    Click(IDC_SYNC_NOW);
+    SendForSync(sentences);
+    return WaitForResult();
+  }
+  bool WaitForResult() {
+    return WaitFor([this] { return Text(IDC_STATUS) != kStartManual && Text(IDC_STATUS) != kStartAuto; });
+  }
+  std::size_t ClockSettings() const { return m_clock.AcceptedSettings().size(); }
+};
+
+TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFromRmc) {
+  Start();
+  Type(IDC_EVERY, "30");
+  ASSERT_EQ(Dialog().FormatLineParams(), "baud=4800 parity=N data=8 stop=1");
+
+  Click(IDC_SYNC_NOW);
+  EXPECT_EQ(Text(IDC_STATUS), kStartManual);
+  EXPECT_TRUE(PortIsHeld()) << "COM1 is the receiver";
+  EXPECT_EQ(Stored("nEvery"), "30") << "stored before the read";
+  EXPECT_EQ(Stored("sPort"), "COM1");
+  EXPECT_EQ(Stored("sBaud"), "4800");
+  EXPECT_EQ(Stored("nTimeCmd"), "0");
+
+  // A ZDA sentence first: only the chosen kind sets the clock.
+  SendForSync(kZda + kRmc);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
+  EXPECT_TRUE(Text(IDC_TIME_BEFORE).starts_with("12:00:")) << Text(IDC_TIME_BEFORE);
+  EXPECT_TRUE(IsClockReading(Text(IDC_TIME_AFTER))) << Text(IDC_TIME_AFTER);
+  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:30 ")) << Text(IDC_TIME_AFTER);
+  EXPECT_EQ(Text(IDC_SYNC_TIME), "Jun 15,2024 12:15:30");
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
+  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
+  ASSERT_EQ(ClockSettings(), 1U);
+  const SYSTEMTIME set = m_clock.AcceptedSettings().front();
+  EXPECT_EQ((std::vector<int>{set.wYear, set.wMonth, set.wDay, set.wHour, set.wMinute, set.wSecond}),
+            (std::vector<int>{2024, 6, 15, 12, 15, 30}));
+  EXPECT_FALSE(PortIsHeld()) << "the run is closed";
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(WindowSyncTest, AZdaSentenceSetsTheZoneByTheModeAndIsDetected) {
+  struct Case {
+    int mode;
+    std::int32_t bias;
+    std::int32_t daylightBias;
+    const char* localAfter;
+  };
+  const std::vector<Case> cases = {
+      {ZDA_PLAIN, 120, 0, "18:15:30 "},
+      {ZDA_MINUS_DST_HOUR, 120, -60, "18:15:30 "},
+      {ZDA_PC_ZONE, 0, 0, "20:15:30 "},
+  };
+  Store("nTimeCmd", 1);
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.mode);
+    TIME_ZONE_INFORMATION utc;
+    m_clock.SetTimeZoneInformation(&utc);
+    Store("nZDAType", each.mode);
+    Start();
+
+    ASSERT_TRUE(SyncNow(kRmc + kZda));
+    EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+    EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with(each.localAfter)) << Text(IDC_TIME_AFTER);
+    EXPECT_EQ(Text(IDC_BUFFER), Cut(kZda));
+    EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    EXPECT_EQ(zone.Bias, each.bias);
+    EXPECT_EQ(zone.DaylightBias, each.daylightBias);
+    const SYSTEMTIME set = m_clock.AcceptedSettings().back();
+    EXPECT_EQ((std::vector<int>{set.wYear, set.wMonth, set.wDay, set.wHour}), (std::vector<int>{2007, 7, 4, 20}));
+  }
+}
+
+TEST_F(WindowSyncTest, ABadChecksumIsRefusedUnlessTheBoxSaysToIgnoreIt) {
+  Start();
+  ASSERT_TRUE(SyncNow(kBadRmc));
+  EXPECT_EQ(Text(IDC_STATUS), "Cmd check sum error.");
+  EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
+  EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
+  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jun 15,2024 12:00:")) << "the stamp is refreshed all the same";
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kBadRmc));
+  EXPECT_EQ(ClockSettings(), 0U);
+
+  Click(IDC_IGNORE_CHECKSUM);
+  ASSERT_TRUE(SyncNow(kBadRmc));
+  EXPECT_EQ(Text(IDC_STATUS), "Synchro OK. Check sum error ignored.");
+  EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
+  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:30 ")) << Text(IDC_TIME_AFTER);
+  EXPECT_EQ(Text(IDC_SYNC_TIME), "Jun 15,2024 12:15:30");
+  EXPECT_EQ(ClockSettings(), 1U);
+}
+
+TEST_F(WindowSyncTest, AClockThatRefusesTheTimeShowsTheAccessMessageAndNoReadings) {
+  m_clock.RefuseSetTime(true);
+  Start();
+  ASSERT_TRUE(SyncNow(kRmc));
+  EXPECT_EQ(Text(IDC_STATUS), "System Time set error. Please check user access level.");
+  EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
+  EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
+  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jun 15,2024 12:00:")) << Text(IDC_SYNC_TIME);
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
+}
+
+TEST_F(WindowSyncTest, NoSentenceOfTheKindFailsAndKeepsTheBufferAndZdaFields) {
+  Store("nTimeCmd", 1);
+  Start();
+  ASSERT_TRUE(SyncNow(kZda));
+  ASSERT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
+
+  Click(IDC_SYNC_NOW);
+  SendNoTimeSentence();
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed.");
+  EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
+  EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
+  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jul 04,2007 18:15:3")) << Text(IDC_SYNC_TIME);
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kZda));
+  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
+  EXPECT_FALSE(PortIsHeld());
+}
+
+TEST_F(WindowSyncTest, SyncNowTwiceGivesOneResult) {
+  Start();
+  Click(IDC_SYNC_NOW);
+  Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SYNC_NOW, BN_CLICKED));
+  EXPECT_EQ(Text(IDC_STATUS), kStartManual);
+  EXPECT_TRUE(m_boxes.Boxes().empty()) << "the link refuses the second start silently";
+
+  SendForSync(kRmc);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  SendForSync(kRmc);
+  QTest::qWait(500);
+  EXPECT_EQ(ClockSettings(), 1U);
+  EXPECT_FALSE(PortIsHeld()) << "no second run was started";
+}
+
+TEST_F(WindowSyncTest, TheTimerSynchronisesWithTheBoxesAsTheyStandWithoutStoringThem) {
+  Store("sPort", "COM2");
+  Start();
+  Choose(IDC_PORT, "COM1");
+  Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
+  SendForSync(kRmc);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_EQ(Stored("sPort"), "COM2");
+}
+
+TEST_F(WindowSyncTest, ATimerTickDuringACaptureIsRefusedAndItsStartTextStays) {
+  Start();
+  Click(IDC_READ_PORT);
+  Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
+
+  Send(kRmc);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
+  EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
+  EXPECT_EQ(Text(IDC_SYNC_TIME), "");
+  EXPECT_EQ(ClockSettings(), 0U);
+  EXPECT_FALSE(PortIsHeld());
+}
+
+TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndChangesNothingElse) {
+  MapPort("COM2", "/nonexistent/meridane-receiver");
+  Start();
+  Choose(IDC_PORT, "COM2");
+  Click(IDC_SYNC_NOW);
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"The port COM2 initiation failure!"});
+  EXPECT_EQ(Text(IDC_STATUS), kStartManual);
+  for (const int id : {IDC_SYNC_TIME, IDC_TIME_BEFORE, IDC_TIME_AFTER, IDC_BUFFER}) EXPECT_EQ(Text(id), "") << id;
+  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
+
+  // Nothing is left open: the next start is accepted.
+  Choose(IDC_PORT, "COM1");
+  ASSERT_TRUE(SyncNow(kRmc));
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+}
+
+}  // namespace

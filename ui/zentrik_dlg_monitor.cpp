@@ -1,0 +1,44 @@
+// The NMEA monitor: capturing one buffer of the port's text, analysing it
+// and saving what the buffer field shows.
+#include "ui/zentrik_dlg.h"
+
+#include "app/options.h"
+#include "framework/message_box.h"
+#include "nmea/capture_scan.h"
+#include "serial/serial_link.h"
+#include "ui/capture_file.h"
+#include "ui/result_texts.h"
+
+// The boxes are read as they stand; nothing is stored. The list, the error
+// share and the ZDA field keep their values until the capture comes.
+void CZentrikDlg::OnReadPort() {
+  const std::string sLineParams = FormatLineParams();
+  StartMonitorRead(m_cbPort.GetSelectedText(), sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
+  m_sBuffer = kPortReadingNotice;
+  UpdateData(FALSE);
+}
+
+// The analysis sees the received text alone; the header goes on top after.
+// The byte count includes whatever followed a NUL, which the text does not.
+void CZentrikDlg::OnMonitorDone() {
+  m_sBuffer = GetReceivedText();
+  ScanCapture();
+  BuildCommandList();
+  m_sZDADetected = ZdaDetectedText(IsZdaDetected());
+  m_sBuffer = FormatCaptureHeader(GetBytesReceived()) + m_sBuffer;
+  UpdateData(FALSE);
+  ClosePort();
+}
+
+void CZentrikDlg::ScanCapture() {
+  m_nErrors = ChecksumErrorPercent(TallyCapture(m_sBuffer, m_saPrefixes, m_setCommands));
+}
+
+void CZentrikDlg::BuildCommandList() { m_sCommands = FormatKindList(m_setCommands); }
+
+// Saves the field as last exchanged, not the edit box: text typed into the
+// box reaches the file only after a command that reads the controls.
+void CZentrikDlg::OnSaveToFile() {
+  const std::string& sPath = theOptions.GetSaveFile();
+  AfxMessageBox(SaveCaptureFile(sPath, m_sBuffer) ? SavedToFileText(sPath) : SaveFailedText(sPath), MB_OK);
+}

@@ -1,0 +1,63 @@
+// The tray icon's mouse events and menu, showing the window again, help and
+// the about box.
+#include "ui/zentrik_dlg.h"
+
+#include "framework/cursor.h"
+#include "framework/menu.h"
+#include "framework/message_box.h"
+#include "framework/shell_execute.h"
+#include "ui/product_title.h"
+
+#include <cstdio>
+
+// The menu opens on the right button's press, not on its release.
+void CZentrikDlg::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
+  if (wParam != IDR_MAINFRAME) return;
+  if (lParam == WM_LBUTTONDBLCLK) {
+    ShowWindow(SW_SHOWNORMAL);
+    SetForegroundWindow();
+    SetFocus();
+    GetDlgItem(IDC_HIDE)->SetFocus();
+  } else if (lParam == WM_RBUTTONDOWN) {
+    ShowTrayMenu();
+  }
+}
+
+// The chosen item comes back as a command once the menu has closed. The
+// window is not brought forward for it.
+void CZentrikDlg::ShowTrayMenu() {
+  CMenu menu;
+  menu.LoadMenu(IDR_TRAY_MENU);
+  CMenu* pPopup = menu.GetSubMenu(0);
+  pPopup->SetMenuDefaultItem(ID_TRAY_OPEN, MF_BYCOMMAND);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  pPopup->TrackPopupMenu(TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
+  menu.DestroyMenu();
+}
+
+// Unlike the double click, "Open" neither activates the window nor moves
+// its focus.
+void CZentrikDlg::OnOpen() { ShowWindow(SW_SHOW); }
+
+// Resolved against the current directory. A missing file shows nothing.
+void CZentrikDlg::OnHelpButton() { ShellExecute(nullptr, "open", "Zentrik.chm", "", "", SW_SHOW); }
+
+void CZentrikDlg::OnAbout() { ShowAboutBox(); }
+
+// The window menu's own commands keep their usual effect; its close command
+// reaches the close handling this way.
+void CZentrikDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    ShowAboutBox();
+  } else {
+    CDialog::OnSysCommand(nID, lParam);
+  }
+}
+
+void CZentrikDlg::ShowAboutBox() {
+  char szVersion[32];
+  std::snprintf(szVersion, sizeof szVersion, "%d.%02d.%02d", MERIDANE_VERSION_MAJOR, MERIDANE_VERSION_MINOR,
+                MERIDANE_VERSION_PATCH);
+  AfxMessageBox(std::string(kProductTitle) + "\nVersion " + szVersion, MB_OK | MB_ICONINFORMATION);
+}
