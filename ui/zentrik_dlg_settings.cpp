@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "framework/invalid_arg_exception.h"
 #include "framework/message_box.h"
+#include "serial/port_map.h"
 
 #include <string>
 
@@ -54,7 +55,12 @@ void CZentrikDlg::FillControls() {
   EnableZDAModes(IsZdaTimeCmd(theOptions.GetTimeCmd()));
 
   m_cbPort.ClearValues();
-  for (int nPort = 1; nPort <= 16; ++nPort) m_cbPort.AddValue(nPort, "COM" + std::to_string(nPort));
+  for (int nPort = 1; nPort <= 16; ++nPort) {
+    const std::string sPort = "COM" + std::to_string(nPort);
+    m_cbPort.AddValue(nPort, sPort);
+    // Which device the name opens here, by the user's port map.
+    m_cbPort.SetItemTip(nPort - 1, PortDevicePath(sPort).value_or(""));
+  }
   nUnlisted += SelectText(m_cbPort, theOptions.GetPort(), defaults.GetPort());
 
   m_cbBaud.ClearValues();

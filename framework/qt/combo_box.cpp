@@ -73,3 +73,10 @@ int CComboBox::GetCurSel() const {
   const int selected = Box(*this).currentIndex();
   return selected < 0 ? CB_ERR : selected;
 }
+
+int CComboBox::SetItemTip(int nIndex, const std::string& text) {
+  QComboBox& box = Box(*this);
+  if (nIndex < 0 || nIndex >= box.count()) return CB_ERR;
+  box.setItemData(nIndex, ToWindowText(text), Qt::ToolTipRole);
+  return nIndex;
+}
