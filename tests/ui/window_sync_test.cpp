@@ -1,10 +1,8 @@
 // Synchronisation through the real window: "Sync Now" and the timer start a
 // read of the simulated receiver on COM1, and the result sets the simulated
 // clock and fills the window's fields.
-#include "app/options.h"
 #include "platform/system_clock.h"
 #include "res/resource_ids.h"
-#include "serial/serial_link.h"
 #include "tests/ui/receiver_window_test.h"
 
 #include <QTest>
