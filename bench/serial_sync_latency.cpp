@@ -7,6 +7,11 @@
 // until the found message is posted, is the program's own: the port's wake-up,
 // the search of the chunk and the posting.
 //
+// Then the error of the clock the window would set on taking the message,
+// against this machine's clock, whose second the simulator writes into each
+// burst: set to the sentence's time alone, and with the found sentence's age
+// added as the clock setter adds it.
+//
 //   serial_sync_latency [runs]     (default 30 runs at each rate)
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -58,7 +64,21 @@ struct Run {
   double ruleMs = 0;
   double ownUs = 0;
   bool endedByGap = false;
+  double sentenceTimeErrorMs = 0;
+  double agedTimeErrorMs = 0;
 };
+
+// The moment an RMC's time field names, on the day that puts it nearest to
+// `near`.
+system_clock::time_point RmcTime(const std::string& sentence, system_clock::time_point near) {
+  const std::size_t field = sentence.find(',') + 1;
+  const auto digits = [&sentence, field](std::size_t at) { return std::stoi(sentence.substr(field + at, 2)); };
+  const auto timeOfDay = hours{digits(0)} + minutes{digits(2)} + seconds{digits(4)};
+  const auto time = floor<days>(near) + timeOfDay;
+  if (time - near > 12h) return time - days{1};
+  if (near - time > 12h) return time + days{1};
+  return time;
+}
 
 // When the read that brought `chunk` ended by the rule: at the chunk's last
 // byte when it is full, else 1 s after it. The pieces after the found one
@@ -84,6 +104,9 @@ std::optional<Run> MeasureOne(nmeasim::Simulator& receiver, WireLog& wire, Seria
   const std::string line = "baud=" + std::to_string(baud) + " parity=N data=8 stop=1";
   StartSyncRead("$GPRMC", receiver.DevicePath(), line, &window);
   const auto message = window.Take(30s);
+  // The window sets the clock as it takes the message.
+  const auto setAt = system_clock::now();
+  const milliseconds age = GetFoundSentenceAge();
   const std::string found = GetFoundSentence();
   const std::string chunk = GetReceivedText();
   const int bytesReceived = GetBytesReceived();
@@ -103,9 +126,13 @@ std::optional<Run> MeasureOne(nmeasim::Simulator& receiver, WireLog& wire, Seria
   if (!ruleEnd) return std::nullopt;
 
   const auto lastByte = pieces[foundIndex].lastByte;
+  const auto told = RmcTime(found, setAt);
   return Run{duration<double, std::milli>(message->posted - lastByte).count(),
              duration<double, std::milli>(*ruleEnd - lastByte).count(),
-             duration<double, std::micro>(message->posted - *ruleEnd).count(), bytesReceived < SYNC_CHUNK_SIZE};
+             duration<double, std::micro>(message->posted - *ruleEnd).count(),
+             bytesReceived < SYNC_CHUNK_SIZE,
+             duration<double, std::milli>(told - setAt).count(),
+             duration<double, std::milli>(told + age - setAt).count()};
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -114,14 +141,22 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+// The error farthest from zero, with its sign.
+double Worst(const std::vector<double>& errors) {
+  return *std::max_element(errors.begin(), errors.end(),
+                           [](double a, double b) { return std::abs(a) < std::abs(b); });
+}
+
 void Report(int baud, const std::vector<Run>& runs) {
-  std::vector<double> total, rule, own;
+  std::vector<double> total, rule, own, sentenceTime, aged;
   int byGap = 0;
   for (const Run& run : runs) {
     total.push_back(run.totalMs);
     rule.push_back(run.ruleMs);
     own.push_back(run.ownUs);
     byGap += run.endedByGap ? 1 : 0;
+    sentenceTime.push_back(run.sentenceTimeErrorMs);
+    aged.push_back(run.agedTimeErrorMs);
   }
   std::printf("%6d baud, %zu runs (%d ended by the 1 s gap, %zu by 256 bytes)\n", baud, runs.size(), byGap,
               runs.size() - static_cast<std::size_t>(byGap));
@@ -131,6 +166,10 @@ void Report(int baud, const std::vector<Run>& runs) {
               Percentile(rule, 0.95));
   std::printf("  own processing               median %8.1f us   95th %8.1f us\n", Percentile(own, 0.5),
               Percentile(own, 0.95));
+  std::printf("  clock set to sentence time   median %8.1f ms   worst %7.1f ms\n", Percentile(sentenceTime, 0.5),
+              Worst(sentenceTime));
+  std::printf("  ... plus the sentence's age  median %8.1f ms   worst %7.1f ms\n", Percentile(aged, 0.5),
+              Worst(aged));
 }
 
 // The split takes each byte's time on the wire from its sentence's last byte,

@@ -5,6 +5,8 @@
 #include "nmea/sentence.h"
 #include "nmea/time_decode.h"
 #include "platform/system_clock.h"
+#include "platform/system_time_conversion.h"
+#include "platform/system_time_validation.h"
 #include "serial/serial_link.h"
 
 #include <algorithm>
@@ -37,6 +39,12 @@ void ApplyZdaZone(int mode, int zoneHours, int zoneMinutes) {
   SetTimeZoneInformation(&zone);
 }
 
+// A reading the clock would refuse is left for it to refuse.
+void AddFoundSentenceAge(SYSTEMTIME& clockValue) {
+  if (!IsValidSystemTime(clockValue)) return;
+  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge());
+}
+
 }  // namespace
 
 int CTimeSync::Synchronize(int mode) {
@@ -52,11 +60,12 @@ int CTimeSync::Synchronize(int mode) {
   GetSystemTime(&pcUtc);
   SYSTEMTIME clockValue = pcUtc;
   const bool isZda = kind == "$GPZDA" || kind == "$ZQZDA";
+  const bool isRmc = kind == "$GPRMC";
   int zoneHours = 0;
   int zoneMinutes = 0;
   if (isZda) {
     DecodeZda(sentence, clockValue, zoneHours, zoneMinutes);
-  } else if (kind == "$GPRMC") {
+  } else if (isRmc) {
     DecodeRmc(sentence, clockValue);
     ChooseRmcDate(pcUtc, clockValue);
   }
@@ -67,6 +76,9 @@ int CTimeSync::Synchronize(int mode) {
   GetLocalTime(&before);
   if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
 
+  // The sentence's time held when its CR arrived, and the chunk that brought
+  // it may have filled seconds later: what is set is the time it is now.
+  if (isZda || isRmc) AddFoundSentenceAge(clockValue);
   if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
   SYSTEMTIME after;
   GetLocalTime(&after);

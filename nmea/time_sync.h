@@ -15,8 +15,9 @@ class CTimeSync {
   // ignore it. A ZDA sentence in mode ZDA_PLAIN or ZDA_MINUS_DST_HOUR first
   // makes its zone fields the zone's Bias (hours * 60 + minutes) and sets
   // DaylightBias to 0 or -60; a $GPRMC time gets the date nearest the PC's
-  // clock (ChooseRmcDate). Both texts are replaced once the checksum test is
-  // passed, also when the clock refuses the new time.
+  // clock (ChooseRmcDate). The decoded time is set with the found sentence's
+  // age (GetFoundSentenceAge) added. Both texts are replaced once the checksum
+  // test is passed, also when the clock refuses the new time.
   int Synchronize(int mode);
 
   // "hh:mm:ss mmm" local readings of the latest Synchronize that passed the

@@ -10,7 +10,9 @@
 #include "platform/line_params.h"
 #include "platform/serial_timeouts.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SerialDevice {
@@ -39,6 +41,11 @@ class SerialDevice {
   // (a receiver unplugged, the far end of a pseudo-terminal closed) or after
   // Wake().
   virtual int Read(char* buffer, int size) = 0;
+
+  // When the byte at `offset` of the last Read()'s buffer came out of the
+  // port, on the steady clock: bytes that came out together share a moment.
+  // Nullopt for an offset that read did not fill, and after a read that failed.
+  virtual std::optional<std::chrono::steady_clock::time_point> ArrivalTime(int offset) const = 0;
 
   // Ends a Read() in progress at once, and makes every later Read() fail at
   // once. Safe from any thread.

@@ -10,7 +10,9 @@
 #include "platform/serial_device.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,6 +27,9 @@ struct LinkState {
   std::string receivedText;
   std::string wantedKind;
   std::string foundSentence;
+  // When the CR that ended the found sentence came out of the port; none
+  // while there is no found sentence.
+  std::optional<std::chrono::steady_clock::time_point> foundSentenceEnd;
   std::atomic<bool> stopRequested = false;
 };
 

@@ -4,7 +4,9 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -15,6 +17,13 @@ void PostToOwner(UINT message) { PostMessage(theLink.ownerWindow, message, 0, 0)
 // that ends the received text; it starts cleared.
 std::vector<char> ReadBuffer(int readSize) {
   return std::vector<char>(static_cast<std::size_t>(readSize < 0 ? 0 : readSize) + 1, '\0');
+}
+
+// When the CR after the found sentence came out of the port. The sentence is
+// the first of its kind in the chunk, so its text first occurs where it was cut.
+std::optional<std::chrono::steady_clock::time_point> FoundSentenceEnd() {
+  const std::size_t start = theLink.receivedText.find(theLink.foundSentence);
+  return theLink.port->ArrivalTime(static_cast<int>(start + theLink.foundSentence.size()));
 }
 
 }  // namespace
@@ -43,6 +52,7 @@ int SyncReaderThread() {
     // not found, and the receiver's next copy of it has to lie in one chunk.
     theLink.foundSentence = FindSentence(theLink.wantedKind, buffer.data());
     if (!theLink.foundSentence.empty()) {
+      theLink.foundSentenceEnd = FoundSentenceEnd();
       PostToOwner(WM_PORT_SYNC_FOUND);
       return 0;
     }

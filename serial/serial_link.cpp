@@ -51,6 +51,7 @@ void ClosePort() {
   }
   theLink.port.reset();
   theLink.foundSentence.clear();
+  theLink.foundSentenceEnd.reset();
   theLink.receivedText.clear();
   theLink.readSize = 0;
 }
@@ -60,3 +61,9 @@ const std::string& GetReceivedText() { return theLink.receivedText; }
 int GetBytesReceived() { return theLink.bytesReceived; }
 
 const std::string& GetFoundSentence() { return theLink.foundSentence; }
+
+std::chrono::milliseconds GetFoundSentenceAge() {
+  if (!theLink.foundSentenceEnd) return std::chrono::milliseconds{0};
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               *theLink.foundSentenceEnd);
+}

@@ -11,6 +11,7 @@
 
 #include "framework/message_target.h"
 
+#include <chrono>
 #include <string>
 
 // A synchronisation run reads at most SYNC_ATTEMPTS chunks of SYNC_CHUNK_SIZE
@@ -32,8 +33,8 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
 
 // Ends the open run, if any: after a pause that lets a reader about to finish
 // do so, a reader still waiting for data is stopped and posts nothing. Closes
-// the port and empties the received text and the found sentence; the byte
-// count stays. Harmless with no run open.
+// the port and empties the received text and the found sentence (its age is 0
+// again); the byte count stays. Harmless with no run open.
 void ClosePort();
 
 // The text of the last successful read, up to its first NUL byte.
@@ -45,3 +46,7 @@ int GetBytesReceived();
 
 // The sentence the synchronisation run found, without CR LF; empty when none.
 const std::string& GetFoundSentence();
+
+// How long ago the CR that ended the found sentence arrived, measured at the
+// call: a chunk may fill seconds after the sentence. 0 when none was found.
+std::chrono::milliseconds GetFoundSentenceAge();

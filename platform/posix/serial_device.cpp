@@ -10,10 +10,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,36 @@ class PosixSerialDevice final : public SerialDevice {
   void Purge() override { ioctl(m_fd, TCFLSH, TCIOFLUSH); }
 
   int Read(char* buffer, int size) override {
+    m_arrivals.clear();
+    const int count = ReadInto(buffer, size);
+    // A failed read delivers nothing, whatever it had received.
+    if (count < 0) m_arrivals.clear();
+    return count;
+  }
+
+  std::optional<Clock::time_point> ArrivalTime(int offset) const override {
+    if (offset < 0) return std::nullopt;
+    const auto piece = std::upper_bound(m_arrivals.begin(), m_arrivals.end(), offset,
+                                        [](int at, const Arrival& arrival) { return at < arrival.end; });
+    if (piece == m_arrivals.end()) return std::nullopt;
+    return piece->at;
+  }
+
+  void Wake() override {
+    // The counter is never read back, so the eventfd stays readable and every
+    // later poll() returns at once. Writing fails only on counter overflow.
+    eventfd_write(m_wakeFd, 1);
+  }
+
+ private:
+  // One read() of the port: the buffer's bytes from the previous piece's end
+  // up to `end` (exclusive) came out together at `at`.
+  struct Arrival {
+    int end;
+    Clock::time_point at;
+  };
+
+  int ReadInto(char* buffer, int size) {
     if (size < 0) return -1;
     const auto start = Clock::now();
     std::optional<Clock::time_point> lastByte;
@@ -79,6 +111,7 @@ class PosixSerialDevice final : public SerialDevice {
       if (got > 0) {
         count += static_cast<int>(got);
         lastByte = Clock::now();
+        m_arrivals.push_back({count, *lastByte});
         continue;
       }
       // A hung-up terminal reads as end of file; with VMIN 1 a live one
@@ -89,16 +122,10 @@ class PosixSerialDevice final : public SerialDevice {
     return count;
   }
 
-  void Wake() override {
-    // The counter is never read back, so the eventfd stays readable and every
-    // later poll() returns at once. Writing fails only on counter overflow.
-    eventfd_write(m_wakeFd, 1);
-  }
-
- private:
   const int m_fd;
   const int m_wakeFd;
   SerialTimeouts m_timeouts{};
+  std::vector<Arrival> m_arrivals;
 };
 
 }  // namespace

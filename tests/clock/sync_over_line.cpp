@@ -3,8 +3,11 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 
+#include <utility>
+
 namespace {
 
+// A pseudo-terminal keeps no speed: one line text serves every receiver.
 constexpr const char* kLineParams = "baud=115200 parity=N data=8 stop=1";
 
 // A receiver that speaks only when told to, fast enough that a few
@@ -21,7 +24,9 @@ const std::string kFiller = "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,0
 
 }  // namespace
 
-CSyncOverLine::CSyncOverLine() : m_receiver(QuietFastReceiver()) {
+CSyncOverLine::CSyncOverLine() : CSyncOverLine(QuietFastReceiver()) {}
+
+CSyncOverLine::CSyncOverLine(nmeasim::SimOptions options) : m_receiver(std::move(options)) {
   m_receiver.Start();
 }
 
@@ -31,8 +36,22 @@ int CSyncOverLine::Synchronize(CTimeSync& timeSync, const std::string& kind, con
   std::string bytes = sentence + "\r\n";
   while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kFiller;
   m_receiver.WriteRaw(bytes);
-  const UINT message = m_window.WaitForMessage(std::chrono::seconds{10});
-  const int result = message == WM_PORT_SYNC_FOUND ? timeSync.Synchronize(mode) : -1;
+  return SynchronizeFound(timeSync, mode);
+}
+
+int CSyncOverLine::SynchronizeWithTraffic(CTimeSync& timeSync, const std::string& kind, int mode) {
+  if (timeSync.StartSyncRead(kind, m_receiver.DevicePath(), kLineParams, &m_window) != 1) return -1;
+  return SynchronizeFound(timeSync, mode);
+}
+
+int CSyncOverLine::SynchronizeFound(CTimeSync& timeSync, int mode) {
+  int result = -1;
+  if (m_window.WaitForMessage(std::chrono::seconds{10}) == WM_PORT_SYNC_FOUND) {
+    m_found = GetFoundSentence();
+    m_ageBefore = GetFoundSentenceAge();
+    result = timeSync.Synchronize(mode);
+    m_ageAfter = GetFoundSentenceAge();
+  }
   ClosePort();
   return result;
 }

@@ -15,7 +15,10 @@
 
 class CSyncOverLine {
  public:
+  // A receiver that sends only what Synchronize() gives it.
   CSyncOverLine();
+  // A receiver that sends what `options` say of its own accord.
+  explicit CSyncOverLine(nmeasim::SimOptions options);
 
   // Starts a synchronisation read for `kind` through `timeSync`, has the
   // receiver send `sentence` (CR LF added), and when the link reports it
@@ -23,7 +26,20 @@ class CSyncOverLine {
   // anything else. The port is closed again either way.
   int Synchronize(CTimeSync& timeSync, const std::string& kind, const std::string& sentence, int mode);
 
+  // The same with whatever the receiver sends of its own accord.
+  int SynchronizeWithTraffic(CTimeSync& timeSync, const std::string& kind, int mode);
+
+  // Of the latest synchronisation that found its sentence: the sentence, and
+  // its age (GetFoundSentenceAge) just before and just after the clock setter
+  // ran, between which lies the age the setter measured.
+  const std::string& FoundSentence() const { return m_found; }
+  std::chrono::milliseconds AgeBefore() const { return m_ageBefore; }
+  std::chrono::milliseconds AgeAfter() const { return m_ageAfter; }
+
  private:
+  // Waits for the link's message and runs the clock setter on what it found.
+  int SynchronizeFound(CTimeSync& timeSync, int mode);
+
   // The window the link reports to.
   class CWindow : public CMessageTarget {
    public:
@@ -39,4 +55,7 @@ class CSyncOverLine {
 
   nmeasim::Simulator m_receiver;
   CWindow m_window;
+  std::string m_found;
+  std::chrono::milliseconds m_ageBefore{0};
+  std::chrono::milliseconds m_ageAfter{0};
 };

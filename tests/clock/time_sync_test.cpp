@@ -2,6 +2,8 @@
 #include "nmea/time_sync.h"
 
 #include "app/options.h"
+#include "nmea/time_decode.h"
+#include "platform/system_time_conversion.h"
 #include "serial/serial_link.h"
 #include "tests/clock/installed_clock.h"
 #include "tests/clock/readings.h"
@@ -9,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +44,27 @@ bool IsReadingStarting(const std::string& text, const std::string& start) {
   return true;
 }
 
+// "2007-07-04 20:15:30.500" as a moment.
+ClockMoment MomentShown(const std::string& shown) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+  EXPECT_EQ(std::sscanf(shown.c_str(), "%d-%d-%d %d:%d:%d.%d", &year, &month, &day, &hour, &minute, &second,
+                        &milliseconds),
+            7)
+      << shown;
+  return ToClockMoment(Reading(year, month, day, hour, minute, second, milliseconds));
+}
+
+// The clock setter adds the found sentence's age, measured while it runs, to
+// the time decoded: `set` must lie within the ages the line saw around it.
+testing::AssertionResult IsDecodedPlusAge(const SYSTEMTIME& set, const std::string& decoded,
+                                          const CSyncOverLine& line) {
+  const ClockMoment at = ToClockMoment(set);
+  const ClockMoment told = MomentShown(decoded);
+  if (at >= told + line.AgeBefore() && at <= told + line.AgeAfter()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << Show(set) << " is not " << decoded << " plus " << line.AgeBefore().count()
+                                     << " to " << line.AgeAfter().count() << " ms";
+}
+
 class SynchronizeTest : public testing::Test {
  protected:
   void TearDown() override { theOptions.SetIgnorCheckSumError(0); }
@@ -60,7 +88,7 @@ struct SyncCase {
   std::string sentence;
   int mode;
   int result;
-  std::string set;  // the reading the clock accepted, "" for none
+  std::string set;  // the reading decoded, which the clock accepted with the age added; "" for none
   TIME_ZONE_INFORMATION zone;
   SYSTEMTIME pcStart = kPcStart;
 };
@@ -98,13 +126,17 @@ TEST_F(SynchronizeTest, DecodesSetsTheClockAndChangesTheZoneByMode) {
        "2024-07-01 00:00:00.000", untouched},
       {"RMC sent before midnight, read after it", "$GPRMC,235959,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*66",
        ZDA_PLAIN, SYNC_OK, "2024-02-29 23:59:59.000", untouched, Reading(2024, 3, 1, 0, 0, 5)},
+      {"ZDA in the last millisecond of a year: the age carries into the next", "$GPZDA,235959.999,31,12,2023,00,00*5C",
+       ZDA_PC_ZONE, SYNC_OK, "2023-12-31 23:59:59.999", untouched},
   };
   for (const SyncCase& c : cases) {
     CInstalledClock installed(c.pcStart, CentralEurope());
     EXPECT_EQ(Synchronize(c.sentence, c.mode), c.result) << c.what;
     const std::vector<SYSTEMTIME>& settings = installed.clock.AcceptedSettings();
-    EXPECT_EQ(settings.empty() ? "" : Show(settings.back()), c.set) << c.what;
     EXPECT_EQ(settings.size(), c.set.empty() ? 0u : 1u) << c.what;
+    if (!c.set.empty() && !settings.empty()) {
+      EXPECT_TRUE(IsDecodedPlusAge(settings.back(), c.set, line)) << c.what;
+    }
     EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(c.zone)) << c.what;
   }
 }
@@ -138,7 +170,7 @@ TEST_F(SynchronizeTest, AWrongChecksumChangesNothingUnlessTheSettingsIgnoreIt) {
   theOptions.SetIgnorCheckSumError(1);
   EXPECT_EQ(Synchronize(wrongChecksum, ZDA_PLAIN), SYNC_OK_CHECKSUM_IGNORED);
   ASSERT_EQ(installed.clock.AcceptedSettings().size(), 2u);
-  EXPECT_EQ(Show(installed.clock.AcceptedSettings().back()), "2007-07-04 20:15:30.500");
+  EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings().back(), "2007-07-04 20:15:30.500", line));
   EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(EuropeWithBiases(330, 0)));
   EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "14:45:3"))
       << "20:15:30 UTC at bias 330: " << timeSync.GetTimeAfter();
@@ -165,6 +197,62 @@ TEST_F(SynchronizeTest, AnotherKindSetsTheClockToItsOwnReading) {
   EXPECT_EQ(Show(installed.clock.AcceptedSettings()[0]).substr(0, 16), "2024-07-01 10:00");
   EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(CentralEurope()));
   EXPECT_FALSE(timeSync.GetTimeBefore().empty());
+}
+
+// The moments the receiver handed each piece's last byte to the line, as its
+// observer reports them from the writer thread.
+class CWireLog {
+ public:
+  void Add(const std::string& piece, std::chrono::system_clock::time_point lastByte) {
+    const std::lock_guard lock(m_mutex);
+    m_pieces.emplace_back(piece, lastByte);
+  }
+
+  std::optional<std::chrono::system_clock::time_point> LastByteOf(const std::string& piece) {
+    const std::lock_guard lock(m_mutex);
+    for (const auto& [written, lastByte] : m_pieces) {
+      if (written == piece) return lastByte;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<std::pair<std::string, std::chrono::system_clock::time_point>> m_pieces;
+};
+
+TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheDelaySinceItArrived) {
+  // A receiver that sends RMC alone, about 70 bytes a second: a chunk takes
+  // over three seconds to fill, and the sentence found is the oldest in it.
+  using namespace std::chrono;
+  CWireLog wire;
+  nmeasim::SimOptions options;
+  options.kinds = {nmeasim::SentenceKind::RMC};
+  options.baud = 4800;
+  options.startUtc = sys_days{2024y / July / 1} + 12h;
+  options.observer = [&wire](const std::string& piece, system_clock::time_point lastByte) {
+    wire.Add(piece, lastByte);
+  };
+  CInstalledClock installed(kPcStart, CentralEurope());
+  CSyncOverLine line(options);
+  CTimeSync timeSync;
+  ASSERT_EQ(line.SynchronizeWithTraffic(timeSync, "$GPRMC", ZDA_PLAIN), SYNC_OK);
+  const auto now = system_clock::now();
+  SYSTEMTIME clockNow;
+  installed.clock.GetSystemTime(&clockNow);
+
+  SYSTEMTIME told = Reading(2024, 7, 1);
+  DecodeRmc(line.FoundSentence(), told);
+  const auto written = wire.LastByteOf(line.FoundSentence() + "\r\n");
+  ASSERT_TRUE(written) << line.FoundSentence();
+  const auto sinceWritten = duration_cast<milliseconds>(now - *written);
+  ASSERT_GT(sinceWritten, 2s) << "the chunk filled long after the sentence";
+  // The clock should now read the sentence's time plus the time since its
+  // last byte went onto the line; left at the sentence's time, it would be
+  // seconds behind.
+  const milliseconds error = ToClockMoment(clockNow) - (ToClockMoment(told) + sinceWritten);
+  EXPECT_LT(abs(error), 250ms) << "the clock is off by " << error.count() << " ms, the sentence is "
+                               << sinceWritten.count() << " ms old";
 }
 
 }  // namespace

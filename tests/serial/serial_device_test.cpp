@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -94,6 +95,41 @@ TEST(SerialDevice, ReadEndsAtAGapAfterTheFirstByteOrByTheTotalTimeout) {
   EXPECT_EQ(ReadString(*device, 10), "abc");
   EXPECT_EQ(ReadString(*device, 10), "def");
   later.join();
+}
+
+TEST(SerialDevice, TellsWhenEachByteOfTheLastReadArrived) {
+  PtyPair pty;
+  auto device = OpenConfigured(pty, kPatient);
+  ASSERT_NE(device, nullptr);
+  const auto firstWritten = std::chrono::steady_clock::now();
+  pty.Write("abc");
+  std::chrono::steady_clock::time_point secondWritten;
+  std::thread later([&pty, &secondWritten] {
+    std::this_thread::sleep_for(300ms);
+    secondWritten = std::chrono::steady_clock::now();
+    pty.Write("def");
+  });
+  char buffer[6];
+  ASSERT_EQ(device->Read(buffer, 6), 6);
+  const auto readEnded = std::chrono::steady_clock::now();
+  later.join();
+
+  const auto first = device->ArrivalTime(0);
+  const auto second = device->ArrivalTime(3);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(*first >= firstWritten && *first < secondWritten);
+  EXPECT_EQ(device->ArrivalTime(2), first) << "bytes that came out together share a moment";
+  EXPECT_TRUE(*second >= secondWritten && *second <= readEnded);
+  EXPECT_EQ(device->ArrivalTime(5), second);
+  for (const int outside : {-1, 6, 256}) EXPECT_EQ(device->ArrivalTime(outside), std::nullopt) << outside;
+
+  pty.Write("g");
+  ASSERT_EQ(device->Read(buffer, 1), 1);
+  EXPECT_GT(device->ArrivalTime(0), second) << "each read forgets the one before";
+  EXPECT_EQ(device->ArrivalTime(3), std::nullopt);
+  device->Wake();
+  EXPECT_EQ(device->Read(buffer, 1), -1);
+  EXPECT_EQ(device->ArrivalTime(0), std::nullopt) << "a failed read has no arrivals";
 }
 
 TEST(SerialDevice, WakeEndsAPendingReadAndEveryLaterOne) {

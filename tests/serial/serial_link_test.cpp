@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -103,6 +104,37 @@ TEST_F(SerialLinkTest, SyncFindsTheFirstCopyThatOneChunkHoldsWhole) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
+TEST_F(SerialLinkTest, TheFoundSentenceAgesFromTheCrThatEndedIt) {
+  // One chunk in three pieces, each well within the 1 s gap: the wanted
+  // sentence neither starts the chunk nor ends it.
+  using Clock = std::chrono::steady_clock;
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
+  receiver.WriteRaw(kGga);
+  std::this_thread::sleep_for(400ms);
+  const auto zdaWritten = Clock::now();
+  receiver.WriteRaw(kZda);
+  std::this_thread::sleep_for(400ms);
+  const auto restWritten = Clock::now();
+  receiver.WriteRaw(std::string(SYNC_CHUNK_SIZE - kGga.size() - kZda.size(), ' '));
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
+  EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
+  EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kZda));
+
+  // The CR came out of the port between the two writes, and the age is
+  // measured when asked.
+  const auto asking = Clock::now();
+  const std::chrono::milliseconds age = GetFoundSentenceAge();
+  const auto asked = Clock::now();
+  EXPECT_GE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asking - restWritten));
+  EXPECT_LE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asked - zdaWritten));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_GE(GetFoundSentenceAge(), age + 100ms);
+
+  ClosePort();
+  EXPECT_EQ(GetFoundSentenceAge(), 0ms);
+}
+
 TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentences) {
   // The ST Teseo capture never sends ZDA. The wanted sentence follows right
   // after the twentieth chunk, where no read may reach.
@@ -115,6 +147,7 @@ TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentences) {
   receiver.WriteRaw(others + kZda);
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED);
   EXPECT_EQ(GetFoundSentence(), "");
+  EXPECT_EQ(GetFoundSentenceAge(), 0ms);
   EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
 }
 
