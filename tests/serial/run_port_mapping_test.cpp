@@ -81,6 +81,9 @@ TEST_F(RunPortMappingTest, TheSerialLinkOpensTheMappedDevice) {
   receiver.WriteRaw("$GPZDA");
   EXPECT_EQ(window.WaitForMessage(), WM_PORT_MONITOR_DONE);
   EXPECT_EQ(GetReceivedText(), "$GPZDA");
+  // The reader may still be leaving the window's PostMessage: join it before
+  // the window goes.
+  ClosePort();
 }
 
 }  // namespace
