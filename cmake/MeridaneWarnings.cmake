@@ -5,4 +5,10 @@ function(meridane_strict_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wnon-virtual-dtor
     -Wold-style-cast -Woverloaded-virtual -Wcast-align
     -Wimplicit-fallthrough -Werror)
+  # The sanitizers' instrumentation makes GCC see uninitialised reads inside
+  # the standard library (std::regex, std::function) that are not there; the
+  # ordinary build keeps the warning.
+  if(MERIDANE_SANITIZE)
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
