@@ -1,37 +1,15 @@
 #include "tests/app/settings_test.h"
 
+#include "tests/support/scoped_environment.h"
+
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
-
-namespace {
-
-std::optional<std::string> Environment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-void Restore(const char* name, const std::optional<std::string>& value) {
-  if (value) {
-    setenv(name, value->c_str(), 1);
-  } else {
-    unsetenv(name);
-  }
-}
-
-std::filesystem::path MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "meridane-settings-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-  return pattern;
-}
-
-}  // namespace
 
 SettingsTest::SettingsTest()
-    : m_tempDir(MakeTempDir()), m_oldHome(Environment("HOME")), m_oldConfigHome(Environment("XDG_CONFIG_HOME")) {
+    : m_tempDir(MakeTempDirectory("meridane-settings")),
+      m_oldHome(EnvironmentValue("HOME")),
+      m_oldConfigHome(EnvironmentValue("XDG_CONFIG_HOME")) {
   std::filesystem::create_directory(Home());
   setenv("HOME", Home().c_str(), 1);
   setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
@@ -39,8 +17,8 @@ SettingsTest::SettingsTest()
 }
 
 SettingsTest::~SettingsTest() {
-  Restore("HOME", m_oldHome);
-  Restore("XDG_CONFIG_HOME", m_oldConfigHome);
+  RestoreEnvironment("HOME", m_oldHome);
+  RestoreEnvironment("XDG_CONFIG_HOME", m_oldConfigHome);
   std::filesystem::remove_all(m_tempDir);
 }
 

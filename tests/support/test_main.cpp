@@ -3,11 +3,14 @@
 // test can read or change the user's settings and files or the system's time
 // zone, and runs widgets offscreen. A test program that starts copies of
 // itself passes its environment on: the copies keep the parent's directories.
+#include "tests/support/scoped_environment.h"
+
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <system_error>
 
 namespace {
@@ -18,11 +21,7 @@ class PrivateTestHome {
  public:
   PrivateTestHome() {
     if (std::getenv(kTestHomeVariable) != nullptr) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "meridane-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "cannot make a test home under " + pattern);
-    }
-    m_home = pattern;
+    m_home = MakeTempDirectory("meridane-test");
     std::filesystem::create_directories(m_home / "config");
     setenv(kTestHomeVariable, m_home.c_str(), 1);
     setenv("HOME", m_home.c_str(), 1);
