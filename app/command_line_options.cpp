@@ -1,6 +1,6 @@
 #include "app/command_line_options.h"
 
-#include "app/time_sentence_kinds.h"
+#include "nmea/time_sentence_kinds.h"
 #include "nmea/sync_result.h"
 #include "platform/line_params.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/demo_receiver.h"
 #include "app/options.h"
-#include "app/time_sentence_kinds.h"
+#include "nmea/time_sentence_kinds.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include "app/options.h"
 #include "framework/invalid_arg_exception.h"
 #include "framework/message_box.h"
+#include "nmea/time_sentence_kinds.h"
 #include "serial/port_map.h"
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -48,9 +50,9 @@ void CZentrikDlg::FillControls() {
   m_nEvery = theOptions.GetEvery();
 
   m_cbTimeCmd.ClearValues();
-  m_cbTimeCmd.AddValue(0, "$GPRMC");
-  m_cbTimeCmd.AddValue(1, "$GPZDA");
-  m_cbTimeCmd.AddValue(2, "$ZQZDA");
+  for (std::size_t nKind = 0; nKind < kTimeSentenceKinds.size(); ++nKind) {
+    m_cbTimeCmd.AddValue(static_cast<int>(nKind), std::string(kTimeSentenceKinds[nKind]));
+  }
   nUnlisted += SelectValue(m_cbTimeCmd, theOptions.GetTimeCmd(), defaults.GetTimeCmd());
   EnableZDAModes(IsZdaTimeCmd(theOptions.GetTimeCmd()));
 
