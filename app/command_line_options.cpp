@@ -52,14 +52,14 @@ std::string NonEmpty(const std::string& name, const std::string& value) {
   return value;
 }
 
-// The three time sentences the clock setter reads; the '$' may be left out,
+// The time sentences the clock setter reads; the '$' may be left out,
 // since a shell would take "$GPRMC" for a variable.
 std::string SentenceKind(const std::string& name, const std::string& value) {
   std::string kind = value.starts_with('$') ? value : "$" + value;
   std::transform(kind.begin(), kind.end(), kind.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (std::find(kTimeSentenceKinds.begin(), kTimeSentenceKinds.end(), kind) == kTimeSentenceKinds.end()) {
-    throw CCommandLineError(name + ": " + Quoted(value) + " is not GPRMC, GPZDA or ZQZDA");
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA");
   }
   return kind;
 }
@@ -212,7 +212,7 @@ Options; each one left out takes the stored setting:
   --parity P           N, E, O, M or S
   --data BITS          5, 6, 7 or 8
   --stop BITS          1, 1.5 or 2
-  --sentence KIND      GPRMC, GPZDA or ZQZDA (--sync-once)
+  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA (--sync-once)
   --zda-mode MODE      plain, minus-dst-hour or pc-zone (--sync-once)
   --dry-run            simulated clock: show what the clock would be set to
                        and change nothing (--sync-once)

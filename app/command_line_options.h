@@ -22,7 +22,7 @@ struct CommandLineOptions {
   bool simulate = false;
   bool dryRun = false;
   std::optional<std::string> port;
-  std::optional<std::string> sentence;  // "$GPRMC", "$GPZDA" or "$ZQZDA"
+  std::optional<std::string> sentence;  // one of kTimeSentenceKinds, such as "$GPRMC"
   std::optional<std::string> baud;
   std::optional<std::string> parity;
   std::optional<std::string> data;

@@ -79,8 +79,9 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   if (boxes.Shown()) return EXIT_PORT_ERROR;
 
   if (window.WaitForMessage() != WM_PORT_SYNC_FOUND) {
+    const TimeSentenceFault passedOver = GetPassedOverFault();
     ClosePort();
-    PrintField(out, "Last status:", kSyncFailedText);
+    PrintField(out, "Last status:", SyncFailedText(passedOver));
     PrintField(out, "Synchronized at:", SyncTime());
     PrintField(out, "Time before:", kNoReadingText);
     PrintField(out, "Time after:", kNoReadingText);

@@ -11,7 +11,7 @@
 struct HeadlessSettings {
   std::string port;
   std::string lineParams;  // "baud=4800 parity=N data=8 stop=1"
-  std::string sentence;    // "$GPRMC", "$GPZDA" or "$ZQZDA"
+  std::string sentence;    // one of kTimeSentenceKinds, such as "$GPRMC"
   int zdaMode = 0;
   int bufferSize = 0;
   std::optional<std::string> saveFile;  // where the capture goes; none: not saved

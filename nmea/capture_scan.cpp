@@ -6,7 +6,10 @@
 #include <cstddef>
 
 std::vector<std::string> MonitorPrefixes() {
-  return {"$LC", "$GP", "$TR", "$AP", "$HC", "$RA", "$SD", "$VW", "$PG"};
+  return {"$LC", "$GP", "$TR", "$AP", "$HC", "$RA", "$SD", "$VW", "$PG",
+          // The talkers of current multi-constellation receivers: combined,
+          // GLONASS, Galileo, BeiDou (two ways), QZSS (two ways) and NavIC.
+          "$GN", "$GL", "$GA", "$GB", "$BD", "$GQ", "$QZ", "$GI"};
 }
 
 int IsKnownPrefix(const std::vector<std::string>& prefixes, const std::string& prefix) {

@@ -12,7 +12,7 @@ struct CaptureTally {
 };
 
 // The sentence prefixes the monitor recognises, in the order it checks them.
-// "$ZQ" and "$GN" are deliberately absent: such sentences are not tallied.
+// "$ZQ" is deliberately absent: such sentences are not tallied.
 std::vector<std::string> MonitorPrefixes();
 
 // 1 when `prefix` equals one of `prefixes` regardless of letter case, else 0.

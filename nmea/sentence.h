@@ -6,6 +6,8 @@
 // Both functions are pure and may be called from any thread.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 // The first complete sentence of `kind` in `text`, or "" when there is none.
@@ -14,6 +16,14 @@
 // sentence ends at the first CR that has a '*' three places before it, so a
 // damaged sentence runs on into the next well-formed one.
 std::string FindSentence(const std::string& kind, const std::string& text);
+
+// Where FindSentence would cut, looking only from index `from` on: the index
+// of the kind's first character and that of the CR that ends the sentence.
+struct SentenceSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+std::optional<SentenceSpan> FindSentenceSpan(const std::string& kind, const std::string& text, std::size_t from = 0);
 
 // 1 when the sentence's last two characters, read as hexadecimal, equal the
 // XOR of the characters between the '$' and the last three; 0 otherwise.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -153,6 +154,36 @@ void DecodeRmc(std::string sentence, SYSTEMTIME& clockValue) {
   const bool hasFraction = point != std::string::npos && point >= 6;
   StoreTimeOfDay(field, hasFraction ? FractionMilliseconds(std::string_view(field).substr(point + 1)) : 0,
                  clockValue);
+}
+
+bool DecodeRmcDate(const std::string& sentence, int buildYear, SYSTEMTIME& clockValue) {
+  constexpr std::size_t kDateField = 9;
+  const std::optional<std::string_view> date = SentenceField(sentence, kDateField);
+  if (!date || date->size() != 6 || !std::all_of(date->begin(), date->end(), IsDigit)) return false;
+  clockValue.wDay = static_cast<std::uint16_t>(LeadingNumber(date->substr(0, 2)));
+  clockValue.wMonth = static_cast<std::uint16_t>(LeadingNumber(date->substr(2, 2)));
+  clockValue.wYear = static_cast<std::uint16_t>(FullYear(LeadingNumber(date->substr(4, 2)), buildYear));
+  return true;
+}
+
+int FullYear(int yy, int buildYear) {
+  const int sameCentury = buildYear - buildYear % 100 + yy;
+  int nearest = sameCentury - 100;
+  for (const int year : {sameCentury, sameCentury + 100}) {
+    if (std::abs(year - buildYear) <= std::abs(nearest - buildYear)) nearest = year;
+  }
+  return nearest;
+}
+
+std::optional<std::string_view> SentenceField(std::string_view sentence, std::size_t index) {
+  const std::size_t star = sentence.rfind('*');
+  std::string_view rest = star == std::string_view::npos ? sentence : sentence.substr(0, star);
+  for (std::size_t field = 0; field < index; ++field) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(comma + 1);
+  }
+  return rest.substr(0, rest.find(','));
 }
 
 void ChooseRmcDate(const SYSTEMTIME& pcUtc, SYSTEMTIME& clockValue) {

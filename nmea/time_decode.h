@@ -7,9 +7,13 @@
 
 #include "platform/system_clock.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
-// $GPZDA,201530.50,04,07,2007,-05,00*48 (also $ZQZDA, in any letter case)
+// $GPZDA,201530.50,04,07,2007,-05,00*48 (also $ZQZDA and $GNZDA, in any
+// letter case)
 //
 // Writes wYear, wMonth, wDay, wHour, wMinute, wSecond and wMilliseconds, each
 // cut to 16 bits; wDayOfWeek stays. The fields are read as blank-separated
@@ -26,10 +30,28 @@ void DecodeZda(std::string sentence, SYSTEMTIME& clockValue, int& zoneHours, int
 //
 // Writes wHour, wMinute, wSecond and wMilliseconds from the time field (the
 // text between the first two commas, blanks removed), and nothing else: the
-// sentence's date is not used.
+// date is DecodeRmcDate's.
 void DecodeRmc(std::string sentence, SYSTEMTIME& clockValue);
 
-// Gives the time of day in `clockValue` the date, among the PC's UTC date in
+// The RMC's date field, the ninth after the kind ("230394" above: ddmmyy),
+// into wYear, wMonth and wDay, with the year in the century that puts it
+// nearest `buildYear` (FullYear). True when the field is six digits; false,
+// writing nothing, when it is empty, missing or anything else. The digits
+// need not make a real date: 310294 gives 31 February.
+bool DecodeRmcDate(const std::string& sentence, int buildYear, SYSTEMTIME& clockValue);
+
+// The year of a two-digit year `yy` (0 to 99) in the century that puts it
+// nearest `buildYear`; of two equally near, the later, since receivers report
+// times after the build. With 2026: 99 is 1999, 76 is 2076, 77 is 1977.
+int FullYear(int yy, int buildYear);
+
+// The text of field `index` of a cut sentence (0 is the kind), up to the
+// next comma or the '*' before the checksum; nullopt when the sentence has
+// fewer fields.
+std::optional<std::string_view> SentenceField(std::string_view sentence, std::size_t index);
+
+// For an RMC without a date: gives the time of day in `clockValue` the date,
+// among the PC's UTC date in
 // `pcUtc` and the days before and after it, that puts it nearest to `pcUtc`,
 // so that a time sent just before midnight and read just after it keeps its
 // own day. wDayOfWeek follows the date. A time of day the clock would refuse

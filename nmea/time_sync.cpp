@@ -1,15 +1,17 @@
 #include "nmea/time_sync.h"
 
 #include "app/options.h"
-#include "nmea/ascii_upper.h"
+#include "nmea/build_date.h"
 #include "nmea/sentence.h"
 #include "nmea/time_decode.h"
+#include "nmea/time_sentence_kinds.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
 #include "platform/system_time_validation.h"
 #include "serial/serial_link.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -54,20 +56,21 @@ int CTimeSync::Synchronize(int mode) {
     if (theOptions.GetIgnorCheckSumError() == 0) return SYNC_CHECKSUM_ERROR;
     result = SYNC_OK_CHECKSUM_IGNORED;
   }
-  const std::string kind = ToUpperAscii(sentence.substr(0, 6));
+  const TimeSentenceLayout layout = LayoutOfTimeSentence(sentence);
 
   SYSTEMTIME pcUtc;
   GetSystemTime(&pcUtc);
   SYSTEMTIME clockValue = pcUtc;
-  const bool isZda = kind == "$GPZDA" || kind == "$ZQZDA";
-  const bool isRmc = kind == "$GPRMC";
+  const bool isZda = layout == TimeSentenceLayout::kZda;
+  const bool isRmc = layout == TimeSentenceLayout::kRmc;
   int zoneHours = 0;
   int zoneMinutes = 0;
   if (isZda) {
     DecodeZda(sentence, clockValue, zoneHours, zoneMinutes);
   } else if (isRmc) {
     DecodeRmc(sentence, clockValue);
-    ChooseRmcDate(pcUtc, clockValue);
+    const int buildYear = static_cast<int>(std::chrono::year_month_day{kBuildDate}.year());
+    if (!DecodeRmcDate(sentence, buildYear, clockValue)) ChooseRmcDate(pcUtc, clockValue);
   }
   // Any other kind decodes nothing, and the clock is set to its own reading.
 

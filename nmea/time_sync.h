@@ -14,8 +14,10 @@ class CTimeSync {
   // SYNC_ result. A wrong checksum stops everything unless the settings
   // ignore it. A ZDA sentence in mode ZDA_PLAIN or ZDA_MINUS_DST_HOUR first
   // makes its zone fields the zone's Bias (hours * 60 + minutes) and sets
-  // DaylightBias to 0 or -60; a $GPRMC time gets the date nearest the PC's
-  // clock (ChooseRmcDate). The decoded time is set with the found sentence's
+  // DaylightBias to 0 or -60. An RMC time takes the sentence's own date, or,
+  // when it has none, the date nearest the PC's clock (ChooseRmcDate). The
+  // serial link only finds sentences with a true time (time_validity.h), so
+  // what is decoded here is what is set. The decoded time is set with the found sentence's
   // age (GetFoundSentenceAge) added. Both texts are replaced once the checksum
   // test is passed, also when the clock refuses the new time.
   int Synchronize(int mode);

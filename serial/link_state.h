@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/message_target.h"
+#include "nmea/time_validity.h"
 #include "platform/serial_device.h"
 
 #include <atomic>
@@ -30,6 +31,9 @@ struct LinkState {
   // When the CR that ended the found sentence came out of the port; none
   // while there is no found sentence.
   std::optional<std::chrono::steady_clock::time_point> foundSentenceEnd;
+  // Why the synchronisation run's latest sentence of the wanted kind was
+  // passed over; kNone while it has passed none over.
+  TimeSentenceFault passedOver = TimeSentenceFault::kNone;
   std::atomic<bool> stopRequested = false;
 };
 

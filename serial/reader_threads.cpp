@@ -1,12 +1,11 @@
-#include "nmea/sentence.h"
+#include "nmea/build_date.h"
+#include "nmea/time_sentence_search.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 
-#include <chrono>
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -17,13 +16,6 @@ void PostToOwner(UINT message) { PostMessage(theLink.ownerWindow, message, 0, 0)
 // that ends the received text; it starts cleared.
 std::vector<char> ReadBuffer(int readSize) {
   return std::vector<char>(static_cast<std::size_t>(readSize < 0 ? 0 : readSize) + 1, '\0');
-}
-
-// When the CR after the found sentence came out of the port. The sentence is
-// the first of its kind in the chunk, so its text first occurs where it was cut.
-std::optional<std::chrono::steady_clock::time_point> FoundSentenceEnd() {
-  const std::size_t start = theLink.receivedText.find(theLink.foundSentence);
-  return theLink.port->ArrivalTime(static_cast<int>(start + theLink.foundSentence.size()));
 }
 
 }  // namespace
@@ -50,9 +42,13 @@ int SyncReaderThread() {
     }
     // Each chunk is searched by itself: a sentence cut by a chunk boundary is
     // not found, and the receiver's next copy of it has to lie in one chunk.
-    theLink.foundSentence = FindSentence(theLink.wantedKind, buffer.data());
+    // Copies without a true time are passed over, and reading goes on.
+    const TimeSentenceSearch search = FindTimeSentence(theLink.wantedKind, theLink.receivedText, kBuildDate);
+    if (search.passedOver != TimeSentenceFault::kNone) theLink.passedOver = search.passedOver;
+    theLink.foundSentence = search.sentence;
     if (!theLink.foundSentence.empty()) {
-      theLink.foundSentenceEnd = FoundSentenceEnd();
+      // When the CR after it came out of the port.
+      theLink.foundSentenceEnd = theLink.port->ArrivalTime(static_cast<int>(search.end));
       PostToOwner(WM_PORT_SYNC_FOUND);
       return 0;
     }

@@ -29,6 +29,7 @@ void StartReader(int (*routine)()) {
 int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window) {
   if (theLink.reader.joinable()) return 0;
   theLink.wantedKind = kind;
+  theLink.passedOver = TimeSentenceFault::kNone;
   theLink.ownerWindow = window;
   if (OpenPort(portName, lineParams)) StartReader(SyncReaderThread);
   return 1;
@@ -52,6 +53,7 @@ void ClosePort() {
   theLink.port.reset();
   theLink.foundSentence.clear();
   theLink.foundSentenceEnd.reset();
+  theLink.passedOver = TimeSentenceFault::kNone;
   theLink.receivedText.clear();
   theLink.readSize = 0;
 }
@@ -61,6 +63,8 @@ const std::string& GetReceivedText() { return theLink.receivedText; }
 int GetBytesReceived() { return theLink.bytesReceived; }
 
 const std::string& GetFoundSentence() { return theLink.foundSentence; }
+
+TimeSentenceFault GetPassedOverFault() { return theLink.passedOver; }
 
 std::chrono::milliseconds GetFoundSentenceAge() {
   if (!theLink.foundSentenceEnd) return std::chrono::milliseconds{0};

@@ -10,12 +10,15 @@
 #pragma once
 
 #include "framework/message_target.h"
+#include "nmea/time_validity.h"
 
 #include <chrono>
 #include <string>
 
 // A synchronisation run reads at most SYNC_ATTEMPTS chunks of SYNC_CHUNK_SIZE
-// bytes, and looks for the wanted sentence in each chunk by itself.
+// bytes, and looks for the wanted sentence in each chunk by itself. It takes
+// the first one that holds a true time (FindTimeSentence, with the build date
+// as the floor) and passes the others over, reading on.
 constexpr int SYNC_CHUNK_SIZE = 256;
 constexpr int SYNC_ATTEMPTS = 20;
 
@@ -46,6 +49,11 @@ int GetBytesReceived();
 
 // The sentence the synchronisation run found, without CR LF; empty when none.
 const std::string& GetFoundSentence();
+
+// Why the synchronisation run passed over the latest sentence of the wanted
+// kind that it met (time_validity.h): after WM_PORT_SYNC_FAILED, kNone means
+// that no sentence of the kind came at all. kNone again after ClosePort.
+TimeSentenceFault GetPassedOverFault();
 
 // How long ago the CR that ended the found sentence arrived, measured at the
 // call: a chunk may fill seconds after the sentence. 0 when none was found.

@@ -25,6 +25,18 @@ SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, co
   }
 }
 
+std::string SyncFailedText(TimeSentenceFault passedOver) {
+  const std::string failed = kSyncFailedText;
+  switch (passedOver) {
+    case TimeSentenceFault::kNone: return failed;
+    case TimeSentenceFault::kNoFix: return failed + " The receiver has no valid time yet.";
+    case TimeSentenceFault::kBeforeBuildDate: return failed + " The receiver's date lies before this program was built.";
+    case TimeSentenceFault::kNoSuchMoment: return failed + " The receiver sent an impossible date or time.";
+    case TimeSentenceFault::kLeapSecond: return failed + " The receiver sent a leap second.";
+  }
+  return failed;
+}
+
 std::string FormatSyncTime(const SYSTEMTIME& local) {
   if (!IsValidSystemTime(local)) return kInvalidDateTimeText;
   std::tm broken{};

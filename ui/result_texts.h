@@ -4,6 +4,7 @@
 // says exactly what the window says, spelling included.
 #pragma once
 
+#include "nmea/time_validity.h"
 #include "platform/system_clock.h"
 
 #include <string>
@@ -36,6 +37,12 @@ struct SyncResultTexts {
 // setter's two readings, or kNoReadingText for both when the clock was not
 // set. Throws std::invalid_argument for any other result.
 SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, const std::string& timeAfter);
+
+// The status line of a synchronisation that found no sentence to set the
+// clock from: kSyncFailedText, and, when sentences of the wanted kind came
+// but none held a true time, why the latest was passed over, such as
+// "Synchronization failed. The receiver has no valid time yet."
+std::string SyncFailedText(TimeSentenceFault passedOver);
 
 // The time stamp of a result from a local clock reading, such as
 // "Jul 04,2007 20:15:30" ("%b %d,%Y %H:%M:%S"), with the English month

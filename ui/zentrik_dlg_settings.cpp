@@ -8,13 +8,22 @@
 #include "nmea/time_sentence_kinds.h"
 #include "serial/port_map.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <numeric>
 #include <string>
 
 namespace {
 
-// The ZDA modes apply only to ZDA sentences: "$GPZDA" (1) and "$ZQZDA" (2).
-BOOL IsZdaTimeCmd(int nTimeCmd) { return nTimeCmd == 1 || nTimeCmd == 2 ? TRUE : FALSE; }
+// The ZDA modes apply only to ZDA sentences: "$GPZDA" (1), "$ZQZDA" (2) and
+// "$GNZDA" (4).
+BOOL IsZdaTimeCmd(int nTimeCmd) {
+  if (nTimeCmd < 0 || static_cast<std::size_t>(nTimeCmd) >= kTimeSentenceKinds.size()) return FALSE;
+  const bool bZda = LayoutOfTimeSentence(kTimeSentenceKinds[static_cast<std::size_t>(nTimeCmd)]) ==
+                    TimeSentenceLayout::kZda;
+  return bZda ? TRUE : FALSE;
+}
 
 // A stored setting that none of the box's items has (a store edited by hand,
 // or written by another version) selects the setting's default instead, so
@@ -49,8 +58,15 @@ void CZentrikDlg::FillControls() {
 
   m_nEvery = theOptions.GetEvery();
 
+  // The box sorts its list itself, so its items go in sorted by text, each
+  // with its index as the value: "$GNRMC" (3) and "$GNZDA" (4) come first in
+  // the list, and the stored values keep their meaning.
   m_cbTimeCmd.ClearValues();
-  for (std::size_t nKind = 0; nKind < kTimeSentenceKinds.size(); ++nKind) {
+  std::array<std::size_t, kTimeSentenceKinds.size()> kindsByText;
+  std::iota(kindsByText.begin(), kindsByText.end(), std::size_t{0});
+  std::sort(kindsByText.begin(), kindsByText.end(),
+            [](std::size_t a, std::size_t b) { return kTimeSentenceKinds[a] < kTimeSentenceKinds[b]; });
+  for (const std::size_t nKind : kindsByText) {
     m_cbTimeCmd.AddValue(static_cast<int>(nKind), std::string(kTimeSentenceKinds[nKind]));
   }
   nUnlisted += SelectValue(m_cbTimeCmd, theOptions.GetTimeCmd(), defaults.GetTimeCmd());

@@ -44,9 +44,10 @@ void CZentrikDlg::OnSyncFound() {
   UpdateData(FALSE);
 }
 
-// The buffer and ZDA fields keep what they showed.
+// The buffer and ZDA fields keep what they showed. The status says why when
+// sentences came that held no true time.
 void CZentrikDlg::OnSyncFailed() {
-  m_sStatus = kSyncFailedText;
+  m_sStatus = SyncFailedText(GetPassedOverFault());
   m_sSyncTime = FormatSyncTime();
   m_sTimeBefore = kNoReadingText;
   m_sTimeAfter = kNoReadingText;

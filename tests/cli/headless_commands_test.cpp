@@ -9,12 +9,14 @@
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "serial/serial_link.h"
+#include "tests/support/after_build.h"
 #include "tools/nmea-sim/sentence_builder.h"
 #include "tools/nmea-sim/simulator.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,7 +28,8 @@ namespace {
 using nmeasim::SentenceKind;
 using namespace std::chrono_literals;
 
-constexpr auto kSentenceTime = std::chrono::sys_days{std::chrono::year{2024} / 6 / 6} + 15h + 12min;
+// In the year after the build, so that the serial link takes the sentences.
+const auto kSentenceTime = std::chrono::sys_days{std::chrono::year{YearAfterBuild()} / 6 / 6} + 15h + 12min;
 const std::string kLine = "baud=115200 parity=N data=8 stop=1";
 
 // A 512-byte capture or a synchronisation on `port`.
@@ -48,6 +51,11 @@ std::string Field(const std::string& out, const std::string& label) {
     if (line.starts_with(label)) value = line.substr(line.find_first_not_of(' ', label.size()));
   }
   return value;
+}
+
+// The computer's clock a minute before the receiver's time, in UTC.
+CSimulatedClock PcClock() {
+  return CSimulatedClock(SYSTEMTIME{static_cast<std::uint16_t>(YearAfterBuild()), 6, 4, 6, 15, 11, 0, 0});
 }
 
 class HeadlessCommandsTest : public ::testing::Test {
@@ -79,8 +87,7 @@ class HeadlessCommandsTest : public ::testing::Test {
   int SyncOnce(const HeadlessSettings& settings) { return RunSyncOnce(settings, m_out, m_err); }
   int ReadPort(const HeadlessSettings& settings) { return RunReadPort(settings, m_out, m_err); }
 
-  // The computer's clock a minute before the receiver's time, in UTC.
-  CSimulatedClock m_clock{SYSTEMTIME{2024, 6, 4, 6, 15, 11, 0, 0}};
+  CSimulatedClock m_clock = PcClock();
   std::unique_ptr<nmeasim::Simulator> m_receiver;
   std::ostringstream m_out;
   std::ostringstream m_err;
@@ -105,7 +112,7 @@ TEST_F(HeadlessCommandsTest, EachSyncResultPrintsTheWindowsTextsAndItsExitCode) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     m_out.str("");
-    m_clock = CSimulatedClock(SYSTEMTIME{2024, 6, 4, 6, 15, 11, 0, 0});
+    m_clock = PcClock();
     m_clock.RefuseSetTime(c.refuse);
     theOptions.SetIgnorCheckSumError(c.ignoreChecksum);
     nmeasim::SimOptions options;
@@ -117,7 +124,7 @@ TEST_F(HeadlessCommandsTest, EachSyncResultPrintsTheWindowsTextsAndItsExitCode) 
     const std::string out = m_out.str();
     EXPECT_TRUE(out.starts_with("Last status:      Starting manual syncho.\n")) << out;
     EXPECT_EQ(Field(out, "Last status:"), c.status);
-    EXPECT_EQ(Field(out, "Synchronized at:").substr(0, 12), "Jun 06,2024 ");
+    EXPECT_EQ(Field(out, "Synchronized at:").substr(0, 12), AfterBuild("Jun 06,{YYYY} "));
     if (c.clockSet) {
       EXPECT_EQ(Field(out, "Time before:").substr(0, 7), "15:11:0");
       EXPECT_EQ(Field(out, "Time after:").substr(0, 7), "15:12:0");
@@ -156,6 +163,34 @@ TEST_F(HeadlessCommandsTest, NoSentenceOfTheKindFails) {
   EXPECT_EQ(Field(out, "Time before:"), "Null");
   EXPECT_EQ(Field(out, "Time after:"), "Null");
   EXPECT_EQ(out.find("Buffer content:"), std::string::npos) << "nothing was found to show";
+}
+
+TEST_F(HeadlessCommandsTest, AReceiverWithoutAFixFailsAndSaysWhy) {
+  const std::string voidRmc = nmeasim::BuildSentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
+  std::string many;
+  while (many.size() < 20 * SYNC_CHUNK_SIZE + 100) many += voidRmc;
+  nmeasim::SimOptions options;
+  options.script = {"", many};
+  StartReceiver(options);
+
+  EXPECT_EQ(SyncOnce(SyncSettings("$GPRMC")), EXIT_FAILED);
+  EXPECT_EQ(Field(m_out.str(), "Last status:"), "Synchronization failed. The receiver has no valid time yet.");
+  EXPECT_TRUE(m_clock.AcceptedSettings().empty());
+}
+
+TEST_F(HeadlessCommandsTest, AMultiConstellationReceiverSynchronisesWithItsGnKinds) {
+  for (const std::string kind : {"$GNRMC", "$GNZDA"}) {
+    SCOPED_TRACE(kind);
+    m_out.str("");
+    nmeasim::SimOptions options;
+    options.talker = nmeasim::Talker::GN;
+    options.kinds = {SentenceKind::GGA, SentenceKind::RMC, SentenceKind::ZDA};
+    StartReceiver(options);
+    EXPECT_EQ(SyncOnce(SyncSettings(kind)), EXIT_OK);
+    EXPECT_EQ(Field(m_out.str(), "Buffer content:").substr(0, 11), kind + ",1512");
+  }
+  ASSERT_EQ(m_clock.AcceptedSettings().size(), 2U);
+  EXPECT_EQ(m_clock.AcceptedSettings().back().wYear, YearAfterBuild());
 }
 
 TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {

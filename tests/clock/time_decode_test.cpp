@@ -83,6 +83,38 @@ TEST(DecodeRmc, ReadsTheTimeFieldAndLeavesTheDate) {
   }
 }
 
+TEST(DecodeRmcDate, ReadsSixDigitsWithTheCenturyNearestTheBuild) {
+  const struct {
+    std::string sentence;
+    bool read;
+    std::string expected;
+  } cases[] = {
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", true, "1994-03-23"},
+      {"$GNRMC,135806.000,A,4723.00484,N,00045.88150,E,0.5,120.9,210325,,,A,C*11", true, "2025-03-21"},
+      {"$GPRMC,000000,A,,,,,,,310276,,*00", true, "2076-02-31"},
+      {"$GPRMC,000000,A,,,,,,,010177*00", true, "1977-01-01"},
+      {"$GPRMC,,V,,,,,,,,,,N*53", false, "2001-02-03"},
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E*00", false, "2001-02-03"},
+      {"$GPRMC,123519,A,,,,,,,2303,,*00", false, "2001-02-03"},
+      {"$GPRMC,123519,A,,,,,,,23O394,,*00", false, "2001-02-03"},
+  };
+  for (const auto& c : cases) {
+    SYSTEMTIME clockValue = Reading(2001, 2, 3, 4, 5, 6, 7);
+    EXPECT_EQ(DecodeRmcDate(c.sentence, 2026, clockValue), c.read) << c.sentence;
+    EXPECT_EQ(Show(clockValue), c.expected + " 04:05:06.007") << c.sentence;
+  }
+}
+
+TEST(FullYear, TakesTheCenturyNearestTheBuildYear) {
+  const struct {
+    int yy;
+    int buildYear;
+    int year;
+  } cases[] = {{26, 2026, 2026}, {99, 2026, 1999}, {80, 2026, 1980}, {76, 2026, 2076}, {77, 2026, 1977},
+               {0, 2026, 2000}, {5, 2099, 2105}, {98, 2101, 2098}};
+  for (const auto& c : cases) EXPECT_EQ(FullYear(c.yy, c.buildYear), c.year) << c.yy << " built " << c.buildYear;
+}
+
 struct DateCase {
   const char* what;
   SYSTEMTIME pcUtc;

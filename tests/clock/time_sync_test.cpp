@@ -8,6 +8,7 @@
 #include "tests/clock/installed_clock.h"
 #include "tests/clock/readings.h"
 #include "tests/clock/sync_over_line.h"
+#include "tests/support/after_build.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,17 @@
 
 namespace {
 
-const std::string kZda = "$GPZDA,201530.50,04,07,2007,-05,00*48";
-const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
-// Summer in central Europe: the local clock reads 12:00.
+// Sentences of the year after the build, so that the serial link takes them.
+const std::string kZda = FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},-05,00");
+const std::string kRmc = FramedAfterBuild("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,2303{YY},003.1,W");
+// Summer in central Europe: the local clock reads 12:00, on a date years
+// before the sentences'.
 const SYSTEMTIME kPcStart = Reading(2024, 7, 1, 10);
+
+std::string WithWrongChecksum(std::string sentence) {
+  sentence.back() = sentence.back() == '0' ? '1' : '0';
+  return sentence;
+}
 
 TIME_ZONE_INFORMATION EuropeWithBiases(int bias, int daylightBias) {
   TIME_ZONE_INFORMATION zone = CentralEurope();
@@ -88,53 +96,57 @@ struct SyncCase {
   std::string sentence;
   int mode;
   int result;
-  std::string set;  // the reading decoded, which the clock accepted with the age added; "" for none
+  std::string set;  // the reading decoded ({YYYY} as AfterBuild), which the clock accepted with the age added
   TIME_ZONE_INFORMATION zone;
   SYSTEMTIME pcStart = kPcStart;
 };
 
 TEST_F(SynchronizeTest, DecodesSetsTheClockAndChangesTheZoneByMode) {
   const TIME_ZONE_INFORMATION untouched = CentralEurope();
+  const std::string kSet = AfterBuild("{YYYY}-07-04 20:15:30.500");
   const SyncCase cases[] = {
-      {"ZDA, plain", kZda, ZDA_PLAIN, SYNC_OK, "2007-07-04 20:15:30.500", EuropeWithBiases(-300, 0)},
-      {"ZDA, minus an hour in daylight time", kZda, ZDA_MINUS_DST_HOUR, SYNC_OK, "2007-07-04 20:15:30.500",
+      {"ZDA, plain", kZda, ZDA_PLAIN, SYNC_OK, kSet, EuropeWithBiases(-300, 0)},
+      {"ZDA, minus an hour in daylight time", kZda, ZDA_MINUS_DST_HOUR, SYNC_OK, kSet, EuropeWithBiases(-300, -60)},
+      {"ZDA, PC zone", kZda, ZDA_PC_ZONE, SYNC_OK, kSet, untouched},
+      {"ZDA, any other mode acts as PC zone", kZda, 7, SYNC_OK, kSet, untouched},
+      {"$ZQZDA", FramedAfterBuild("ZQZDA,201530.50,04,07,{YYYY},-05,00"), ZDA_MINUS_DST_HOUR, SYNC_OK, kSet,
        EuropeWithBiases(-300, -60)},
-      {"ZDA, PC zone", kZda, ZDA_PC_ZONE, SYNC_OK, "2007-07-04 20:15:30.500", untouched},
-      {"ZDA, any other mode acts as PC zone", kZda, 7, SYNC_OK, "2007-07-04 20:15:30.500", untouched},
-      {"$ZQZDA", "$ZQZDA,201530.50,04,07,2007,-05,00*54", ZDA_MINUS_DST_HOUR, SYNC_OK, "2007-07-04 20:15:30.500",
+      {"$GNZDA", FramedAfterBuild("GNZDA,201530.50,04,07,{YYYY},-05,00"), ZDA_MINUS_DST_HOUR, SYNC_OK, kSet,
        EuropeWithBiases(-300, -60)},
-      {"lower case", "$gpzda,201530.50,04,07,2007,-05,00*68", ZDA_MINUS_DST_HOUR, SYNC_OK,
-       "2007-07-04 20:15:30.500", EuropeWithBiases(-300, -60)},
-      {"zone 05,30", "$GPZDA,201530.50,04,07,2007,05,30*66", ZDA_PLAIN, SYNC_OK, "2007-07-04 20:15:30.500",
+      {"lower case", FramedAfterBuild("gpzda,201530.50,04,07,{YYYY},-05,00"), ZDA_MINUS_DST_HOUR, SYNC_OK, kSet,
+       EuropeWithBiases(-300, -60)},
+      {"zone 05,30", FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},05,30"), ZDA_PLAIN, SYNC_OK, kSet,
        EuropeWithBiases(330, 0)},
-      {"zone -05,30: the minutes take the hours' sign", "$GPZDA,201530.50,04,07,2007,-05,30*4B", ZDA_PLAIN,
-       SYNC_OK, "2007-07-04 20:15:30.500", EuropeWithBiases(-330, 0)},
-      {"zone -00,30", "$GPZDA,201530.50,04,07,2007,-00,30*4E", ZDA_PLAIN, SYNC_OK, "2007-07-04 20:15:30.500",
+      {"zone -05,30: the minutes take the hours' sign", FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},-05,30"),
+       ZDA_PLAIN, SYNC_OK, kSet, EuropeWithBiases(-330, 0)},
+      {"zone -00,30", FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},-00,30"), ZDA_PLAIN, SYNC_OK, kSet,
        EuropeWithBiases(-30, 0)},
-      {"empty zone fields", "$GPZDA,201530.50,04,07,2007,,*60", ZDA_MINUS_DST_HOUR, SYNC_OK,
-       "2007-07-04 20:15:30.500", EuropeWithBiases(0, -60)},
-      {"empty day field: the zone changes, the clock refuses", "$GPZDA,201530.50,,07,2007,-05,00*4C", ZDA_PLAIN,
-       SYNC_SET_TIME_ERROR, "", EuropeWithBiases(0, 0)},
-      {"RMC takes the PC's date", kRmc, ZDA_PLAIN, SYNC_OK, "2024-07-01 12:35:19.000", untouched},
-      {"RMC in lower case", "$gprmc,123519,a,4807.038,n,01131.000,e,022.4,084.4,230394,003.1,w*4A", ZDA_PLAIN,
+      {"empty zone fields", FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},,"), ZDA_MINUS_DST_HOUR, SYNC_OK, kSet,
+       EuropeWithBiases(0, -60)},
+      {"RMC takes its own date, years from the PC's", kRmc, ZDA_PLAIN, SYNC_OK, AfterBuild("{YYYY}-03-23 12:35:19.000"),
+       untouched},
+      {"$GNRMC", FramedAfterBuild("GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,2303{YY},003.1,W"), ZDA_PLAIN,
+       SYNC_OK, AfterBuild("{YYYY}-03-23 12:35:19.000"), untouched},
+      {"RMC in lower case", FramedAfterBuild("gprmc,123519,a,4807.038,n,01131.000,e,022.4,084.4,2303{YY},003.1,w"),
+       ZDA_PLAIN, SYNC_OK, AfterBuild("{YYYY}-03-23 12:35:19.000"), untouched},
+      {"RMC with a fraction", FramedAfterBuild("GPRMC,123519.25,A,4807.038,N,01131.000,E,022.4,084.4,2303{YY},,"),
+       ZDA_PLAIN, SYNC_OK, AfterBuild("{YYYY}-03-23 12:35:19.250"), untouched},
+      {"RMC time with blanks", FramedAfterBuild("GPRMC,12 35 19,A,4807.038,N,01131.000,E,022.4,084.4,2303{YY},,"),
+       ZDA_PLAIN, SYNC_OK, AfterBuild("{YYYY}-03-23 12:35:19.000"), untouched},
+      {"RMC without a date takes the PC's", FramedAfterBuild("GPRMC,123519,A,4807.038,N,01131.000,E,,,,,"), ZDA_PLAIN,
        SYNC_OK, "2024-07-01 12:35:19.000", untouched},
-      {"RMC with a fraction", "$GPRMC,123519.25,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*43", ZDA_PLAIN,
-       SYNC_OK, "2024-07-01 12:35:19.250", untouched},
-      {"RMC time with blanks", "$GPRMC,12 35 19,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", ZDA_PLAIN,
-       SYNC_OK, "2024-07-01 12:35:19.000", untouched},
-      {"RMC with an empty time: midnight of the PC's date", "$GPRMC,,V,,,,,,,,,,N*53", ZDA_PLAIN, SYNC_OK,
-       "2024-07-01 00:00:00.000", untouched},
-      {"RMC sent before midnight, read after it", "$GPRMC,235959,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*66",
+      {"dateless RMC sent before midnight, read after it", FramedAfterBuild("GPRMC,235959,A,4807.038,N,01131.000,E,,,,,"),
        ZDA_PLAIN, SYNC_OK, "2024-02-29 23:59:59.000", untouched, Reading(2024, 3, 1, 0, 0, 5)},
-      {"ZDA in the last millisecond of a year: the age carries into the next", "$GPZDA,235959.999,31,12,2023,00,00*5C",
-       ZDA_PC_ZONE, SYNC_OK, "2023-12-31 23:59:59.999", untouched},
+      {"ZDA in the last millisecond of a year: the age carries into the next",
+       FramedAfterBuild("GPZDA,235959.999,31,12,{YYYY},00,00"), ZDA_PC_ZONE, SYNC_OK,
+       AfterBuild("{YYYY}-12-31 23:59:59.999"), untouched},
   };
   for (const SyncCase& c : cases) {
     CInstalledClock installed(c.pcStart, CentralEurope());
     EXPECT_EQ(Synchronize(c.sentence, c.mode), c.result) << c.what;
     const std::vector<SYSTEMTIME>& settings = installed.clock.AcceptedSettings();
-    EXPECT_EQ(settings.size(), c.set.empty() ? 0u : 1u) << c.what;
-    if (!c.set.empty() && !settings.empty()) {
+    ASSERT_EQ(settings.size(), 1u) << c.what;
+    {
       EXPECT_TRUE(IsDecodedPlusAge(settings.back(), c.set, line)) << c.what;
     }
     EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(c.zone)) << c.what;
@@ -159,7 +171,7 @@ TEST_F(SynchronizeTest, AWrongChecksumChangesNothingUnlessTheSettingsIgnoreIt) {
   ASSERT_EQ(Synchronize(kRmc), SYNC_OK);
   const std::string before = timeSync.GetTimeBefore();
   const std::string after = timeSync.GetTimeAfter();
-  const std::string wrongChecksum = "$GPZDA,201530.50,04,07,2007,05,30*67";
+  const std::string wrongChecksum = WithWrongChecksum(FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},05,30"));
 
   EXPECT_EQ(Synchronize(wrongChecksum, ZDA_PLAIN), SYNC_CHECKSUM_ERROR);
   EXPECT_EQ(installed.clock.AcceptedSettings().size(), 1u);
@@ -170,7 +182,8 @@ TEST_F(SynchronizeTest, AWrongChecksumChangesNothingUnlessTheSettingsIgnoreIt) {
   theOptions.SetIgnorCheckSumError(1);
   EXPECT_EQ(Synchronize(wrongChecksum, ZDA_PLAIN), SYNC_OK_CHECKSUM_IGNORED);
   ASSERT_EQ(installed.clock.AcceptedSettings().size(), 2u);
-  EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings().back(), "2007-07-04 20:15:30.500", line));
+  EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings().back(), AfterBuild("{YYYY}-07-04 20:15:30.500"),
+                               line));
   EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(EuropeWithBiases(330, 0)));
   EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "14:45:3"))
       << "20:15:30 UTC at bias 330: " << timeSync.GetTimeAfter();
@@ -184,8 +197,7 @@ TEST_F(SynchronizeTest, ARefusedSettingIsReportedWithReadingsOfTheUnchangedClock
   EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "12:00:0"));
 
   theOptions.SetIgnorCheckSumError(1);
-  EXPECT_EQ(Synchronize("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B"),
-            SYNC_SET_TIME_ERROR)
+  EXPECT_EQ(Synchronize(WithWrongChecksum(kRmc)), SYNC_SET_TIME_ERROR)
       << "also with an ignored checksum";
   EXPECT_TRUE(installed.clock.AcceptedSettings().empty());
 }
@@ -197,6 +209,28 @@ TEST_F(SynchronizeTest, AnotherKindSetsTheClockToItsOwnReading) {
   EXPECT_EQ(Show(installed.clock.AcceptedSettings()[0]).substr(0, 16), "2024-07-01 10:00");
   EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(CentralEurope()));
   EXPECT_FALSE(timeSync.GetTimeBefore().empty());
+}
+
+TEST(SynchronizeAfterAColdStart, PassesOverTheNoFixPhaseAndSetsTheFirstTrueTime) {
+  // Two seconds of void RMC and default-date ZDA, then the fix: the run reads
+  // on past them and sets the time of the first sentence with a fix.
+  using namespace std::chrono;
+  nmeasim::SimOptions options;
+  options.kinds = {nmeasim::SentenceKind::GGA, nmeasim::SentenceKind::RMC, nmeasim::SentenceKind::ZDA};
+  options.baud = 115200;
+  options.noFixSeconds = 2;
+  const sys_seconds fix = sys_days{year{YearAfterBuild()} / March / 1} + 8h + 2s;
+  options.startUtc = fix - 2s;
+  for (const std::string kind : {"$GPRMC", "$GPZDA"}) {
+    SCOPED_TRACE(kind);
+    CInstalledClock installed(kPcStart, CentralEurope());
+    CSyncOverLine line(options);
+    CTimeSync timeSync;
+    ASSERT_EQ(line.SynchronizeWithTraffic(timeSync, kind, ZDA_PC_ZONE), SYNC_OK);
+    EXPECT_TRUE(line.FoundSentence().starts_with(kind + ",080002.00,")) << line.FoundSentence();
+    ASSERT_EQ(installed.clock.AcceptedSettings().size(), 1u);
+    EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings()[0], AfterBuild("{YYYY}-03-01 08:00:02.000"), line));
+  }
 }
 
 // The moments the receiver handed each piece's last byte to the line, as its
@@ -229,7 +263,7 @@ TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheDelaySinceItArrived
   nmeasim::SimOptions options;
   options.kinds = {nmeasim::SentenceKind::RMC};
   options.baud = 4800;
-  options.startUtc = sys_days{2024y / July / 1} + 12h;
+  options.startUtc = sys_days{year{YearAfterBuild()} / July / 1} + 12h;
   options.observer = [&wire](const std::string& piece, system_clock::time_point lastByte) {
     wire.Add(piece, lastByte);
   };
@@ -241,7 +275,7 @@ TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheDelaySinceItArrived
   SYSTEMTIME clockNow;
   installed.clock.GetSystemTime(&clockNow);
 
-  SYSTEMTIME told = Reading(2024, 7, 1);
+  SYSTEMTIME told = Reading(YearAfterBuild(), 7, 1);
   DecodeRmc(line.FoundSentence(), told);
   const auto written = wire.LastByteOf(line.FoundSentence() + "\r\n");
   ASSERT_TRUE(written) << line.FoundSentence();

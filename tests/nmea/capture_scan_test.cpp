@@ -44,8 +44,9 @@ struct TallyCase {
 TEST(CaptureScan, CountsWhatTheMonitorRecognises) {
   const TallyCase cases[] = {
       {"lower case is counted and listed upper", "$gpgga,1*00\r\n" + kRmc, 2, 1, "$GPGGA\r\n$GPRMC\r\n"},
-      {"$ZQ, $GN and $GL are not recognised",
-       "$ZQZDA,1*00\r\n$GNRMC,1*00\r\n$GLGSV,1*00\r\n" + kRmc, 1, 0, "$GPRMC\r\n"},
+      {"$ZQ and $IN are not recognised, $GN and $GL are",
+       "$ZQZDA,1*00\r\n$INRMC,1*00\r\n$GNRMC,1*00\r\n$GLGSV,1*00\r\n" + kRmc, 3, 2,
+       "$GLGSV\r\n$GNRMC\r\n$GPRMC\r\n"},
       {"a '$' among the last six characters is not looked at", kRmc + "$GPZDA", 1, 0, "$GPRMC\r\n"},
       {"a missing '*' joins the next sentence into one failing test",
        "$GPGGA,123519,4807.038\r\n" + kRmc + kGsa, 2, 1, "$GPGGA\r\n$GPGSA\r\n"},
@@ -87,6 +88,9 @@ TEST(CaptureScan, PrefixesMatchRegardlessOfCase) {
   EXPECT_EQ(IsKnownPrefix(prefixes, "$gp"), 1);
   EXPECT_EQ(IsKnownPrefix(prefixes, "$Pg"), 1);
   EXPECT_EQ(IsKnownPrefix(prefixes, "$ZQ"), 0);
+  for (const char* talker : {"$GN", "$GL", "$GA", "$GB", "$BD", "$GQ", "$QZ", "$gi"}) {
+    EXPECT_EQ(IsKnownPrefix(prefixes, talker), 1) << talker;
+  }
   EXPECT_EQ(IsKnownPrefix(prefixes, "$GPR"), 0);
 }
 
@@ -100,17 +104,32 @@ TEST(CaptureScan, ZdaIsDetectedInTheListOrTheText) {
   EXPECT_EQ(IsZdaDetected("", "$ZQZDA,123456.00"), 0);
 }
 
-// A SiRF III receiver on USB: GN talker beside GP, so only the GP sentences
-// count; every sentence in the capture carries a good checksum.
-TEST(CaptureScan, RealReceiverCapture) {
-  std::ifstream file(MERIDANE_CAPTURES_DIR "/bu353-glonass.log", std::ios::binary);
-  ASSERT_TRUE(file) << "capture missing";
-  const std::string capture{std::istreambuf_iterator<char>(file), {}};
-  const Scan scan = ScanOnce(capture);
-  EXPECT_GT(scan.tally.recognised, 0);
-  EXPECT_EQ(scan.tally.checksumErrors, 0);
-  EXPECT_EQ(scan.kinds.count("$GPZDA"), 1U);
-  for (const std::string& kind : scan.kinds) EXPECT_EQ(kind.rfind("$GP", 0), 0U) << kind;
+// A capture's receiver output, without the recorder's '#' comment lines.
+std::string ReceiverOutput(const std::string& file) {
+  std::ifstream in(std::string(MERIDANE_CAPTURES_DIR) + "/" + file, std::ios::binary);
+  EXPECT_TRUE(in) << file << " missing";
+  std::string output;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with('#')) output += line + "\n";
+  }
+  return output;
+}
+
+// Multi-constellation receivers: every talker is listed and counted.
+TEST(CaptureScan, RealMultiConstellationCaptures) {
+  // A SiRF III on USB: GN and GL beside GP, every checksum good.
+  const Scan sirf = ScanOnce(ReceiverOutput("bu353-glonass.log"));
+  EXPECT_EQ(FormatKindList(sirf.kinds), "$GLGSV\r\n$GNGSA\r\n$GNRMC\r\n$GPGGA\r\n$GPGSV\r\n$GPZDA\r\n");
+  EXPECT_EQ(sirf.tally.checksumErrors, 0);
+
+  // An ST Teseo: BeiDou, Galileo, GN and GP, with one bad $GPGSV checksum
+  // among some three hundred sentences; its own $PSTM sentences are not counted.
+  const Scan teseo = ScanOnce(ReceiverOutput("st-teseo-liv4f.log"));
+  EXPECT_EQ(FormatKindList(teseo.kinds),
+            "$BDGSV\r\n$GAGSV\r\n$GNGBS\r\n$GNGGA\r\n$GNGSA\r\n$GNGST\r\n$GNRMC\r\n$GNVTG\r\n$GPGSV\r\n$GPTXT\r\n");
+  EXPECT_EQ(teseo.tally.checksumErrors, 1);
+  EXPECT_GT(teseo.tally.recognised, 250);
+  EXPECT_EQ(ChecksumErrorPercent(teseo.tally), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/serial_device.h"
 #include "serial/port_messages.h"
 #include "tests/serial/recording_window.h"
+#include "tests/support/after_build.h"
 #include "tools/nmea-sim/replay_file.h"
 #include "tools/nmea-sim/sentence_builder.h"
 #include "tools/nmea-sim/simulator.h"
@@ -31,9 +32,10 @@ const std::string kLine = "baud=115200 parity=N data=8 stop=1";
 const std::string kGga =
     nmeasim::BuildSentence({"GPGGA", "123519", "4807.038", "N", "01131.000", "E", "1", "08", "0.9", "545.4", "M",
                             "46.9", "M", "", ""});
-const std::string kRmc = nmeasim::BuildSentence(
-    {"GPRMC", "123519", "A", "4807.038", "N", "01131.000", "E", "022.4", "084.4", "230394", "003.1", "W"});
-const std::string kZda = nmeasim::BuildSentence({"GPZDA", "123519.00", "23", "03", "1994", "00", "00"});
+// Dated after the build, so that the link takes them as true times.
+const std::string kRmc = nmeasim::BuildSentence({"GPRMC", "123519", "A", "4807.038", "N", "01131.000", "E", "022.4",
+                                                 "084.4", AfterBuild("2303{YY}"), "003.1", "W"});
+const std::string kZda = nmeasim::BuildSentence({"GPZDA", "123519.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"});
 
 std::string WithoutCrLf(const std::string& sentence) { return sentence.substr(0, sentence.size() - 2); }
 
@@ -44,6 +46,27 @@ std::string CaptureText(const std::string& file) {
     for (const std::string& line : burst) text += line;
   }
   return text;
+}
+
+// A capture's text with its ZDA sentences moved to the year after the build
+// (their checksums made anew), so that the link takes them; every byte
+// stays where it was.
+std::string WithZdaAfterBuild(const std::string& text, const std::string& captureYear) {
+  std::string moved;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start) + 2;
+    std::string line = text.substr(start, end - start);
+    const std::size_t star = line.rfind('*');
+    if (line.starts_with("$GPZDA") && star != std::string::npos) {
+      std::string body = line.substr(1, star - 1);
+      body.replace(body.find("," + captureYear + ","), captureYear.size() + 2, ",{YYYY},");
+      line = FramedAfterBuild(body) + "\r\n";
+    }
+    moved += line;
+    start = end;
+  }
+  return moved;
 }
 
 class SerialLinkTest : public ::testing::Test {
@@ -85,7 +108,7 @@ TEST_F(SerialLinkTest, SyncFindsTheFirstCopyThatOneChunkHoldsWhole) {
   // Navika-100 sends ZDA last in each burst. Its first ZDA starts near the end
   // of the second chunk and ends in the third, so neither chunk holds it; the
   // second ZDA lies whole inside the fifth chunk.
-  const std::string text = CaptureText("navika-100-fix.log");
+  const std::string text = WithZdaAfterBuild(CaptureText("navika-100-fix.log"), "2016");
   const auto firstZda = text.find("$GPZDA,223251.00");
   ASSERT_LT(firstZda, 2u * SYNC_CHUNK_SIZE);
   ASSERT_GT(text.find("\r\n", firstZda), 2u * SYNC_CHUNK_SIZE);
@@ -94,7 +117,7 @@ TEST_F(SerialLinkTest, SyncFindsTheFirstCopyThatOneChunkHoldsWhole) {
   ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
   receiver.WriteRaw(text);
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
-  EXPECT_EQ(GetFoundSentence(), "$GPZDA,223252.00,21,04,2016,-00,00*4F");
+  EXPECT_EQ(GetFoundSentence(), FramedAfterBuild("GPZDA,223252.00,21,04,{YYYY},-00,00"));
   EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
 
   ClosePort();
@@ -149,6 +172,42 @@ TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentences) {
   EXPECT_EQ(GetFoundSentence(), "");
   EXPECT_EQ(GetFoundSentenceAge(), 0ms);
   EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
+}
+
+TEST_F(SerialLinkTest, SyncPassesOverSentencesWithoutATrueTimeAndReadsOn) {
+  // A receiver without a fix for more than a chunk, which then finds one:
+  // the valid copy comes late in a chunk that starts with void ones.
+  const std::string voidRmc = nmeasim::BuildSentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
+  std::string noFix;
+  while (noFix.size() < SYNC_CHUNK_SIZE + 100) noFix += voidRmc;
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  ASSERT_EQ(StartSyncRead("$GPRMC", receiver.DevicePath(), kLine, &m_window), 1);
+  receiver.WriteRaw(noFix + kRmc + std::string(SYNC_CHUNK_SIZE, ' '));
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
+  EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kRmc));
+  EXPECT_EQ(GetPassedOverFault(), TimeSentenceFault::kNoFix);
+  ClosePort();
+  EXPECT_EQ(GetPassedOverFault(), TimeSentenceFault::kNone);
+}
+
+TEST_F(SerialLinkTest, SyncTakesNoTimeFromRealCapturesMadeBeforeTheBuild) {
+  // Each capture replayed for each time sentence it sends, GN ones included:
+  // void or empty sentences before the fix, then times that are years old
+  // now. Every run fails and says why.
+  for (const char* file : {"bt451.log", "bu353-glonass.log", "magellan-ec10.log", "meinberg-gps164.log",
+                           "navika-100-fix.log", "st-teseo-liv4f.log", "venus634lp.log"}) {
+    std::string text = CaptureText(file);
+    while (text.size() < SYNC_ATTEMPTS * SYNC_CHUNK_SIZE) text += text;
+    for (const std::string kind : {"$GPRMC", "$GPZDA", "$GNRMC", "$GNZDA"}) {
+      if (text.find(kind) == std::string::npos) continue;
+      nmeasim::Simulator& receiver = StartQuietReceiver();
+      ASSERT_EQ(StartSyncRead(kind, receiver.DevicePath(), kLine, &m_window), 1);
+      receiver.WriteRaw(text);
+      EXPECT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED) << file << " " << kind;
+      EXPECT_NE(GetPassedOverFault(), TimeSentenceFault::kNone) << file << " " << kind;
+      ClosePort();
+    }
+  }
 }
 
 TEST_F(SerialLinkTest, StartsAreRefusedWhileARunIsRunningOrFinished) {

@@ -1,6 +1,10 @@
+#include "nmea/build_date.h"
 #include "nmea/sentence.h"
+#include "nmea/time_validity.h"
 #include "tests/sim/running_receiver.h"
 #include "tests/sim/sentence_text.h"
+#include "tools/nmea-sim/burst_generator.h"
+#include "tools/nmea-sim/sentence_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,39 @@ TEST(GeneratedBursts, FaultsLandOnExactlyTheSentencesAsked) {
       cases[n].check(i, line);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A receiver from a cold start: what it sends before its fix is passed over
+// by the synchronisation for the reason a real one's would be; the bursts
+// after it hold times that are taken. The GN talker covers ZDA too.
+TEST(GeneratedBursts, ANoFixPhaseComesFirstAndThenTheFix) {
+  SimOptions options;
+  options.kinds = {SentenceKind::GGA, SentenceKind::RMC, SentenceKind::ZDA};
+  options.talker = nmeasim::Talker::GN;
+  options.noFixSeconds = 2;
+  nmeasim::BurstGenerator generator(options);
+  const sys_seconds now = floor<seconds>(system_clock::now());
+
+  for (int second = 0; second < 2; ++second) {
+    const std::vector<std::string> burst = generator.Next(now + seconds(second));
+    ASSERT_EQ(burst.size(), 3u);
+    EXPECT_EQ(burst[0], nmeasim::BuildSentence({"GNGGA", "", "", "", "", "", "0", "00", "99.99", "", "", "", "", "", ""}));
+    EXPECT_EQ(burst[1], nmeasim::BuildSentence({"GNRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"}));
+    EXPECT_EQ(burst[2], nmeasim::BuildSentence({"GNZDA", "00000" + std::to_string(second) + ".00", "22", "08", "1999",
+                                                "00", "00"}));
+    EXPECT_EQ(JudgeTimeSentence(WithoutLineEnd(burst[1]), kBuildDate), TimeSentenceFault::kNoFix);
+    EXPECT_EQ(JudgeTimeSentence(WithoutLineEnd(burst[2]), kBuildDate), TimeSentenceFault::kBeforeBuildDate);
+  }
+  const std::vector<std::string> fixed = generator.Next(now + 2s);
+  ASSERT_EQ(fixed.size(), 3u);
+  EXPECT_EQ(FieldsOf(fixed[1])[2], "A");
+  EXPECT_EQ(FieldsOf(fixed[2])[0], "$GNZDA");
+  EXPECT_EQ(JudgeTimeSentence(WithoutLineEnd(fixed[1]), kBuildDate), TimeSentenceFault::kNone);
+  EXPECT_EQ(JudgeTimeSentence(WithoutLineEnd(fixed[2]), kBuildDate), TimeSentenceFault::kNone);
 }
 
 }  // namespace

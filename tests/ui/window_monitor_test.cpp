@@ -97,7 +97,7 @@ TEST_F(WindowMonitorTest, TheErrorShareOfACaptureAndZeroWhenNoSentenceIsRecognis
 
   // A sentence of a talker the monitor does not count, and a ZDA sentence
   // cut off too near the end to be counted, though the buffer shows it.
-  Capture(Sentence({"GNGSA", "A", "3", "04", "05", "", "1.8", "0.9", "1.5"}) + "$GPZDA");
+  Capture(Sentence({"INGSA", "A", "3", "04", "05", "", "1.8", "0.9", "1.5"}) + "$GPZDA");
   EXPECT_EQ(Text(IDC_ERRORS), "0");
   EXPECT_EQ(Text(IDC_COMMANDS), "$GPGSA\r\n");
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");

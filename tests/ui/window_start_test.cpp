@@ -56,7 +56,7 @@ TEST_F(WindowStartTest, AFirstStartShowsTheDefaults) {
   EXPECT_EQ(Box(IDC_STOP).currentText(), "1");
   EXPECT_EQ(Items(IDC_BUFF_SIZE), QStringList({"512 bytes", "1 K bytes", "2 K bytes", "4 K bytes", "8 K bytes"}));
   EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "1 K bytes");
-  EXPECT_EQ(Items(IDC_TIME_CMD), QStringList({"$GPRMC", "$GPZDA", "$ZQZDA"}));
+  EXPECT_EQ(Items(IDC_TIME_CMD), QStringList({"$GNRMC", "$GNZDA", "$GPRMC", "$GPZDA", "$ZQZDA"}));
   EXPECT_EQ(Box(IDC_TIME_CMD).currentText(), "$GPRMC");
   EXPECT_EQ(ZdaEnabled(), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(ZdaChecked(), (std::vector<bool>{true, false, false}));
@@ -113,7 +113,8 @@ TEST_F(WindowStartTest, TheZdaModesAreEnabledExactlyForAZdaSentence) {
     const char* command;
     bool enabled;
   };
-  for (const Case each : {Case{"$GPRMC", false}, Case{"$GPZDA", true}, Case{"$GPRMC", false}, Case{"$ZQZDA", true}}) {
+  for (const Case each : {Case{"$GPRMC", false}, Case{"$GPZDA", true}, Case{"$GPRMC", false}, Case{"$ZQZDA", true},
+                          Case{"$GNRMC", false}, Case{"$GNZDA", true}}) {
     SCOPED_TRACE(each.command);
     Choose(IDC_TIME_CMD, each.command);
     EXPECT_EQ(ZdaEnabled(), (std::vector<bool>(3, each.enabled)));

@@ -3,6 +3,8 @@
 // clock and fills the window's fields.
 #include "platform/system_clock.h"
 #include "res/resource_ids.h"
+#include "serial/serial_link.h"
+#include "tests/support/after_build.h"
 #include "tests/ui/receiver_window_test.h"
 
 #include <QTest>
@@ -19,14 +21,17 @@ const std::string kStartManual = "Starting manual syncho.";
 const std::string kStartAuto = "Starting Auto Sync ...";
 
 // The fixture's clock reads 2024-06-15 12:00 UTC, in UTC; this sentence is
-// from a quarter of an hour later.
+// from a quarter of an hour later on the same day of the year after the
+// build, which is when the sentences take place.
 const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
-                                   "150624", "", "", "A"});
+                                   AfterBuild("1506{YY}"), "", "", "A"});
 const std::string kBadRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
-                                      "150624", "", "", "A"},
+                                      AfterBuild("1506{YY}"), "", "", "A"},
                                      true);
-// 4 July 2007, 20:15:30 UTC, in a zone two hours behind UTC.
-const std::string kZda = Sentence({"GPZDA", "201530.00", "04", "07", "2007", "02", "00"});
+// 4 July, 20:15:30 UTC, in a zone two hours behind UTC.
+const std::string kZda = Sentence({"GPZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
+// A receiver that has no fix yet.
+const std::string kVoidRmc = Sentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
 
 bool IsClockReading(const std::string& text) { return std::regex_match(text, std::regex(R"(\d\d:\d\d:\d\d \d\d\d)")); }
 
@@ -66,13 +71,13 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
   EXPECT_TRUE(Text(IDC_TIME_BEFORE).starts_with("12:00:")) << Text(IDC_TIME_BEFORE);
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_AFTER))) << Text(IDC_TIME_AFTER);
   EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:30 ")) << Text(IDC_TIME_AFTER);
-  EXPECT_EQ(Text(IDC_SYNC_TIME), "Jun 15,2024 12:15:30");
+  EXPECT_EQ(Text(IDC_SYNC_TIME), AfterBuild("Jun 15,{YYYY} 12:15:30"));
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
   ASSERT_EQ(ClockSettings(), 1U);
   const SYSTEMTIME set = m_clock.AcceptedSettings().front();
   EXPECT_EQ((std::vector<int>{set.wYear, set.wMonth, set.wDay, set.wHour, set.wMinute, set.wSecond}),
-            (std::vector<int>{2024, 6, 15, 12, 15, 30}));
+            (std::vector<int>{YearAfterBuild(), 6, 15, 12, 15, 30}));
   EXPECT_FALSE(PortIsHeld()) << "the run is closed";
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
@@ -107,7 +112,7 @@ TEST_F(WindowSyncTest, AZdaSentenceSetsTheZoneByTheModeAndIsDetected) {
     EXPECT_EQ(zone.Bias, each.bias);
     EXPECT_EQ(zone.DaylightBias, each.daylightBias);
     const SYSTEMTIME set = m_clock.AcceptedSettings().back();
-    EXPECT_EQ((std::vector<int>{set.wYear, set.wMonth, set.wDay, set.wHour}), (std::vector<int>{2007, 7, 4, 20}));
+    EXPECT_EQ((std::vector<int>{set.wYear, set.wMonth, set.wDay, set.wHour}), (std::vector<int>{YearAfterBuild(), 7, 4, 20}));
   }
 }
 
@@ -126,7 +131,7 @@ TEST_F(WindowSyncTest, ABadChecksumIsRefusedUnlessTheBoxSaysToIgnoreIt) {
   EXPECT_EQ(Text(IDC_STATUS), "Synchro OK. Check sum error ignored.");
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
   EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:30 ")) << Text(IDC_TIME_AFTER);
-  EXPECT_EQ(Text(IDC_SYNC_TIME), "Jun 15,2024 12:15:30");
+  EXPECT_EQ(Text(IDC_SYNC_TIME), AfterBuild("Jun 15,{YYYY} 12:15:30"));
   EXPECT_EQ(ClockSettings(), 1U);
 }
 
@@ -153,10 +158,48 @@ TEST_F(WindowSyncTest, NoSentenceOfTheKindFailsAndKeepsTheBufferAndZdaFields) {
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed.");
   EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
   EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
-  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jul 04,2007 18:15:3")) << Text(IDC_SYNC_TIME);
+  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with(AfterBuild("Jul 04,{YYYY} 18:15:3"))) << Text(IDC_SYNC_TIME);
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kZda));
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
   EXPECT_FALSE(PortIsHeld());
+}
+
+TEST_F(WindowSyncTest, AReceiverWithoutAFixFailsAndTheStatusSaysWhy) {
+  Start();
+  Click(IDC_SYNC_NOW);
+  std::string noFix;
+  while (noFix.size() < (SYNC_ATTEMPTS + 1) * SYNC_CHUNK_SIZE) noFix += kVoidRmc;
+  Send(noFix);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed. The receiver has no valid time yet.");
+  EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
+  EXPECT_EQ(ClockSettings(), 0U);
+
+  // The fix comes within the next run's reads: the void sentences before it
+  // are passed over.
+  ASSERT_TRUE(SyncNow(kVoidRmc + kVoidRmc + kRmc));
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
+  EXPECT_EQ(ClockSettings(), 1U);
+}
+
+TEST_F(WindowSyncTest, TheGnKindsSynchroniseAsTheirGpTwins) {
+  Store("nTimeCmd", 4);
+  Start();
+  EXPECT_EQ(Text(IDC_TIME_CMD), "$GNZDA");
+  const std::string gnZda = Sentence({"GNZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
+  ASSERT_TRUE(SyncNow(kRmc + gnZda));
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(gnZda));
+
+  Choose(IDC_TIME_CMD, "$GNRMC");
+  const std::string gnRmc = Sentence({"GNRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
+                                      AfterBuild("1506{YY}"), "", "", "A"});
+  ASSERT_TRUE(SyncNow(kRmc + gnRmc));
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(gnRmc));
+  EXPECT_EQ(Stored("nTimeCmd"), "3");
+  EXPECT_EQ(ClockSettings(), 2U);
 }
 
 TEST_F(WindowSyncTest, SyncNowTwiceGivesOneResult) {

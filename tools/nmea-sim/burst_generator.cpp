@@ -40,15 +40,18 @@ BurstGenerator::BurstGenerator(const SimOptions& options)
       m_talker(options.talker == Talker::GN ? "GN" : "GP"),
       m_zdaAddress(options.zdaTalkerZQ ? "ZQZDA" : m_talker + "ZDA"),
       m_zdaZone(options.zdaZone),
-      m_faults(options.faults) {}
+      m_faults(options.faults),
+      m_noFixSeconds(options.noFixSeconds) {}
 
 std::vector<std::string> BurstGenerator::Next(sys_seconds utc) {
+  const bool hasFix = m_burstCount >= m_noFixSeconds;
   std::vector<std::string> burst;
   for (const SentenceKind kind : m_kinds) {
-    for (const std::vector<std::string>& fields : FieldsOf(kind, utc)) {
+    for (const std::vector<std::string>& fields : hasFix ? FieldsOf(kind, utc) : NoFixFieldsOf(kind)) {
       burst.push_back(BuildSentence(fields, NextStyle()));
     }
   }
+  ++m_burstCount;
   return burst;
 }
 
@@ -89,6 +92,25 @@ std::vector<std::vector<std::string>> BurstGenerator::FieldsOf(SentenceKind kind
       }
       return group;
     }
+  }
+  return {};
+}
+
+// What receivers send from a cold start: nothing they do not know, but a
+// clock that runs from the date their firmware starts at.
+std::vector<std::vector<std::string>> BurstGenerator::NoFixFieldsOf(SentenceKind kind) const {
+  const sys_seconds sinceStart = sys_days{1999y / August / 22} + seconds(m_burstCount);
+  switch (kind) {
+    case SentenceKind::RMC:
+      return {{m_talker + "RMC", "", "V", "", "", "", "", "", "", "", "", "", "N"}};
+    case SentenceKind::ZDA:
+      return FieldsOf(kind, sinceStart);
+    case SentenceKind::GGA:
+      return {{m_talker + "GGA", "", "", "", "", "", "0", "00", "99.99", "", "", "", "", "", ""}};
+    case SentenceKind::GSA:
+      return {{m_talker + "GSA", "A", "1", "", "", "", "", "", "", "", "", "", "", "", "", "99.99", "99.99", "99.99"}};
+    case SentenceKind::GSV:
+      return {{m_talker + "GSV", "1", "1", "00"}};
   }
   return {};
 }

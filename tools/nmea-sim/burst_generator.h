@@ -1,4 +1,5 @@
-// The sentences a receiver with a fix sends in one second.
+// The sentences a receiver sends in one second: without a fix for the first
+// noFixSeconds bursts, with one after that.
 #pragma once
 
 #include "tools/nmea-sim/sentence_builder.h"
@@ -16,11 +17,13 @@ class BurstGenerator {
 
   // The framed sentences of the burst that reports `utc`, in the order of the
   // options' kinds, with the sentence faults applied. The fault counters run
-  // over all sentences generated so far, not per burst.
+  // over all sentences generated so far, not per burst, and so does the
+  // count of bursts without a fix.
   std::vector<std::string> Next(std::chrono::sys_seconds utc);
 
  private:
   std::vector<std::vector<std::string>> FieldsOf(SentenceKind kind, std::chrono::sys_seconds utc) const;
+  std::vector<std::vector<std::string>> NoFixFieldsOf(SentenceKind kind) const;
   SentenceStyle NextStyle();
 
   std::vector<SentenceKind> m_kinds;
@@ -29,6 +32,8 @@ class BurstGenerator {
   std::string m_zdaZone;
   SimFaults m_faults;
   long m_sentenceCount = 0;
+  int m_noFixSeconds = 0;
+  int m_burstCount = 0;
 };
 
 }  // namespace nmeasim

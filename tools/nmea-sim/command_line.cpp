@@ -87,6 +87,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else if (option == "--zone") sim.zdaZone = value();
     else if (option == "--start") sim.startUtc = UtcTime(option, value());
     else if (option == "--baud") sim.baud = Count(option, value());
+    else if (option == "--no-fix") sim.noFixSeconds = Count(option, value());
     else if (option == "--bad-checksum-every") faults.badChecksumEvery = Count(option, value());
     else if (option == "--lower-case") faults.lowerCase = true;
     else if (option == "--nul-after") faults.nulAfterSentence = Count(option, value());
@@ -108,12 +109,14 @@ then sends a burst of NMEA sentences at the start of every second.
 
   --kinds LIST              sentences of a burst, in order, from RMC,ZDA,GGA,GSA,GSV
                             (default GGA,GSA,GSV,RMC,ZDA; GSV is a group of three)
-  --talker GP|GN            talker of the sentences (default GP)
+  --talker GP|GN            talker of the sentences, ZDA's too (default GP)
   --zq                      send ZDA as $ZQZDA
   --zone HH,MM              ZDA local zone fields (default 00,00)
   --start UTC               time of the first burst, e.g. 2007-07-14T12:34:56,
                             one second more each burst (default: the system clock)
   --baud N                  line speed, ten bits a byte (default 4800)
+  --no-fix SECONDS          no fix for this long first: void RMC, ZDA from the
+                            default date 1999-08-22, empty GGA, GSA, GSV
   --replay FILE             send a capture file's lines, one burst a second
   --duration SECONDS        stop after this long (default 0: until SIGINT/SIGTERM)
   --echo                    print each sentence on stdout as it is sent

@@ -45,6 +45,11 @@ struct SimOptions {
   // it each burst reports the system clock's second in which it starts.
   std::optional<std::chrono::sys_seconds> startUtc;
   int baud = 4800;
+  // The first this many bursts are those of a receiver without a fix: a void
+  // RMC with empty fields, a ZDA that counts from a default date long past
+  // (1999-08-22 00:00:00 at the first burst), GGA, GSA and GSV without
+  // position or satellites. Then the receiver has its fix.
+  int noFixSeconds = 0;
   SimFaults faults;
   // A capture file replayed in place of generated sentences, from its start
   // again when it ends.

@@ -1,0 +1,96 @@
+#include "nmea/time_validity.h"
+
+#include "nmea/time_decode.h"
+#include "nmea/time_sentence_kinds.h"
+#include "platform/system_time_conversion.h"
+#include "platform/system_time_validation.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+using std::chrono::sys_days;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A field that is missing counts as empty, as does one of blanks only.
+bool IsEmptyField(const std::optional<std::string_view>& field) {
+  return !field || std::all_of(field->begin(), field->end(), IsBlank);
+}
+
+// hhmmss, and digits after a point if any: what the decoders read without
+// guessing.
+bool IsTimeField(std::string_view field) {
+  if (field.size() < 6 || !std::all_of(field.begin(), field.begin() + 6, IsDigit)) return false;
+  field.remove_prefix(6);
+  if (field.empty()) return true;
+  return field.front() == '.' && std::all_of(field.begin() + 1, field.end(), IsDigit);
+}
+
+std::string WithoutBlanks(std::string_view field) {
+  std::string kept(field);
+  kept.erase(std::remove_if(kept.begin(), kept.end(), IsBlank), kept.end());
+  return kept;
+}
+
+// The moment of a decoded clock value, judged; `dated` says whether its date
+// came from the sentence, so that the floor applies.
+TimeSentenceFault JudgeMoment(SYSTEMTIME clockValue, bool dated, sys_days floor) {
+  if (!dated) {
+    // Any valid day will do to judge a time of day.
+    clockValue.wYear = 2000;
+    clockValue.wMonth = 1;
+    clockValue.wDay = 1;
+  }
+  if (clockValue.wSecond == 60) {
+    SYSTEMTIME beforeIt = clockValue;
+    beforeIt.wSecond = 59;
+    if (IsValidSystemTime(beforeIt)) return TimeSentenceFault::kLeapSecond;
+  }
+  if (!IsValidSystemTime(clockValue)) return TimeSentenceFault::kNoSuchMoment;
+  if (dated && ToClockMoment(clockValue) < floor) return TimeSentenceFault::kBeforeBuildDate;
+  return TimeSentenceFault::kNone;
+}
+
+TimeSentenceFault JudgeRmc(const std::string& sentence, sys_days floor) {
+  const std::optional<std::string_view> time = SentenceField(sentence, 1);
+  const std::optional<std::string_view> status = SentenceField(sentence, 2);
+  if (IsEmptyField(time) || !status || (*status != "A" && *status != "a")) return TimeSentenceFault::kNoFix;
+  if (!IsTimeField(WithoutBlanks(*time))) return TimeSentenceFault::kNoSuchMoment;
+
+  SYSTEMTIME clockValue{};
+  DecodeRmc(sentence, clockValue);
+  const int floorYear = static_cast<int>(std::chrono::year_month_day{floor}.year());
+  const bool dated = DecodeRmcDate(sentence, floorYear, clockValue);
+  // A date field that holds something other than six digits names no date.
+  if (!dated && !IsEmptyField(SentenceField(sentence, 9))) return TimeSentenceFault::kNoSuchMoment;
+  return JudgeMoment(clockValue, dated, floor);
+}
+
+TimeSentenceFault JudgeZda(const std::string& sentence, sys_days floor) {
+  for (std::size_t field = 1; field <= 4; ++field) {
+    if (IsEmptyField(SentenceField(sentence, field))) return TimeSentenceFault::kNoFix;
+  }
+  if (!IsTimeField(*SentenceField(sentence, 1))) return TimeSentenceFault::kNoSuchMoment;
+
+  SYSTEMTIME clockValue{};
+  int zoneHours = 0;
+  int zoneMinutes = 0;
+  DecodeZda(sentence, clockValue, zoneHours, zoneMinutes);
+  return JudgeMoment(clockValue, true, floor);
+}
+
+}  // namespace
+
+TimeSentenceFault JudgeTimeSentence(const std::string& sentence, sys_days floor) {
+  switch (LayoutOfTimeSentence(sentence)) {
+    case TimeSentenceLayout::kRmc: return JudgeRmc(sentence, floor);
+    case TimeSentenceLayout::kZda: return JudgeZda(sentence, floor);
+    case TimeSentenceLayout::kNone: break;
+  }
+  return TimeSentenceFault::kNone;
+}

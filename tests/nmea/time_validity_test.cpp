@@ -1,0 +1,114 @@
+#include "nmea/time_validity.h"
+
+#include "nmea/time_sentence_search.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace std::chrono;
+
+// The floor these tests judge by, as if the program had been built that day.
+constexpr sys_days kFloor{2026y / January / 1};
+
+// "$" + body + "*" + the body's checksum.
+std::string Framed(const std::string& body) {
+  unsigned sum = 0;
+  for (const char c : body) sum ^= static_cast<unsigned char>(c);
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02X", sum);
+  return "$" + body + "*" + digits;
+}
+
+struct JudgeCase {
+  const char* what;
+  std::string body;
+  TimeSentenceFault fault;
+};
+
+TEST(JudgeTimeSentence, TakesOnlyATrueTime) {
+  using enum TimeSentenceFault;
+  const JudgeCase cases[] = {
+      {"RMC with a fix", "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230327,003.1,W", kNone},
+      {"GN talker", "GNRMC,135806.000,A,4723.00484,N,00045.88150,E,0.5,120.9,210327,,,A,C", kNone},
+      {"lower case", "gprmc,123519,a,4807.038,n,01131.000,e,022.4,084.4,230327,003.1,w", kNone},
+      {"RMC without a date: the PC's date will do", "GPRMC,123519.25,A,4807.038,N,01131.000,E,,,,,", kNone},
+      {"RMC on the floor's first millisecond", "GPRMC,000000.000,A,,,,,,,010126,,", kNone},
+      {"ZDA", "GPZDA,201530.50,04,07,2027,-05,00", kNone},
+      {"ZDA of a GN receiver", "GNZDA,201530.50,04,07,2027,-05,00", kNone},
+      {"$ZQZDA", "ZQZDA,201530.50,04,07,2027,-05,00", kNone},
+      {"ZDA with empty zone fields", "GPZDA,081411.000,26,05,2027,,", kNone},
+      {"no time sentence: nothing to judge", "GPGGA,,,,,,0,00,99.99,,,,,,", kNone},
+
+      {"void RMC of a receiver without a fix", "GPRMC,,V,,,,,,,,,,N", kNoFix},
+      {"void RMC with a time", "GPRMC,205150.00,V,,,,,,,,,,,V", kNoFix},
+      {"RMC without a status", "GPRMC,123519,,4807.038,N,01131.000,E,022.4,084.4,230327,003.1,W", kNoFix},
+      {"RMC with status A but no time", "GPRMC,,A,4807.038,N,01131.000,E,022.4,084.4,230327,003.1,W", kNoFix},
+      {"RMC cut short", "GPRMC,123519", kNoFix},
+      {"ZDA without any field", "GPZDA,,,,,00,00", kNoFix},
+      {"ZDA without a time", "GPZDA,,04,07,2027,00,00", kNoFix},
+      {"ZDA without a day", "GPZDA,201530.50,,07,2027,-05,00", kNoFix},
+      {"ZDA without a month", "GPZDA,201530.50,04,,2027,-05,00", kNoFix},
+      {"ZDA without a year", "GPZDA,201530.50,04,07,,-05,00", kNoFix},
+
+      {"a cold start's default date", "GPZDA,000427.00,22,08,1999,,", kBeforeBuildDate},
+      {"GPS epoch in an RMC: 80 is 1980", "GPRMC,000015,A,,,,,,,060180,,", kBeforeBuildDate},
+      {"1024 weeks early after a rollover", "GPRMC,123519,A,,,,,,,070807,,", kBeforeBuildDate},
+      {"the floor's last millisecond before", "GPZDA,235959.999,31,12,2025,00,00", kBeforeBuildDate},
+
+      {"month 0", "GPZDA,201530.50,04,00,2027,,", kNoSuchMoment},
+      {"30 February", "GPRMC,123519,A,,,,,,,300227,,", kNoSuchMoment},
+      {"hour 24", "GPZDA,240000.00,04,07,2027,,", kNoSuchMoment},
+      {"minute 60 without a date", "GPRMC,126000,A,,,,,,,,,", kNoSuchMoment},
+      {"a time of four digits", "GPRMC,1235,A,,,,,,,230327,,", kNoSuchMoment},
+      {"a time that is no number", "GPZDA,12x519,04,07,2027,,", kNoSuchMoment},
+      {"a date of four digits", "GPRMC,123519,A,,,,,,,2303,,", kNoSuchMoment},
+      {"a ZDA year of two digits", "GPZDA,201530.50,04,07,27,,", kNoSuchMoment},
+
+      {"leap second in a ZDA", "GPZDA,235960.00,31,12,2026,00,00", kLeapSecond},
+      {"leap second in a dateless RMC", "GPRMC,235960,A,,,,,,,,,", kLeapSecond},
+  };
+  for (const JudgeCase& c : cases) {
+    const std::string sentence = Framed(c.body);
+    EXPECT_EQ(JudgeTimeSentence(sentence, kFloor), c.fault) << c.what << ": " << sentence;
+  }
+}
+
+TEST(FindTimeSentence, PassesOverSentencesWithoutATrueTimeToALaterOne) {
+  const std::string voidRmc = Framed("GPRMC,,V,,,,,,,,,,N");
+  const std::string coldStart = Framed("GPRMC,000427,A,,,,,,,220899,,");
+  const std::string valid = Framed("GPRMC,123519,A,,,,,,,230327,,");
+  const std::string gga = Framed("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  const std::string text = voidRmc + "\r\n" + gga + "\r\n" + coldStart + "\r\n" + valid + "\r\n" + valid + "\r\n";
+
+  const TimeSentenceSearch found = FindTimeSentence("$GPRMC", text, kFloor);
+  EXPECT_EQ(found.sentence, valid);
+  EXPECT_EQ(found.end, text.find(valid) + valid.size()) << "the CR right after the first valid copy";
+  EXPECT_EQ(found.passedOver, TimeSentenceFault::kBeforeBuildDate) << "the latest one passed over";
+
+  const TimeSentenceSearch none = FindTimeSentence("$GPRMC", voidRmc + "\r\n" + coldStart + "\r\n" + voidRmc + "\r\n",
+                                                   kFloor);
+  EXPECT_EQ(none.sentence, "");
+  EXPECT_EQ(none.passedOver, TimeSentenceFault::kNoFix);
+
+  const TimeSentenceSearch other = FindTimeSentence("$GPZDA", text, kFloor);
+  EXPECT_EQ(other.sentence, "");
+  EXPECT_EQ(other.passedOver, TimeSentenceFault::kNone) << "no sentence of the kind came";
+}
+
+TEST(FindTimeSentence, LeavesTheChecksumAndTheCutToTheirOwnRules) {
+  // A true time with a wrong checksum is taken: the clock setter reports it.
+  std::string wrongChecksum = Framed("GNZDA,201530.50,04,07,2027,-05,00");
+  wrongChecksum.back() = wrongChecksum.back() == '0' ? '1' : '0';
+  EXPECT_EQ(FindTimeSentence("$gnzda", "junk" + wrongChecksum + "\r\n", kFloor).sentence, wrongChecksum);
+
+  // A copy whose CR has not come yet is no sentence.
+  const std::string valid = Framed("GPZDA,201530.50,04,07,2027,-05,00");
+  EXPECT_EQ(FindTimeSentence("$GPZDA", Framed("GPZDA,,,,,00,00") + "\r\n" + valid, kFloor).sentence, "");
+}
+
+}  // namespace
