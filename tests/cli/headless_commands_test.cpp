@@ -232,6 +232,23 @@ TEST_F(HeadlessCommandsTest, ACaptureIsShownAnalysedAndSaved) {
   EXPECT_EQ(bytes.size(), header.size() - 16 + 512);
 }
 
+TEST_F(HeadlessCommandsTest, AMultiConstellationReceiversCaptureListsAllItsTalkers) {
+  // The ST Teseo's own output replayed: BeiDou, Galileo, GN and GP sentences
+  // are all counted, its $PSTM sentences are not.
+  nmeasim::SimOptions options;
+  options.replayFile = MERIDANE_CAPTURES_DIR "/st-teseo-liv4f.log";
+  StartReceiver(options);
+  HeadlessSettings settings = CaptureSettings();
+  settings.bufferSize = 2048;
+  EXPECT_EQ(ReadPort(settings), EXIT_OK);
+  const std::string out = m_out.str();
+  const std::string list = out.substr(out.find("Detected commands:\n"));
+  for (const char* kind : {"$BDGSV", "$GAGSV", "$GNGGA", "$GNGSA", "$GNRMC", "$GPGSV"}) {
+    EXPECT_NE(list.find(std::string(kind) + "\r\n"), std::string::npos) << kind << " in " << list;
+  }
+  EXPECT_EQ(list.find("$PSTM"), std::string::npos);
+}
+
 TEST_F(HeadlessCommandsTest, ACaptureThatCannotBeSavedSaysSo) {
   StartReceiver({});
   HeadlessSettings settings = CaptureSettings();
