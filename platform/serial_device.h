@@ -55,7 +55,19 @@ class SerialDevice {
   SerialDevice() = default;
 };
 
+// What opening a port gave: the open device, or none and the reason, as one
+// line the user can act on that names the port, such as
+//   /dev/ttyUSB0: permission denied; ...
+// Every kind of port gives its failure this way, so that the program can show
+// why a port failed whatever stands behind the name.
+struct SerialOpenResult {
+  std::unique_ptr<SerialDevice> device;
+  std::string failure;
+};
+
 // Opens the device at `devicePath` (see port_names.h) for reading and writing,
-// exclusively. Null when it does not exist, is not a terminal device, or is
-// held, by any program, this one included.
-std::unique_ptr<SerialDevice> OpenSerialDevice(const std::string& devicePath);
+// exclusively. No device when it does not exist, is not a terminal device, may
+// not be opened by this user, or is held, by any program, this one included;
+// also when another program has it open without holding it, where the system
+// lets us see that, since the two would share the bytes the receiver sends.
+SerialOpenResult OpenSerialDevice(const std::string& devicePath);

@@ -5,7 +5,7 @@
 
 // Opens `portName` into the link's state and configures it by `lineParams`:
 // 1 when the port is open and configured, 0 after a failure, which the user
-// has been shown. A port that opened but could not be configured is closed
+// has been shown with its reason. A port that opened but could not be configured is closed
 // again at once, so that a later start can open it.
 int OpenPort(const std::string& portName, const std::string& lineParams);
 

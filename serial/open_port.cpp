@@ -6,6 +6,7 @@
 #include "serial/port_map.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -15,26 +16,29 @@ using std::chrono_literals::operator""ms;
 // 1000 ms a byte plus 1000 ms in all.
 constexpr SerialTimeouts PORT_TIMEOUTS{1000ms, 1000ms, 1000ms, 1000ms, 1000ms};
 
-void ShowInitiationFailure(const std::string& portName) {
-  AfxMessageBox("The port " + portName + " initiation failure!", MB_OK);
+// The first line names the port as the user chose it; the second says which
+// device that was and why it failed.
+void ShowInitiationFailure(const std::string& portName, const std::string& failure) {
+  AfxMessageBox("The port " + portName + " initiation failure!\n" + failure, MB_OK);
 }
 
 }  // namespace
 
 int OpenPort(const std::string& portName, const std::string& lineParams) {
-  if (const auto devicePath = PortDevicePath(portName)) {
-    theLink.port = OpenSerialDevice(*devicePath);
-  }
-  if (!theLink.port) {
-    ShowInitiationFailure(portName);
+  const auto devicePath = PortDevicePath(portName);
+  SerialOpenResult opened =
+      devicePath ? OpenSerialDevice(*devicePath) : SerialOpenResult{nullptr, portName + ": no device has this name"};
+  if (!opened.device) {
+    ShowInitiationFailure(portName, opened.failure);
     return 0;
   }
+  theLink.port = std::move(opened.device);
   const auto params = ParseLineParams(lineParams);
   if (!theLink.port->SetTimeouts(PORT_TIMEOUTS) || !params || !theLink.port->Configure(*params)) {
     // Kept open, the port would stay held until the program ends, and every
     // later start would fail to open it.
     theLink.port.reset();
-    ShowInitiationFailure(portName);
+    ShowInitiationFailure(portName, *devicePath + ": the port refuses the settings " + lineParams);
     return 0;
   }
   theLink.port->Purge();

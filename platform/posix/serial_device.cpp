@@ -1,5 +1,6 @@
 #include "platform/serial_device.h"
 
+#include "platform/posix/serial_open_failure.h"
 #include "platform/posix/serial_termios.h"
 
 #include <asm/termbits.h>
@@ -8,13 +9,17 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,19 +135,30 @@ class PosixSerialDevice final : public SerialDevice {
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> OpenSerialDevice(const std::string& devicePath) {
+SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
   const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  // TIOCEXCL makes every further open fail except a privileged one; the lock
-  // stops those as well.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  if (fd < 0) return {nullptr, DescribeOpenError(devicePath, errno)};
+  const auto fail = [fd](std::string failure) {
     close(fd);
-    return nullptr;
+    return SerialOpenResult{nullptr, std::move(failure)};
+  };
+  struct stat status{};
+  if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode) || !isatty(fd)) return fail(DescribeNotATerminal(devicePath));
+  // TIOCEXCL makes every further open fail except a privileged one; the lock
+  // stops those as well. Neither stops a program that opened the device
+  // before us without taking either, so look for one.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    return fail(DescribeHeldDevice(devicePath, FindOtherOpener(status.st_rdev)));
+  }
+  if (const auto opener = FindOtherOpener(status.st_rdev)) {
+    ioctl(fd, TIOCNXCL);
+    return fail(DescribeHeldDevice(devicePath, opener));
   }
   const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd < 0) {
-    close(fd);
-    return nullptr;
+    const int error = errno;
+    ioctl(fd, TIOCNXCL);
+    return fail(devicePath + ": " + std::strerror(error));
   }
-  return std::make_unique<PosixSerialDevice>(fd, wakeFd);
+  return {std::make_unique<PosixSerialDevice>(fd, wakeFd), {}};
 }

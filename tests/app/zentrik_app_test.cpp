@@ -74,13 +74,13 @@ TEST_F(ZentrikAppTest, APlainStartShowsTheWindowAndExitEndsWithCodeZero) {
   ASSERT_EQ(StartSyncRead("$GPRMC", receiver.DevicePath(), "baud=4800 parity=N data=8 stop=1",
                           theApp.m_pMainWnd->GetSafeHwnd()),
             1);
-  ASSERT_EQ(OpenSerialDevice(receiver.DevicePath()), nullptr) << "the read holds the port";
+  ASSERT_EQ(OpenSerialDevice(receiver.DevicePath()).device, nullptr) << "the read holds the port";
 
   theApp.m_pMainWnd->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
   EXPECT_TRUE(m_tray->Icons().empty());
-  EXPECT_NE(OpenSerialDevice(receiver.DevicePath()), nullptr) << "the port is closed";
+  EXPECT_NE(OpenSerialDevice(receiver.DevicePath()).device, nullptr) << "the port is closed";
   EXPECT_EQ(theApp.GetProfileString("Options", "sPort", "<none>"), "COM1") << "the settings are saved";
   EXPECT_TRUE(std::filesystem::exists(m_home.SettingsFile()));
 }

@@ -200,7 +200,9 @@ TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {
   EXPECT_EQ(ReadPort(settings), EXIT_PORT_ERROR);
   EXPECT_EQ(m_err.str(),
             "The port /dev/meridane-no-such-port initiation failure!\n"
-            "The port /dev/meridane-no-such-port initiation failure!\n");
+            "/dev/meridane-no-such-port: no such device\n"
+            "The port /dev/meridane-no-such-port initiation failure!\n"
+            "/dev/meridane-no-such-port: no such device\n");
 }
 
 TEST_F(HeadlessCommandsTest, ACaptureIsShownAnalysedAndSaved) {

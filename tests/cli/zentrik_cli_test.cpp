@@ -88,7 +88,9 @@ TEST(ZentrikCommandLine, ADryRunReadsTheStoredPortThroughThePortMap) {
 TEST(ZentrikCommandLine, APortThatCannotBeOpenedIsCodeSix) {
   const ProgramRun run = Zentrik({"--sync-once", "--dry-run", "--port", "/dev/meridane-no-such-port"});
   EXPECT_EQ(run.exitCode, 6);
-  EXPECT_EQ(run.err, "The port /dev/meridane-no-such-port initiation failure!\n");
+  EXPECT_EQ(run.err,
+            "The port /dev/meridane-no-such-port initiation failure!\n"
+            "/dev/meridane-no-such-port: no such device\n");
 }
 
 }  // namespace

@@ -5,11 +5,20 @@
 #include "tests/serial/pty_pair.h"
 
 #include <asm/termbits.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -23,13 +32,81 @@ constexpr SerialTimeouts kQuick{100ms, 100ms, 100ms, 100ms, 100ms};
 constexpr SerialTimeouts kPatient{10s, 10s, 10s, 10s, 10s};
 
 std::unique_ptr<SerialDevice> OpenConfigured(const PtyPair& pty, const SerialTimeouts& timeouts) {
-  auto device = OpenSerialDevice(pty.DevicePath());
+  auto device = OpenSerialDevice(pty.DevicePath()).device;
   EXPECT_NE(device, nullptr);
   if (!device) return nullptr;
   EXPECT_TRUE(device->SetTimeouts(timeouts));
   EXPECT_TRUE(device->Configure(*ParseLineParams("baud=4800 parity=N data=8 stop=1")));
   device->Purge();
   return device;
+}
+
+// `cat` reading the device, as a user might leave it running in a terminal.
+class OtherOpener {
+ public:
+  explicit OtherOpener(const std::string& devicePath) {
+    const char* argv[] = {"cat", devicePath.c_str(), nullptr};
+    if (posix_spawnp(&m_pid, "cat", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+      throw std::runtime_error("cat cannot be started");
+    }
+    // Ready once its descriptor for the device shows.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!HasOpen(devicePath)) {
+      if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("cat did not open the device");
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  ~OtherOpener() { Stop(); }
+  OtherOpener(const OtherOpener&) = delete;
+  OtherOpener& operator=(const OtherOpener&) = delete;
+
+  pid_t Pid() const { return m_pid; }
+
+  void Stop() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+
+ private:
+  bool HasOpen(const std::string& devicePath) const {
+    std::error_code error;
+    const std::filesystem::path fds = "/proc/" + std::to_string(m_pid) + "/fd";
+    for (std::filesystem::directory_iterator entry(fds, error), end; !error && entry != end; entry.increment(error)) {
+      if (std::filesystem::read_symlink(entry->path(), error) == devicePath) return true;
+    }
+    return false;
+  }
+
+  pid_t m_pid = -1;
+};
+
+// Why opening `devicePath` fails for a user without privileges: here, or, when
+// the tests run as root (whom no file mode stops), in a child that has become
+// the user "nobody".
+std::string FailureForAnOrdinaryUser(const std::string& devicePath) {
+  if (geteuid() != 0) return OpenSerialDevice(devicePath).failure;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
+    const std::string failure = OpenSerialDevice(devicePath).failure;
+    const bool written = write(pipeFds[1], failure.data(), failure.size()) == static_cast<ssize_t>(failure.size());
+    _exit(written ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  std::string failure;
+  char chunk[256];
+  for (ssize_t got; (got = read(pipeFds[0], chunk, sizeof chunk)) > 0;) failure.append(chunk, static_cast<std::size_t>(got));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become nobody";
+  return failure;
 }
 
 std::string ReadString(SerialDevice& device, int size) {
@@ -40,23 +117,59 @@ std::string ReadString(SerialDevice& device, int size) {
   return buffer;
 }
 
-TEST(SerialDevice, OpensOnlyTerminalsThatExist) {
-  EXPECT_EQ(OpenSerialDevice("/dev/meridane-no-such-port"), nullptr);
-  EXPECT_EQ(OpenSerialDevice("/dev/null"), nullptr);
+TEST(SerialDevice, OpensOnlyTerminalsThatExistAndSaysWhy) {
+  const SerialOpenResult missing = OpenSerialDevice("/dev/meridane-no-such-port");
+  EXPECT_EQ(missing.device, nullptr);
+  EXPECT_EQ(missing.failure, "/dev/meridane-no-such-port: no such device");
+  const SerialOpenResult notATerminal = OpenSerialDevice("/dev/null");
+  EXPECT_EQ(notATerminal.device, nullptr);
+  EXPECT_EQ(notATerminal.failure, "/dev/null: not a serial device");
 }
 
 TEST(SerialDevice, HoldsThePortExclusivelyUntilClosed) {
   PtyPair pty;
-  auto first = OpenSerialDevice(pty.DevicePath());
+  auto first = OpenSerialDevice(pty.DevicePath()).device;
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(OpenSerialDevice(pty.DevicePath()), nullptr) << "a held port opens again in the same program";
+  const SerialOpenResult second = OpenSerialDevice(pty.DevicePath());
+  EXPECT_EQ(second.device, nullptr) << "a held port opens again in the same program";
+  EXPECT_EQ(second.failure, pty.DevicePath() + ": held by another program");
   first.reset();
-  EXPECT_NE(OpenSerialDevice(pty.DevicePath()), nullptr) << "a closed port stays held";
+  EXPECT_NE(OpenSerialDevice(pty.DevicePath()).device, nullptr) << "a closed port stays held";
+}
+
+// A terminal program or `cat` reads the port without taking it: the two would
+// share the receiver's bytes, so the port is refused with the other's name.
+TEST(SerialDevice, RefusesAPortThatAnotherProgramHasOpenAndNamesIt) {
+  PtyPair pty;
+  OtherOpener cat(pty.DevicePath());
+  const SerialOpenResult refused = OpenSerialDevice(pty.DevicePath());
+  EXPECT_EQ(refused.device, nullptr);
+  EXPECT_EQ(refused.failure, pty.DevicePath() + ": held by another program: cat (process " +
+                                 std::to_string(cat.Pid()) + ")");
+  cat.Stop();
+  EXPECT_NE(OpenSerialDevice(pty.DevicePath()).device, nullptr);
+}
+
+// The fix names the group that may use the device, when its mode lets one.
+TEST(SerialDevice, APortThisUserMayNotOpenSaysSoWithTheFix) {
+  PtyPair pty;
+  struct stat status{};
+  ASSERT_EQ(stat(pty.DevicePath().c_str(), &status), 0);
+  const group* owners = getgrgid(status.st_gid);
+  ASSERT_NE(owners, nullptr);
+  const std::string groupName = owners->gr_name;
+
+  ASSERT_EQ(chmod(pty.DevicePath().c_str(), 0060), 0);
+  EXPECT_EQ(FailureForAnOrdinaryUser(pty.DevicePath()),
+            pty.DevicePath() + ": permission denied; members of the group " + groupName +
+                " may use it: sudo usermod -aG " + groupName + " $USER, then log in again");
+  ASSERT_EQ(chmod(pty.DevicePath().c_str(), 0000), 0);
+  EXPECT_EQ(FailureForAnOrdinaryUser(pty.DevicePath()), pty.DevicePath() + ": permission denied");
 }
 
 TEST(SerialDevice, ConfiguresALineWithoutModemLines) {
   PtyPair pty;
-  auto device = OpenSerialDevice(pty.DevicePath());
+  auto device = OpenSerialDevice(pty.DevicePath()).device;
   ASSERT_NE(device, nullptr);
   ASSERT_TRUE(device->Configure(*ParseLineParams("baud=14400 parity=E data=7 stop=2")));
   // A pseudo-terminal keeps no speed, parity or character size (it forces

@@ -95,7 +95,7 @@ class SerialLinkTest : public ::testing::Test {
     return *m_receiver;
   }
 
-  static bool PortIsHeld(const std::string& path) { return OpenSerialDevice(path) == nullptr; }
+  static bool PortIsHeld(const std::string& path) { return OpenSerialDevice(path).device == nullptr; }
 
   std::vector<std::string> m_boxes;
   RecordingWindow m_window;
@@ -244,11 +244,12 @@ TEST_F(SerialLinkTest, StartsAreRefusedWhileARunIsRunningOrFinished) {
 TEST_F(SerialLinkTest, AFailedOpenNamesThePortAndTheNextStartTriesAgain) {
   nmeasim::Simulator& receiver = StartQuietReceiver();
   const std::string& path = receiver.DevicePath();
-  auto otherProgram = OpenSerialDevice(path);
+  auto otherProgram = OpenSerialDevice(path).device;
   ASSERT_NE(otherProgram, nullptr);
 
   EXPECT_EQ(StartSyncRead("$GPZDA", path, kLine, &m_window), 1);
-  EXPECT_EQ(m_boxes, std::vector<std::string>{"The port " + path + " initiation failure!"});
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"The port " + path + " initiation failure!\n" + path +
+                                              ": held by another program"});
 
   otherProgram.reset();
   EXPECT_EQ(StartSyncRead("$GPZDA", path, kLine, &m_window), 1);
@@ -268,7 +269,8 @@ TEST_F(SerialLinkTest, AConfigurationFailureShowsTheBoxAndFreesThePort) {
   nmeasim::Simulator& receiver = StartQuietReceiver();
   const std::string& path = receiver.DevicePath();
   EXPECT_EQ(StartSyncRead("$GPZDA", path, "baud=4800 parity=Y data=8 stop=1", &m_window), 1);
-  EXPECT_EQ(m_boxes, std::vector<std::string>{"The port " + path + " initiation failure!"});
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"The port " + path + " initiation failure!\n" + path +
+                                              ": the port refuses the settings baud=4800 parity=Y data=8 stop=1"});
   EXPECT_FALSE(PortIsHeld(path));
 
   StartMonitorRead(path, kLine, 8, &m_window);
@@ -345,7 +347,8 @@ TEST_F(SerialLinkTest, PortNamesGoThroughTheUsersPortMap) {
     ClosePort();
 
     EXPECT_EQ(StartSyncRead("$GPZDA", "COM2", kLine, &m_window), 1);
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"The port COM2 initiation failure!"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"The port COM2 initiation failure!\n"
+                                                "/dev/meridane-no-such-port: no such device"});
   }
   if (hadConfigHome) {
     setenv("XDG_CONFIG_HOME", previousConfigHome.c_str(), 1);

@@ -55,6 +55,6 @@ bool ReceiverWindowTest::WaitFor(const std::function<bool()>& done, std::chrono:
   return QTest::qWaitFor(done, static_cast<int>(timeout.count()));
 }
 
-bool ReceiverWindowTest::PortIsHeld() const { return OpenSerialDevice(m_receiver.DevicePath()) == nullptr; }
+bool ReceiverWindowTest::PortIsHeld() const { return OpenSerialDevice(m_receiver.DevicePath()).device == nullptr; }
 
 std::string ReceiverWindowTest::Text(int id) { return Dialog().GetDlgItem(id)->GetWindowText(); }

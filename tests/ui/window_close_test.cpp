@@ -32,7 +32,7 @@ class WindowCloseTest : public ZentrikWindowTest {
     ASSERT_EQ(StartSyncRead("$GPRMC", m_receiver->DevicePath(), kLine, Dialog().GetSafeHwnd()), 1);
     ASSERT_TRUE(PortIsHeld());
   }
-  bool PortIsHeld() { return OpenSerialDevice(m_receiver->DevicePath()) == nullptr; }
+  bool PortIsHeld() { return OpenSerialDevice(m_receiver->DevicePath()).device == nullptr; }
 
   std::optional<nmeasim::Simulator> m_receiver;
 };

@@ -249,7 +249,8 @@ TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndChangesNoth
   Start();
   Choose(IDC_PORT, "COM2");
   Click(IDC_SYNC_NOW);
-  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"The port COM2 initiation failure!"});
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"The port COM2 initiation failure!\n"
+                                                      "/nonexistent/meridane-receiver: no such device"});
   EXPECT_EQ(Text(IDC_STATUS), kStartManual);
   for (const int id : {IDC_SYNC_TIME, IDC_TIME_BEFORE, IDC_TIME_AFTER, IDC_BUFFER}) EXPECT_EQ(Text(id), "") << id;
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");

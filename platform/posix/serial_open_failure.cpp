@@ -1,0 +1,104 @@
+#include "platform/posix/serial_open_failure.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// The group that may read and write the device, when its mode lets a group
+// do both; a user outside it meets "permission denied".
+std::optional<std::string> DeviceGroup(const std::string& devicePath) {
+  struct stat status{};
+  if (stat(devicePath.c_str(), &status) != 0) return std::nullopt;
+  if ((status.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return std::nullopt;
+  group entry{};
+  group* found = nullptr;
+  std::vector<char> buffer(4096);
+  if (getgrgid_r(status.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(found->gr_name);
+}
+
+std::optional<pid_t> ProcessId(const std::string& name) {
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+  return pid;
+}
+
+// Processes come and go while we look: whatever cannot be read is passed over.
+template <typename Visit>
+void ForEachEntry(const std::filesystem::path& folder, Visit visit) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (visit(entry->path())) return;
+  }
+}
+
+// Through the descriptor's link, so a device reached by any of its names
+// (/dev/serial/by-id/..., /dev/ttyUSB0) is the same device.
+bool HasDeviceOpen(const std::filesystem::path& process, dev_t device) {
+  bool found = false;
+  ForEachEntry(process / "fd", [&](const std::filesystem::path& descriptor) {
+    struct stat status{};
+    found = stat(descriptor.c_str(), &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == device;
+    return found;
+  });
+  return found;
+}
+
+std::string ProcessName(const std::filesystem::path& process) {
+  std::string name;
+  std::getline(std::ifstream(process / "comm"), name);
+  return name.empty() ? "a program" : name;
+}
+
+}  // namespace
+
+std::string DescribeOpenError(const std::string& devicePath, int error) {
+  switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return devicePath + ": no such device";
+    case EACCES:
+    case EPERM:
+      if (const auto group = DeviceGroup(devicePath)) {
+        return devicePath + ": permission denied; members of the group " + *group +
+               " may use it: sudo usermod -aG " + *group + " $USER, then log in again";
+      }
+      return devicePath + ": permission denied";
+    case EBUSY:
+      return DescribeHeldDevice(devicePath, std::nullopt);
+    default:
+      return devicePath + ": " + std::strerror(error);
+  }
+}
+
+std::string DescribeHeldDevice(const std::string& devicePath, const std::optional<std::string>& opener) {
+  return devicePath + ": held by another program" + (opener ? ": " + *opener : std::string());
+}
+
+std::string DescribeNotATerminal(const std::string& devicePath) { return devicePath + ": not a serial device"; }
+
+std::optional<std::string> FindOtherOpener(dev_t device) {
+  const pid_t self = getpid();
+  std::optional<std::string> opener;
+  ForEachEntry("/proc", [&](const std::filesystem::path& process) {
+    const auto pid = ProcessId(process.filename().string());
+    if (!pid || *pid == self || !HasDeviceOpen(process, device)) return false;
+    opener = ProcessName(process) + " (process " + std::to_string(*pid) + ")";
+    return true;
+  });
+  return opener;
+}

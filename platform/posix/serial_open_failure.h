@@ -1,0 +1,24 @@
+// Why a serial device could not be opened, in the words the user reads under
+// "The port ... initiation failure!": the device path, then the cause and,
+// where there is one, the fix.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+// The failure line for an open() of `devicePath` that failed with `error`.
+std::string DescribeOpenError(const std::string& devicePath, int error);
+
+// The failure line for a device that another program holds or has open;
+// `opener` names it when it could be seen.
+std::string DescribeHeldDevice(const std::string& devicePath, const std::optional<std::string>& opener);
+
+// The failure line for a file that is no terminal device.
+std::string DescribeNotATerminal(const std::string& devicePath);
+
+// Another process that has the character device `device` open, as
+// "cat (process 4242)". Looks through every process's open files under /proc
+// that this user may see, leaving out this process; nullopt when none is seen.
+std::optional<std::string> FindOtherOpener(dev_t device);
