@@ -7,6 +7,7 @@
 #include "framework/message_map.h"
 #include "res/resource_ids.h"
 #include "res/zentrik_resources.h"
+#include "ui/help_file.h"
 #include "ui/zentrik_dlg.h"
 
 CZentrikApp theApp;
@@ -23,6 +24,8 @@ const CMessageMap& CZentrikApp::GetMessageMap() const {
 BOOL CZentrikApp::InitInstance() {
   CWinApp::InitInstance();
   AfxSetResourceHandle(&ZentrikResources());
+  // F1 opens the same help as the Help button.
+  m_strHelpFilePath = LocateHelpFile(ProgramFolder());
   LoadSettings();
   const bool bStartUp = HasStartUpSwitch(GetCommandLineA());
 

@@ -101,6 +101,15 @@ MessageMapEntry<T> OnCbnSelChange(UINT id, void (T::*handler)()) {
           }};
 }
 
+// The list of drop-down box `id` is about to open.
+template <class T>
+MessageMapEntry<T> OnCbnDropDown(UINT id, void (T::*handler)()) {
+  return {WM_COMMAND, CBN_DROPDOWN, static_cast<WORD>(id), [handler](T& target, WPARAM, LPARAM) {
+            (target.*handler)();
+            return LRESULT{0};
+          }};
+}
+
 // WM_SYSCOMMAND: the command id (the low four bits are the system's) and
 // lParam.
 template <class T>

@@ -36,10 +36,14 @@ class CWinApp : public CCmdTarget {
   virtual BOOL InitInstance();
   // Handles messages until WM_QUIT and returns its exit code.
   virtual int Run();
-  // The help command (ID_HELP, from F1): opens the help file named after
-  // the executable, <application name>.HLP in the executable's folder, when
-  // it exists.
+  // The help command (ID_HELP, from F1): opens m_strHelpFilePath with the
+  // desktop's handler when the file exists.
   void OnHelp();
+
+  // The help file of the help command; at first the file named after the
+  // executable, <application name>.HLP in the executable's folder. A program
+  // whose help is elsewhere, or of another kind, sets it in InitInstance.
+  std::string m_strHelpFilePath;
 
   // The program's main window, set by InitInstance.
   CWnd* m_pMainWnd = nullptr;
@@ -66,12 +70,15 @@ class CWinApp : public CCmdTarget {
   BOOL EndProfileWrites();
 
   const std::string& ApplicationName() const { return m_sAppName; }
+  // The folder of the executable, however the program was started.
+  const std::string& ProgramFolder() const { return m_sProgramFolder; }
 
  private:
   std::optional<std::string> ReadProfileText(const std::string& section, const std::string& entry) const;
   BOOL WriteProfileText(const std::string& section, const std::string& entry, const std::string& text);
 
   std::string m_sAppName;
+  std::string m_sProgramFolder;
   std::string m_sRegistryKey;
   bool m_bHoldingWrites = false;
   // The open store that collects held-back writes; empty when none are held

@@ -44,10 +44,12 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_USER = 0x0400;
 
-// Notification codes of WM_COMMAND: a click (also a menu command) and a
-// change of a drop-down box's selection by the user.
+// Notification codes of WM_COMMAND: a click (also a menu command), a
+// change of a drop-down box's selection by the user, and a drop-down box's
+// list about to open.
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD CBN_SELCHANGE = 1;
+constexpr WORD CBN_DROPDOWN = 7;
 
 // Command ids with a meaning of their own.
 constexpr int IDOK = 1;

@@ -35,6 +35,7 @@ const CMessageMap& CZentrikDlg::GetMessageMap() const {
       OnBnClicked(IDC_SYNC_NOW, &CZentrikDlg::OnSyncNow),
       OnBnClicked(IDCANCEL, &CZentrikDlg::OnExit),
       OnCbnSelChange(IDC_PORT, &CZentrikDlg::OnSelChangeSetting),
+      OnCbnDropDown(IDC_PORT, &CZentrikDlg::OnDropDownPort),
       OnCbnSelChange(IDC_BAUD, &CZentrikDlg::OnSelChangeSetting),
       OnCbnSelChange(IDC_PARITY, &CZentrikDlg::OnSelChangeSetting),
       OnCbnSelChange(IDC_DATA, &CZentrikDlg::OnSelChangeSetting),

@@ -71,6 +71,10 @@ class CZentrikDlg : public CDialog {
 
  private:
   void OnHide();
+  // The Port box: COM1 to COM16 and the ports present, with `sSelected`
+  // among them when it is a device path.
+  void FillPortList(const std::string& sSelected);
+  void OnDropDownPort();
   void OnSelChangeSetting();
   void OnSelChangeTimeCmd();
   void OnIgnoreCheckSum();

@@ -6,6 +6,7 @@
 #include "framework/invalid_arg_exception.h"
 #include "framework/message_box.h"
 #include "nmea/time_sentence_kinds.h"
+#include "serial/port_choices.h"
 #include "serial/port_map.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,13 +74,7 @@ void CZentrikDlg::FillControls() {
   nUnlisted += SelectValue(m_cbTimeCmd, theOptions.GetTimeCmd(), defaults.GetTimeCmd());
   EnableZDAModes(IsZdaTimeCmd(theOptions.GetTimeCmd()));
 
-  m_cbPort.ClearValues();
-  for (int nPort = 1; nPort <= 16; ++nPort) {
-    const std::string sPort = "COM" + std::to_string(nPort);
-    m_cbPort.AddValue(nPort, sPort);
-    // Which device the name opens here, by the user's port map.
-    m_cbPort.SetItemTip(nPort - 1, PortDevicePath(sPort).value_or(""));
-  }
+  FillPortList(theOptions.GetPort());
   nUnlisted += SelectText(m_cbPort, theOptions.GetPort(), defaults.GetPort());
 
   m_cbBaud.ClearValues();
@@ -118,6 +114,33 @@ void CZentrikDlg::FillControls() {
 
   // One message however many settings were off their lists.
   if (nUnlisted > 0) AfxMessageBox(CInvalidArgException().what(), MB_ICONSTOP);
+}
+
+// COM1 to COM16, then the ports present now. A device path that is the
+// setting is listed also while its device is absent (a receiver unplugged),
+// so that the choice is neither lost nor taken for a setting off the list.
+void CZentrikDlg::FillPortList(const std::string& sSelected) {
+  m_cbPort.ClearValues();
+  int nPort = 1;
+  for (; nPort <= 16; ++nPort) {
+    const std::string sPort = "COM" + std::to_string(nPort);
+    m_cbPort.AddValue(nPort, sPort);
+    // Which device the name opens here, by the user's port map.
+    m_cbPort.SetItemTip(nPort - 1, PortDevicePath(sPort).value_or(""));
+  }
+  std::vector<std::string> saChoices = ListPortChoices();
+  if (sSelected.starts_with('/') && std::ranges::find(saChoices, sSelected) == saChoices.end()) {
+    saChoices.push_back(sSelected);
+  }
+  for (const std::string& sChoice : saChoices) m_cbPort.AddValue(nPort++, sChoice);
+}
+
+// The list shows what is plugged in at the moment it opens; the choice made
+// before stays chosen.
+void CZentrikDlg::OnDropDownPort() {
+  const std::string sSelected = m_cbPort.GetSelectedText();
+  FillPortList(sSelected);
+  m_cbPort.SelectText(sSelected);
 }
 
 void CZentrikDlg::StoreSettings() {

@@ -6,9 +6,14 @@
 #include "framework/menu.h"
 #include "framework/message_box.h"
 #include "framework/shell_execute.h"
+#include "framework/win_app.h"
+#include "ui/help_file.h"
 #include "ui/product_title.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 // The menu opens on the right button's press, not on its release.
 void CZentrikDlg::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
@@ -40,8 +45,15 @@ void CZentrikDlg::ShowTrayMenu() {
 // its focus.
 void CZentrikDlg::OnOpen() { ShowWindow(SW_SHOW); }
 
-// Resolved against the current directory. A missing file shows nothing.
-void CZentrikDlg::OnHelpButton() { ShellExecute(nullptr, "open", "Zentrik.chm", "", "", SW_SHOW); }
+// "Zentrik.chm" in the current directory, where the desktop entry starts the
+// installed program; started from anywhere else (./run.sh, the build folder,
+// a terminal), the program's own help file. A missing file shows nothing.
+void CZentrikDlg::OnHelpButton() {
+  std::error_code error;
+  const bool bInCurrentDirectory = std::filesystem::exists(kHelpFileName, error);
+  const std::string sHelpFile = bInCurrentDirectory ? kHelpFileName : LocateHelpFile(AfxGetApp()->ProgramFolder());
+  ShellExecute(nullptr, "open", sHelpFile, "", "", SW_SHOW);
+}
 
 void CZentrikDlg::OnAbout() { ShowAboutBox(); }
 

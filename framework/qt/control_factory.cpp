@@ -1,6 +1,7 @@
 #include "framework/qt/control_factory.h"
 
 #include "framework/qt/dialog_units.h"
+#include "framework/qt/drop_down_box.h"
 #include "framework/qt/resource_images.h"
 #include "framework/qt/sorted_combo_box.h"
 #include "framework/qt/window_text.h"
@@ -36,6 +37,9 @@ QWidget* CreateEdit(const DialogControl& control, QWidget& dialog) {
     return edit;
   }
   auto* edit = new QPlainTextEdit(&dialog);
+  // The style's own frame is a one-pixel line that a fractional scale factor
+  // (1.25, 1.5) drops; a border the style sheet draws covers whole pixels.
+  edit->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); }"));
   edit->setLineWrapMode(QPlainTextEdit::NoWrap);
   edit->setTabChangesFocus(true);
   edit->setVerticalScrollBarPolicy(Has(control, WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -48,7 +52,7 @@ QWidget* CreateEdit(const DialogControl& control, QWidget& dialog) {
 // The template gives the height of the dropped-down list; the box itself is
 // as high as its text field.
 QWidget* CreateDropDown(const DialogControl& control, const CDialogUnits& units, QWidget& dialog) {
-  auto* box = new QComboBox(&dialog);
+  auto* box = new CDropDownBox(&dialog);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setCompleter(nullptr);
@@ -68,10 +72,17 @@ QWidget* CreateLabel(const DialogControl& control, QWidget& dialog) {
   return label;
 }
 
-QWidget* CreatePicture(const DialogControl& control, QWidget& dialog) {
+// The control's size comes from dialog units, so its shape follows the font
+// rather than the picture: the picture is scaled to fit it whole, keeping its
+// own proportions, and centred.
+QWidget* CreatePicture(const DialogControl& control, const CDialogUnits& units, QWidget& dialog) {
   auto* picture = new QLabel(&dialog);
-  picture->setPixmap(LoadBitmap(control.image));
-  picture->setScaledContents(true);
+  const QSize size(units.ToPixelsX(control.cx), units.ToPixelsY(control.cy));
+  const qreal ratio = dialog.devicePixelRatioF();
+  QPixmap image = LoadBitmap(control.image).scaled(size * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  image.setDevicePixelRatio(ratio);
+  picture->setPixmap(image);
+  picture->setAlignment(Qt::AlignCenter);
   return picture;
 }
 
@@ -105,7 +116,7 @@ QWidget* CreateWidget(const DialogControl& control, const CDialogUnits& units, Q
     case ControlKind::Label:
       return CreateLabel(control, dialog);
     case ControlKind::Picture:
-      return CreatePicture(control, dialog);
+      return CreatePicture(control, units, dialog);
     case ControlKind::Edit:
       return CreateEdit(control, dialog);
     case ControlKind::DropDown:

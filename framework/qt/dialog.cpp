@@ -8,6 +8,7 @@
 #include "framework/qt/control_factory.h"
 #include "framework/qt/dialog_units.h"
 #include "framework/qt/dialog_widget.h"
+#include "framework/qt/drop_down_box.h"
 #include "framework/qt/native_window.h"
 #include "framework/qt/window_text.h"
 
@@ -57,6 +58,7 @@ void ConnectNotifications(CDialogWidget& dialog, QWidget& widget, int id) {
     QObject::connect(button, &QAbstractButton::clicked, &dialog, [command] { command(BN_CLICKED); });
   } else if (auto* box = dynamic_cast<QComboBox*>(&widget)) {
     QObject::connect(box, &QComboBox::activated, &dialog, [command] { command(CBN_SELCHANGE); });
+    if (auto* dropDown = dynamic_cast<CDropDownBox*>(box)) dropDown->SetDropDownHandler([command] { command(CBN_DROPDOWN); });
   }
 }
 

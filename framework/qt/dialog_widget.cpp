@@ -70,8 +70,12 @@ void CDialogWidget::WatchKeys(QWidget& control) {
   for (QWidget* inner : control.findChildren<QWidget*>()) inner->installEventFilter(this);
 }
 
+// A window shown again comes back where it was, not where the window
+// manager puts new windows.
 void CDialogWidget::setVisible(bool visible) {
   m_bVisibilityChosen = true;
+  if (!visible && isVisible()) m_lastPlace = pos();
+  if (visible && !isVisible() && m_lastPlace) move(*m_lastPlace);
   QWidget::setVisible(visible);
 }
 
@@ -82,9 +86,20 @@ bool CDialogWidget::event(QEvent* event) {
   return true;
 }
 
+// Keys that reach a window of a control's own, such as a drop-down box's open
+// list, are that window's: there Esc and Enter close the list and nothing
+// else.
 bool CDialogWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && HandleDialogKey(static_cast<const QKeyEvent&>(*event))) return true;
+  if (event->type() == QEvent::KeyPress && InThisWindow(watched) &&
+      HandleDialogKey(static_cast<const QKeyEvent&>(*event))) {
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+bool CDialogWidget::InThisWindow(const QObject* watched) const {
+  const auto* widget = qobject_cast<const QWidget*>(watched);
+  return widget == nullptr || widget->window() == this;
 }
 
 // The keys a dialog takes for itself wherever the focus is, as long as no

@@ -6,9 +6,11 @@
 
 #include "framework/win_types.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class CMenu;
 class CWnd;
@@ -31,7 +33,8 @@ class CDialogWidget final : public QWidget {
 
   void SetDefaultButton(QPushButton* button) { m_pDefaultButton = button; }
   void SetWindowMenu(const CMenu* menu) { m_pWindowMenu = menu; }
-  // Sees the dialog keys before `control` and its inner widgets do.
+  // Sees the dialog keys before `control` and its inner widgets do, except
+  // in windows of the control's own (a drop-down box's open list).
   void WatchKeys(QWidget& control);
 
   // Whether anything has shown or hidden the window since it was built.
@@ -47,6 +50,7 @@ class CDialogWidget final : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  bool InThisWindow(const QObject* watched) const;
   bool HandleDialogKey(const QKeyEvent& key);
   void PressEnter();
 
@@ -56,4 +60,6 @@ class CDialogWidget final : public QWidget {
   // Window timer id to the toolkit's timer id.
   std::map<UINT_PTR, int> m_timers;
   bool m_bVisibilityChosen = false;
+  // Where the window was when it was last hidden.
+  std::optional<QPoint> m_lastPlace;
 };

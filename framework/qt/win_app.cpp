@@ -14,16 +14,19 @@ CWinApp* g_pApp = nullptr;
 // started (relative path, PATH search, symbolic link). Once that file has been
 // replaced or removed, as by an upgrade while the program runs, the kernel
 // appends " (deleted)", which must not move the settings to another store.
-std::string ExecutableBaseName() {
+std::filesystem::path ExecutablePath() {
   std::string path = std::filesystem::read_symlink("/proc/self/exe").string();
   constexpr std::string_view kDeleted = " (deleted)";
   if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
-  return std::filesystem::path(path).stem().string();
+  return path;
 }
 
 }  // namespace
 
-CWinApp::CWinApp() : m_sAppName(ExecutableBaseName()) {
+CWinApp::CWinApp()
+    : m_strHelpFilePath((ExecutablePath().parent_path() / (ExecutablePath().stem().string() + ".HLP")).string()),
+      m_sAppName(ExecutablePath().stem().string()),
+      m_sProgramFolder(ExecutablePath().parent_path().string()) {
   if (g_pApp != nullptr) throw std::logic_error("a second application object was constructed");
   g_pApp = this;
 }

@@ -9,7 +9,4 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run() { return QCoreApplication::exec(); }
 
-void CWinApp::OnHelp() {
-  const std::string folder = QCoreApplication::applicationDirPath().toStdString();
-  ShellExecute(nullptr, "open", ApplicationName() + ".HLP", "", folder, SW_SHOW);
-}
+void CWinApp::OnHelp() { ShellExecute(nullptr, "open", m_strHelpFilePath, "", "", SW_SHOW); }

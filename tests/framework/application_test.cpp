@@ -52,10 +52,17 @@ class ApplicationTest : public ::testing::Test {
   std::vector<std::string> opened;
 };
 
-TEST_F(ApplicationTest, TheHelpKeyOpensTheHelpFileNamedAfterTheExecutable) {
+TEST_F(ApplicationTest, TheHelpKeyOpensTheHelpFileNamedAfterTheExecutableOrTheOneTheProgramSet) {
   std::ofstream(helpFile) << "help";
   PressF1();
   EXPECT_EQ(opened, std::vector<std::string>{helpFile.string()});
+
+  const std::filesystem::path chm = helpFile.parent_path() / "ProgramHelp.chm";
+  std::ofstream(chm) << "help";
+  app.m_strHelpFilePath = chm.string();
+  PressF1();
+  std::filesystem::remove(chm);
+  EXPECT_EQ(opened, (std::vector<std::string>{helpFile.string(), chm.string()}));
 }
 
 TEST_F(ApplicationTest, AMissingHelpFileShowsNothing) {

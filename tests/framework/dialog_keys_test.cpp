@@ -2,6 +2,8 @@
 #include "framework/qt/native_window.h"
 #include "tests/framework/test_dialog.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,29 @@ TEST_F(DialogKeysTest, EscIssuesCancelAndF1TheHelpCommand) {
   PressIn(kList, Qt::Key_Escape);
   PressIn(kLines, Qt::Key_F1);
   EXPECT_EQ(dialog.Commands(), (std::vector<int>{IDCANCEL, static_cast<int>(ID_HELP)}));
+}
+
+// In an open list Esc and Enter belong to the list: Esc closes it, Enter
+// chooses the highlighted item; neither reaches the dialog's buttons.
+TEST_F(DialogKeysTest, EscAndEnterInAnOpenListOnlyCloseTheList) {
+  dialog.UpdateData(FALSE);
+  dialog.m_list.AddString("one");
+  dialog.m_list.AddString("two");
+  auto& box = static_cast<QComboBox&>(dialog.Item(kList));
+  dialog.Widget().show();
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key);
+    box.setFocus();
+    box.showPopup();
+    ASSERT_TRUE(box.view()->isVisible());
+    QTest::keyClick(box.view(), Qt::Key_Down);
+    QTest::keyClick(box.view(), key);
+    EXPECT_FALSE(box.view()->isVisible()) << "the list closed";
+    for (const int command : dialog.Commands()) EXPECT_EQ(command, kList) << "no button was pressed";
+  }
+  EXPECT_EQ(box.currentText(), "two") << "Enter chose the highlighted item";
+  PressIn(kList, Qt::Key_Escape);
+  EXPECT_EQ(dialog.Commands().back(), IDCANCEL) << "with the list closed, Esc is the dialog's again";
 }
 
 TEST_F(DialogKeysTest, ClickingAButtonOrChoosingAnItemSendsItsCommand) {

@@ -39,16 +39,25 @@ class WindowHelpAboutTest : public ZentrikWindowTest {
   std::vector<std::string> m_opened;
 };
 
-TEST_F(WindowHelpAboutTest, HelpOpensTheHelpFileInTheCurrentDirectoryAndAMissingOneShowsNothing) {
+// The current directory's file first; elsewhere (./run.sh starts the program
+// in the source folder) the one that was built or installed with the program.
+TEST_F(WindowHelpAboutTest, HelpOpensTheHelpFileHereOrTheProgramsAndAMissingOneShowsNothing) {
   Start();
   Click(IDC_HELP_BUTTON);
   EXPECT_TRUE(m_opened.empty());
   EXPECT_TRUE(m_boxes.Boxes().empty());
 
-  const std::filesystem::path helpFile = std::filesystem::current_path() / "Zentrik.chm";
-  std::ofstream(helpFile) << "help";
+  const std::filesystem::path programsHelp = std::filesystem::path(m_app.ProgramFolder()) / "Zentrik.chm";
+  std::ofstream(programsHelp) << "help";
   Click(IDC_HELP_BUTTON);
-  EXPECT_EQ(m_opened, std::vector<std::string>{helpFile.string()});
+  std::filesystem::remove(programsHelp);
+  EXPECT_EQ(m_opened, std::vector<std::string>{programsHelp.string()});
+
+  const std::filesystem::path helpHere = std::filesystem::current_path() / "Zentrik.chm";
+  std::ofstream(helpHere) << "help";
+  Click(IDC_HELP_BUTTON);
+  std::filesystem::remove(helpHere);
+  EXPECT_EQ(m_opened, (std::vector<std::string>{programsHelp.string(), helpHere.string()}));
 }
 
 TEST_F(WindowHelpAboutTest, TheAboutButtonAndTheWindowMenuShowTheSameBox) {

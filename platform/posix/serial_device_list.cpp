@@ -1,0 +1,55 @@
+#include "platform/serial_device_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DeviceDir() {
+  const char* dir = std::getenv(kDeviceDirVariable);
+  return dir != nullptr && *dir != '\0' ? fs::path(dir) : fs::path("/dev");
+}
+
+// Entries that vanish while we look (a receiver unplugged) are passed over.
+template <typename Visit>
+void ForEachEntry(const fs::path& folder, Visit visit) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    visit(entry->path());
+  }
+}
+
+bool IsUsbSerialName(const std::string& name) {
+  return (name.starts_with("ttyUSB") || name.starts_with("ttyACM")) && name.size() > 6;
+}
+
+}  // namespace
+
+std::vector<std::string> ListSerialDevices() {
+  const fs::path dir = DeviceDir();
+  std::vector<std::string> stableNames;
+  // The devices those names stand for, so they are not listed twice.
+  std::set<fs::path> named;
+  ForEachEntry(dir / "serial" / "by-id", [&](const fs::path& link) {
+    std::error_code error;
+    const fs::path device = fs::canonical(link, error);
+    if (error) return;  // a name left behind by a device that has gone
+    stableNames.push_back(link.string());
+    named.insert(device);
+  });
+  std::vector<std::string> plainNames;
+  ForEachEntry(dir, [&](const fs::path& device) {
+    std::error_code error;
+    if (!IsUsbSerialName(device.filename().string()) || named.contains(fs::canonical(device, error))) return;
+    plainNames.push_back(device.string());
+  });
+  std::ranges::sort(stableNames);
+  std::ranges::sort(plainNames);
+  stableNames.insert(stableNames.end(), plainNames.begin(), plainNames.end());
+  return stableNames;
+}
