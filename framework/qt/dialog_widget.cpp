@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -71,11 +72,15 @@ void CDialogWidget::WatchKeys(QWidget& control) {
 }
 
 // A window shown again comes back where it was, not where the window
-// manager puts new windows.
+// manager puts new windows. The window asks for its place explicitly: the
+// toolkit still holds the old position, so a plain move would change nothing,
+// and a window that asks for no place gets the window manager's choice.
 void CDialogWidget::setVisible(bool visible) {
   m_bVisibilityChosen = true;
-  if (!visible && isVisible()) m_lastPlace = pos();
-  if (visible && !isVisible() && m_lastPlace) move(*m_lastPlace);
+  if (!visible && isVisible()) m_lastPlace = geometry().topLeft();
+  if (visible && !isVisible() && m_lastPlace) {
+    if (QWindow* window = windowHandle()) window->setPosition(*m_lastPlace);
+  }
   QWidget::setVisible(visible);
 }
 

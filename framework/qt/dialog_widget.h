@@ -60,6 +60,6 @@ class CDialogWidget final : public QWidget {
   // Window timer id to the toolkit's timer id.
   std::map<UINT_PTR, int> m_timers;
   bool m_bVisibilityChosen = false;
-  // Where the window was when it was last hidden.
+  // Where the window's inside was when it was last hidden.
   std::optional<QPoint> m_lastPlace;
 };
