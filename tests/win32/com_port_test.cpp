@@ -1,0 +1,133 @@
+// The serial device on a real COM port. scripts/windows-tests runs the
+// receiver simulator on pseudo-terminals, maps two COM ports to them in Wine's
+// registry, and names the ports in the environment: MERIDANE_TEST_COM_PORT
+// has a receiver sending sentences, MERIDANE_TEST_SILENT_COM_PORT one that
+// sends nothing.
+#include "platform/port_names.h"
+#include "platform/serial_device.h"
+#include "tests/win32/running_on_wine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string PortFrom(const char* variable) {
+  const char* name = std::getenv(variable);
+  return name != nullptr ? name : "";
+}
+
+// The port's device, opened and set up as the serial link does.
+std::unique_ptr<SerialDevice> OpenConfigured(const std::string& portName, const SerialTimeouts& timeouts) {
+  const std::optional<std::string> device = ResolvePortName(portName, nullptr);
+  if (!device) return nullptr;
+  std::unique_ptr<SerialDevice> port = OpenSerialDevice(*device).device;
+  if (port == nullptr) return nullptr;
+  const std::optional<LineParams> params = ParseLineParams("baud=9600 parity=N data=8 stop=1");
+  if (!params || !port->SetTimeouts(timeouts) || !port->Configure(*params)) return nullptr;
+  port->Purge();
+  return port;
+}
+
+class ComPort : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_talking = PortFrom("MERIDANE_TEST_COM_PORT");
+    m_silent = PortFrom("MERIDANE_TEST_SILENT_COM_PORT");
+    ASSERT_FALSE(m_talking.empty() || m_silent.empty())
+        << "run through scripts/windows-tests, which puts simulated receivers on COM ports";
+  }
+
+  std::string m_talking;
+  std::string m_silent;
+};
+
+constexpr SerialTimeouts kLinkTimeouts{1000ms, 1000ms, 1000ms, 1000ms, 1000ms};
+
+TEST(PortNames, GoToWindowsAsTheyAreInTheDeviceNamespace) {
+  EXPECT_EQ(ResolvePortName("COM1", nullptr), R"(\\.\COM1)");
+  EXPECT_EQ(ResolvePortName("COM10", nullptr), R"(\\.\COM10)");
+  EXPECT_EQ(ResolvePortName(R"(\\.\COM3)", nullptr), R"(\\.\COM3)");
+  EXPECT_EQ(ResolvePortName("", nullptr), std::nullopt);
+  // The user's map is a Linux affair.
+  EXPECT_EQ(ResolvePortName("COM2", [](const std::string&) { return std::string("/dev/ttyUSB0"); }), R"(\\.\COM2)");
+}
+
+TEST(OpenSerialDevice, SaysWhyThereIsNoDevice) {
+  const SerialOpenResult missing = OpenSerialDevice(R"(\\.\COM99)");
+  EXPECT_EQ(missing.device, nullptr);
+  EXPECT_EQ(missing.failure, "COM99: no such port");
+  const SerialOpenResult notSerial = OpenSerialDevice(R"(\\.\NUL)");
+  EXPECT_EQ(notSerial.device, nullptr);
+  EXPECT_EQ(notSerial.failure, "NUL: not a serial device");
+}
+
+TEST_F(ComPort, ReadsTheReceiversSentencesWithTheirArrival) {
+  const std::unique_ptr<SerialDevice> port = OpenConfigured(m_talking, kLinkTimeouts);
+  ASSERT_NE(port, nullptr) << m_talking;
+  std::vector<char> buffer(256);
+  const auto before = std::chrono::steady_clock::now();
+  const int count = port->Read(buffer.data(), static_cast<int>(buffer.size()));
+  const auto after = std::chrono::steady_clock::now();
+  ASSERT_GT(count, 0);
+  const std::string text(buffer.data(), static_cast<std::size_t>(count));
+  EXPECT_NE(text.find("$GP"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n"), std::string::npos) << text;
+
+  const auto last = port->ArrivalTime(count - 1);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_GE(*last, before);
+  EXPECT_LE(*last, after);
+  EXPECT_LE(*port->ArrivalTime(0), *last);
+  EXPECT_EQ(port->ArrivalTime(count), std::nullopt);
+  EXPECT_EQ(port->ArrivalTime(-1), std::nullopt);
+}
+
+// Windows ends such a read with success and no bytes; Wine fails it with
+// ERROR_TIMEOUT. Both are a read that ended by its timeouts.
+TEST_F(ComPort, ReadOnASilentLineEndsByTheTimeoutsWithNothing) {
+  const std::unique_ptr<SerialDevice> port = OpenConfigured(m_silent, {0ms, 10ms, 200ms, 0ms, 0ms});
+  ASSERT_NE(port, nullptr) << m_silent;
+  char buffer[16];
+  EXPECT_EQ(port->Read(buffer, sizeof buffer), 0) << "on " << SystemName();
+  EXPECT_EQ(port->ArrivalTime(0), std::nullopt);
+}
+
+TEST_F(ComPort, WakeEndsAWaitingReadAndEveryLaterOne) {
+  // All timeouts zero: the read waits until it has every byte it asked for,
+  // far more than the silent receiver will ever send.
+  const std::unique_ptr<SerialDevice> port = OpenConfigured(m_silent, {});
+  ASSERT_NE(port, nullptr) << m_silent;
+  std::vector<char> buffer(4096);
+  std::thread waker([&port] {
+    std::this_thread::sleep_for(200ms);
+    port->Wake();
+  });
+  EXPECT_EQ(port->Read(buffer.data(), static_cast<int>(buffer.size())), -1);
+  waker.join();
+  EXPECT_EQ(port->Read(buffer.data(), static_cast<int>(buffer.size())), -1);
+}
+
+// On Windows a held COM port refuses every further open; Wine's COM ports are
+// not exclusive, and a second open there succeeds.
+TEST_F(ComPort, IsHeldExclusivelyOnWindows) {
+  const std::unique_ptr<SerialDevice> first = OpenConfigured(m_talking, kLinkTimeouts);
+  ASSERT_NE(first, nullptr);
+  const SerialOpenResult second = OpenSerialDevice(*ResolvePortName(m_talking, nullptr));
+  if (RunningOnWine()) {
+    EXPECT_NE(second.device, nullptr) << "Wine: COM ports are not exclusive";
+  } else {
+    EXPECT_EQ(second.device, nullptr) << "Windows: a held port opens once";
+    EXPECT_EQ(second.failure, m_talking + ": held by another program");
+  }
+}
+
+}  // namespace
