@@ -91,6 +91,22 @@ TEST_F(ComPort, ReadsTheReceiversSentencesWithTheirArrival) {
   EXPECT_EQ(port->ArrivalTime(-1), std::nullopt);
 }
 
+// The receiver sends a burst each second: a read that asks for far more ends
+// once the burst is over and the line stays quiet longer than the interval,
+// and delivers the whole burst. (Wine fails it with ERROR_TIMEOUT, still
+// giving the bytes that came.)
+TEST_F(ComPort, ReadEndsByTheIntervalWithTheBytesThatCame) {
+  const std::unique_ptr<SerialDevice> port = OpenConfigured(m_talking, {100ms, 0ms, 5000ms, 0ms, 0ms});
+  ASSERT_NE(port, nullptr) << m_talking;
+  std::vector<char> buffer(100000);
+  const int count = port->Read(buffer.data(), static_cast<int>(buffer.size()));
+  ASSERT_GT(count, 0) << "on " << SystemName();
+  ASSERT_LT(count, static_cast<int>(buffer.size()));
+  const std::string text(buffer.data(), static_cast<std::size_t>(count));
+  EXPECT_TRUE(text.ends_with("\r\n")) << text;
+  EXPECT_TRUE(port->ArrivalTime(count - 1).has_value());
+}
+
 // Windows ends such a read with success and no bytes; Wine fails it with
 // ERROR_TIMEOUT. Both are a read that ended by its timeouts.
 TEST_F(ComPort, ReadOnASilentLineEndsByTheTimeoutsWithNothing) {
