@@ -11,26 +11,14 @@
 namespace {
 
 template <typename To, typename From>
-void CopyReading(const From& from, To* to) {
-  to->wYear = from.wYear;
-  to->wMonth = from.wMonth;
-  to->wDayOfWeek = from.wDayOfWeek;
-  to->wDay = from.wDay;
-  to->wHour = from.wHour;
-  to->wMinute = from.wMinute;
-  to->wSecond = from.wSecond;
-  to->wMilliseconds = from.wMilliseconds;
-}
-
-template <typename To, typename From>
 void CopyZone(const From& from, To* to) {
   static_assert(sizeof from.StandardName == sizeof to->StandardName);
   to->Bias = from.Bias;
   std::memcpy(to->StandardName, from.StandardName, sizeof to->StandardName);
-  CopyReading(from.StandardDate, &to->StandardDate);
+  windows_clock::CopyReading(from.StandardDate, &to->StandardDate);
   to->StandardBias = from.StandardBias;
   std::memcpy(to->DaylightName, from.DaylightName, sizeof to->DaylightName);
-  CopyReading(from.DaylightDate, &to->DaylightDate);
+  windows_clock::CopyReading(from.DaylightDate, &to->DaylightDate);
   to->DaylightBias = from.DaylightBias;
 }
 
@@ -39,13 +27,13 @@ class CWindowsClock : public CClockBackend {
   void GetSystemTime(SYSTEMTIME* utc) override {
     windows_clock::Reading now;
     windows_clock::GetSystemTime(&now);
-    CopyReading(now, utc);
+    windows_clock::CopyReading(now, utc);
   }
 
   void GetLocalTime(SYSTEMTIME* local) override {
     windows_clock::Reading now;
     windows_clock::GetLocalTime(&now);
-    CopyReading(now, local);
+    windows_clock::CopyReading(now, local);
   }
 
   // Fields are checked here as on every system, so that what Windows would
@@ -53,7 +41,7 @@ class CWindowsClock : public CClockBackend {
   int SetSystemTime(const SYSTEMTIME* utc) override {
     if (!IsValidSystemTime(*utc)) return 0;
     windows_clock::Reading target;
-    CopyReading(*utc, &target);
+    windows_clock::CopyReading(*utc, &target);
     return windows_clock::SetSystemTime(target) ? 1 : 0;
   }
 

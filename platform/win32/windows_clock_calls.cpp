@@ -7,18 +7,6 @@
 namespace windows_clock {
 namespace {
 
-template <typename To, typename From>
-void CopyReading(const From& from, To* to) {
-  to->wYear = from.wYear;
-  to->wMonth = from.wMonth;
-  to->wDayOfWeek = from.wDayOfWeek;
-  to->wDay = from.wDay;
-  to->wHour = from.wHour;
-  to->wMinute = from.wMinute;
-  to->wSecond = from.wSecond;
-  to->wMilliseconds = from.wMilliseconds;
-}
-
 // A zone name cut to fit, at a whole character, with room for the NUL.
 void ToUtf8(const WCHAR (&wide)[32], char (&narrow)[kNameSize]) {
   std::memset(narrow, 0, sizeof narrow);

@@ -31,6 +31,20 @@ struct Zone {
   std::int32_t DaylightBias = 0;
 };
 
+// Copies a reading between any two of the three records that have these
+// eight fields.
+template <typename To, typename From>
+void CopyReading(const From& from, To* to) {
+  to->wYear = from.wYear;
+  to->wMonth = from.wMonth;
+  to->wDayOfWeek = from.wDayOfWeek;
+  to->wDay = from.wDay;
+  to->wHour = from.wHour;
+  to->wMinute = from.wMinute;
+  to->wSecond = from.wSecond;
+  to->wMilliseconds = from.wMilliseconds;
+}
+
 void GetSystemTime(Reading* utc);
 void GetLocalTime(Reading* local);
 // The clock-setting right is enabled for the call and put back after it.
