@@ -50,6 +50,8 @@ class Win32SerialDevice final : public SerialDevice {
   }
 
   // Windows applies the read rule itself: its five timeouts are the record's.
+  // It takes a zero as "no such limit" where the rule ends the read at once;
+  // the program sets none to zero.
   bool SetTimeouts(const SerialTimeouts& timeouts) override {
     COMMTIMEOUTS windowsTimeouts{};
     windowsTimeouts.ReadIntervalTimeout = Milliseconds(timeouts.readInterval);

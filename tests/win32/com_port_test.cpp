@@ -118,9 +118,8 @@ TEST_F(ComPort, ReadOnASilentLineEndsByTheTimeoutsWithNothing) {
 }
 
 TEST_F(ComPort, WakeEndsAWaitingReadAndEveryLaterOne) {
-  // All timeouts zero: the read waits until it has every byte it asked for,
-  // far more than the silent receiver will ever send.
-  const std::unique_ptr<SerialDevice> port = OpenConfigured(m_silent, {});
+  // A minute, unless the wake ends it first.
+  const std::unique_ptr<SerialDevice> port = OpenConfigured(m_silent, {60000ms, 0ms, 60000ms, 0ms, 0ms});
   ASSERT_NE(port, nullptr) << m_silent;
   std::vector<char> buffer(4096);
   std::thread waker([&port] {
