@@ -50,6 +50,7 @@ ReceivedLine FarEnd::ReadLine(milliseconds timeout) {
     m_bytes.pop_front();
     if (line.text.empty()) line.firstByte = byte.arrival;
     line.lastByte = byte.arrival;
+    line.arrivals.push_back(byte.arrival);
     line.text += byte.value;
   }
   return line;

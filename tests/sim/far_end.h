@@ -17,6 +17,7 @@ struct ReceivedLine {
   std::string text;  // up to and including LF
   std::chrono::system_clock::time_point firstByte;
   std::chrono::system_clock::time_point lastByte;
+  std::vector<std::chrono::system_clock::time_point> arrivals;  // each byte's
 };
 
 class FarEnd {

@@ -90,4 +90,84 @@ TEST(HangUp, TheFarEndSeesItAfterTheBurstsBefore) {
   EXPECT_TRUE(receiver.farEnd.WaitForHangUp(3s));
 }
 
+// The second a ZDA names, as a moment.
+system_clock::time_point ZdaSecond(const std::string& line) {
+  const int hh = std::stoi(line.substr(7, 2)), mm = std::stoi(line.substr(9, 2)), ss = std::stoi(line.substr(11, 2));
+  const auto day = floor<days>(system_clock::now());
+  return day + hours(hh) + minutes(mm) + seconds(ss);
+}
+
+TEST(OutputDelay, EachBurstStartsTheDelayPlusItsJitterAfterItsSecond) {
+  SimOptions options;
+  options.baud = 115200;
+  options.kinds = {nmeasim::SentenceKind::ZDA};
+  options.outputDelay = 100ms;
+  options.jitter = 40ms;
+  RunningReceiver receiver(options);
+  for (const ReceivedLine& line : receiver.farEnd.ReadLines(3)) {
+    const auto late = line.firstByte - ZdaSecond(line.text);
+    EXPECT_GE(late, 60ms) << line.text;
+    EXPECT_LT(late, 190ms) << line.text;
+  }
+}
+
+// Bytes that came out of the port within 3 ms of the one before count as
+// one group.
+int Groups(const std::vector<system_clock::time_point>& arrivals) {
+  int groups = arrivals.empty() ? 0 : 1;
+  for (std::size_t i = 1; i < arrivals.size(); ++i) groups += arrivals[i] - arrivals[i - 1] > 3ms ? 1 : 0;
+  return groups;
+}
+
+TEST(Delivery, AFifoAndAUsbLatencyTimerHandTheBytesOverInGroups) {
+  struct Case {
+    const char* what;
+    nmeasim::Delivery delivery;
+    int baud;
+    int fewestGroups;
+    int mostGroups;
+  };
+  // A GSA: 55 bytes, 229 ms at 2400 baud.
+  const Case cases[] = {
+      {"each byte alone", {}, 2400, 20, 55},
+      {"a 16-byte FIFO", {.fifoBytes = 16}, 2400, 4, 4},
+      {"a 40 ms latency timer", {.latencyTimerMs = 40}, 2400, 5, 7},
+  };
+  for (const Case& c : cases) {
+    SimOptions options;
+    options.baud = c.baud;
+    options.kinds = {nmeasim::SentenceKind::GSA};
+    options.delivery = c.delivery;
+    RunningReceiver receiver(options);
+    const std::vector<system_clock::time_point> arrivals = receiver.farEnd.ReadLine().arrivals;
+    ASSERT_EQ(arrivals.size(), 55u) << c.what;
+    const int groups = Groups(arrivals);
+    EXPECT_GE(groups, c.fewestGroups) << c.what;
+    EXPECT_LE(groups, c.mostGroups) << c.what;
+  }
+}
+
+// Two groups of GSV, a GSA and two time sentences at 4800 baud take 1.25 s.
+TEST(OverrunBursts, FollowEachOtherAtOnceAndSkipNoSecond) {
+  SimOptions options;
+  options.kinds = {nmeasim::SentenceKind::ZDA, nmeasim::SentenceKind::GSV, nmeasim::SentenceKind::GSV,
+                   nmeasim::SentenceKind::GSA, nmeasim::SentenceKind::RMC};
+  RunningReceiver receiver(options);
+  std::vector<ReceivedLine> zdas;
+  ReceivedLine previous;
+  while (zdas.size() < 3) {
+    ReceivedLine line = receiver.farEnd.ReadLine();
+    ASSERT_FALSE(line.text.empty());
+    if (line.text.starts_with("$GPZDA")) {
+      if (!zdas.empty()) {
+        EXPECT_LT(line.firstByte - previous.lastByte, 30ms) << "no silence between bursts";
+      }
+      zdas.push_back(line);
+    }
+    previous = line;
+  }
+  EXPECT_EQ(ZdaSecond(zdas[1].text) - ZdaSecond(zdas[0].text), 1s);
+  EXPECT_EQ(ZdaSecond(zdas[2].text) - ZdaSecond(zdas[1].text), 1s);
+}
+
 }  // namespace

@@ -35,6 +35,19 @@ const char* const kSatellites[12][4] = {
 
 }  // namespace
 
+std::vector<SentenceKind> RmcFirstOrder() {
+  return {SentenceKind::RMC, SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV, SentenceKind::ZDA};
+}
+std::vector<SentenceKind> RmcLastOrder() {
+  return {SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV, SentenceKind::ZDA, SentenceKind::RMC};
+}
+std::vector<SentenceKind> ZdaFirstOrder() {
+  return {SentenceKind::ZDA, SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV, SentenceKind::RMC};
+}
+std::vector<SentenceKind> ZdaLastOrder() {
+  return {SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV, SentenceKind::RMC, SentenceKind::ZDA};
+}
+
 BurstGenerator::BurstGenerator(const SimOptions& options)
     : m_kinds(options.kinds),
       m_talker(options.talker == Talker::GN ? "GN" : "GP"),

@@ -50,6 +50,14 @@ std::vector<SentenceKind> Kinds(const std::string& option, const std::string& li
   }
 }
 
+std::vector<SentenceKind> Order(const std::string& option, const std::string& name) {
+  if (name == "rmc-first") return RmcFirstOrder();
+  if (name == "rmc-last") return RmcLastOrder();
+  if (name == "zda-first") return ZdaFirstOrder();
+  if (name == "zda-last") return ZdaLastOrder();
+  Reject(option, name, "not one of rmc-first, rmc-last, zda-first, zda-last");
+}
+
 // "2007-07-14T12:34:56", UTC.
 sys_seconds UtcTime(const std::string& option, const std::string& text) {
   int year = 0;
@@ -86,8 +94,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else if (option == "--zq") sim.zdaTalkerZQ = true;
     else if (option == "--zone") sim.zdaZone = value();
     else if (option == "--start") sim.startUtc = UtcTime(option, value());
+    else if (option == "--order") sim.kinds = Order(option, value());
     else if (option == "--baud") sim.baud = Count(option, value());
     else if (option == "--no-fix") sim.noFixSeconds = Count(option, value());
+    else if (option == "--delay-us") sim.outputDelay = microseconds(Count(option, value()));
+    else if (option == "--jitter-us") sim.jitter = microseconds(Count(option, value()));
+    else if (option == "--seed") sim.jitterSeed = static_cast<unsigned>(Count(option, value()));
+    else if (option == "--fifo") sim.delivery.fifoBytes = Count(option, value());
+    else if (option == "--latency-timer") sim.delivery.latencyTimerMs = Count(option, value());
     else if (option == "--bad-checksum-every") faults.badChecksumEvery = Count(option, value());
     else if (option == "--lower-case") faults.lowerCase = true;
     else if (option == "--nul-after") faults.nulAfterSentence = Count(option, value());
@@ -99,6 +113,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else Reject(option, "", "unknown option (see --help)");
   }
   if (sim.baud < 1) Reject("--baud", std::to_string(sim.baud), "must be 1 or more");
+  if (sim.delivery.fifoBytes > 0 && sim.delivery.latencyTimerMs > 0) {
+    Reject("--fifo", std::to_string(sim.delivery.fifoBytes), "cannot go with --latency-timer");
+  }
   return commandLine;
 }
 
@@ -108,13 +125,24 @@ Simulates a GPS receiver on a pseudo-terminal: prints the device path to open,
 then sends a burst of NMEA sentences at the start of every second.
 
   --kinds LIST              sentences of a burst, in order, from RMC,ZDA,GGA,GSA,GSV
-                            (default GGA,GSA,GSV,RMC,ZDA; GSV is a group of three)
+                            (default GGA,GSA,GSV,RMC,ZDA; GSV is a group of three;
+                            a burst longer than a second delays the next one)
+  --order NAME              a real receiver's order: rmc-first (RMC,GGA,GSA,GSV,ZDA),
+                            rmc-last (GGA,GSA,GSV,ZDA,RMC), zda-first
+                            (ZDA,GGA,GSA,GSV,RMC) or zda-last (the default)
   --talker GP|GN            talker of the sentences, ZDA's too (default GP)
   --zq                      send ZDA as $ZQZDA
   --zone HH,MM              ZDA local zone fields (default 00,00)
   --start UTC               time of the first burst, e.g. 2007-07-14T12:34:56,
                             one second more each burst (default: the system clock)
   --baud N                  line speed, ten bits a byte (default 4800)
+  --delay-us N              start each burst N microseconds after its second
+                            (the receiver's output delay; default 0)
+  --jitter-us N             vary each burst's start by up to N microseconds either way
+  --seed N                  seed of the jitter (default 1)
+  --fifo K                  hand bytes over K at a time, as a UART's FIFO does
+  --latency-timer T         hand bytes over every T ms or 62 at a time, as a USB
+                            adapter does
   --no-fix SECONDS          no fix for this long first: void RMC, ZDA from the
                             default date 1999-08-22, empty GGA, GSA, GSV
   --replay FILE             send a capture file's lines, one burst a second

@@ -29,6 +29,27 @@ struct SimFaults {
   int hangUpAfterSeconds = 0;  // N > 0: close the device at the first second boundary N s after Start()
 };
 
+// How the receiver's UART and the link between it and the computer hand the
+// bytes over. A real port rarely delivers each byte as it arrives: a UART
+// keeps them in its FIFO until it fills or the line goes quiet, and a USB
+// adapter sends what it holds when its latency timer runs out or a packet is
+// full. At most one of the two is set.
+struct Delivery {
+  // K > 0: bytes go over K at a time, when the K-th has arrived, or four
+  // byte times after the last one when the line goes quiet first.
+  int fifoBytes = 0;
+  // T > 0: what has arrived goes over at every tick of a T ms timer, or at
+  // once when a full packet of kUsbPacketBytes waits.
+  int latencyTimerMs = 0;
+};
+constexpr int kUsbPacketBytes = 62;
+
+// Sentence orders of real receivers, each with both time sentences.
+std::vector<SentenceKind> RmcFirstOrder();   // RMC, GGA, GSA, GSV, ZDA
+std::vector<SentenceKind> RmcLastOrder();    // GGA, GSA, GSV, ZDA, RMC: SiRF style
+std::vector<SentenceKind> ZdaFirstOrder();   // ZDA, GGA, GSA, GSV, RMC
+std::vector<SentenceKind> ZdaLastOrder();    // GGA, GSA, GSV, RMC, ZDA: the default
+
 // Called on the writer thread after each sentence, NUL byte, scripted burst
 // or raw piece, with the system-clock moment its last byte was handed to the
 // device.
@@ -36,8 +57,7 @@ using WriteObserver =
     std::function<void(const std::string& piece, std::chrono::system_clock::time_point lastByteWritten)>;
 
 struct SimOptions {
-  std::vector<SentenceKind> kinds = {SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV, SentenceKind::RMC,
-                                     SentenceKind::ZDA};
+  std::vector<SentenceKind> kinds = ZdaLastOrder();
   Talker talker = Talker::GP;
   bool zdaTalkerZQ = false;       // "$ZQZDA" in place of the talker's ZDA
   std::string zdaZone = "00,00";  // ZDA's local zone hours and minutes fields
@@ -50,6 +70,16 @@ struct SimOptions {
   // (1999-08-22 00:00:00 at the first burst), GGA, GSA and GSV without
   // position or satellites. Then the receiver has its fix.
   int noFixSeconds = 0;
+  // Each burst starts this long after its second boundary, plus a jitter
+  // drawn for each burst uniformly from -jitter to +jitter (never before the
+  // boundary), from a generator seeded with jitterSeed: a receiver's output
+  // delay. A burst that would start before the previous one has ended (the
+  // burst overran its second) follows it at once, as a receiver's transmit
+  // buffer does.
+  std::chrono::microseconds outputDelay{0};
+  std::chrono::microseconds jitter{0};
+  unsigned jitterSeed = 1;
+  Delivery delivery;
   SimFaults faults;
   // A capture file replayed in place of generated sentences, from its start
   // again when it ends.

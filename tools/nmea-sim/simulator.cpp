@@ -1,6 +1,7 @@
 #include "tools/nmea-sim/simulator.h"
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -20,8 +21,9 @@ int CheckedBaud(int baud) {
 Simulator::Simulator(SimOptions options)
     : m_options(std::move(options)),
       m_replay(m_options.replayFile.empty() ? std::vector<ReplayBurst>{} : ReadReplayFile(m_options.replayFile)),
-      m_writer(m_terminal, CheckedBaud(m_options.baud), m_options.observer),
-      m_generator(m_options) {}
+      m_writer(m_terminal, CheckedBaud(m_options.baud), m_options.delivery, m_options.observer),
+      m_generator(m_options),
+      m_jitterRandom(m_options.jitterSeed) {}
 
 Simulator::~Simulator() { Stop(); }
 
@@ -51,10 +53,14 @@ void Simulator::Run(std::stop_token stop) {
 
   while (!stop.stop_requested()) {
     // The steady clock paces; the system clock only says where its seconds
-    // begin. Never the same second twice, should the two disagree by a hair.
+    // begin. Never the same second twice, should the two disagree by a hair;
+    // and a second that a burst overran comes next rather than being skipped.
     const system_clock::time_point systemNow = system_clock::now();
-    const sys_seconds boundary = std::max(floor<seconds>(systemNow) + 1s, lastBoundary + 1s);
-    const steady_clock::time_point start = steady_clock::now() + (boundary - systemNow);
+    sys_seconds boundary = floor<seconds>(systemNow) + 1s;
+    if (lastBoundary + 1s < boundary && lastBoundary + 2s > systemNow) boundary = lastBoundary + 1s;
+    boundary = std::max(boundary, lastBoundary + 1s);
+    const steady_clock::time_point onBoundary = steady_clock::now() + (boundary - systemNow);
+    const steady_clock::time_point start = std::max(onBoundary + BurstDelay(), m_writer.LineFreeAt());
     lastBoundary = boundary;
 
     if (!SendRawUntil(stop, start)) return;
@@ -66,6 +72,13 @@ void Simulator::Run(std::stop_token stop) {
     const milliseconds pause(m_options.script.empty() ? m_options.faults.pauseMs : 0);
     if (!m_writer.Send(burst, std::max(start, steady_clock::now()), pause, stop)) return;
   }
+}
+
+steady_clock::duration Simulator::BurstDelay() {
+  const long long jitter = m_options.jitter.count();
+  const long long drawn =
+      jitter > 0 ? std::uniform_int_distribution<long long>(-jitter, jitter)(m_jitterRandom) : 0;
+  return std::max(m_options.outputDelay + microseconds(drawn), microseconds(0));
 }
 
 bool Simulator::SendRawUntil(const std::stop_token& stop, steady_clock::time_point deadline) {

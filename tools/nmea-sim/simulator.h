@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -60,12 +61,15 @@ class Simulator {
   // Sends raw pieces as they come until the deadline; false when stopped.
   bool SendRawUntil(const std::stop_token& stop, std::chrono::steady_clock::time_point deadline);
   std::vector<std::string> NextBurst(std::chrono::sys_seconds boundary);
+  // The output delay with this burst's jitter.
+  std::chrono::steady_clock::duration BurstDelay();
 
   SimOptions m_options;
   std::vector<ReplayBurst> m_replay;
   PseudoTerminal m_terminal;
   PacedWriter m_writer;
   BurstGenerator m_generator;
+  std::mt19937 m_jitterRandom;
   std::size_t m_burstCount = 0;
 
   std::mutex m_rawMutex;
