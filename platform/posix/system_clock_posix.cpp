@@ -3,6 +3,7 @@
 // (root, or `setcap cap_sys_time+ep` on the executable); without it
 // clock_settime fails and so does SetSystemTime.
 #include "platform/posix/time_zone_file.h"
+#include "platform/posix/zone_file_cache.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
 #include "platform/system_time_validation.h"
@@ -24,7 +25,8 @@ ClockMoment Now() {
 
 // Local readings come from the zone file itself rather than from the C
 // library's cached zone, so they follow a new zone at once, also when the file
-// is not the one the C library reads.
+// is not the one the C library reads. The file is decoded again only when it
+// has changed.
 class CPosixClock : public CClockBackend {
  public:
   void GetSystemTime(SYSTEMTIME* utc) override { *utc = ToSystemTime(Now()); }
@@ -47,7 +49,7 @@ class CPosixClock : public CClockBackend {
 
   // An unreadable zone file reads as UTC, as it does for the C library.
   std::uint32_t GetTimeZoneInformation(TIME_ZONE_INFORMATION* zone) override {
-    const std::optional<TIME_ZONE_INFORMATION> read = ReadTimeZoneFile(SystemZoneFilePath());
+    const std::optional<TIME_ZONE_INFORMATION> read = m_zoneFile.Read(SystemZoneFilePath());
     *zone = read.value_or(TIME_ZONE_INFORMATION{});
     return read ? ZoneTimeAt(*read, Now()) : TIME_ZONE_ID_INVALID;
   }
@@ -59,6 +61,9 @@ class CPosixClock : public CClockBackend {
     tzset();
     return 1;
   }
+
+ private:
+  CZoneFileCache m_zoneFile;
 };
 
 }  // namespace

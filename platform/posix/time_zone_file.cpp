@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 44;
 // Zone files are a few kilobytes; anything far larger is not one.
-constexpr std::streamsize kMaxFileSize = 1 << 20;
+constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 // One transition this early makes the C library apply the footer rule from
 // then on: it applies a footer only after a file's last transition, so a file
 // without any would lose its daylight time.
@@ -78,14 +78,18 @@ std::optional<TIME_ZONE_INFORMATION> LastTimeType(std::string_view block, const 
   return zone;
 }
 
+// Reads what the file holds and no more: zone files are a few kilobytes, and
+// this runs on every local clock reading whose zone file has changed.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   std::string data;
-  data.resize(kMaxFileSize + 1);
-  file.read(data.data(), kMaxFileSize + 1);
-  if (file.bad() || file.gcount() > kMaxFileSize) return std::nullopt;
-  data.resize(static_cast<std::size_t>(file.gcount()));
+  char piece[4096];
+  while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+    data.append(piece, static_cast<std::size_t>(file.gcount()));
+    if (data.size() > kMaxFileSize) return std::nullopt;
+  }
+  if (file.bad()) return std::nullopt;
   return data;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -46,6 +47,49 @@ TEST(OsClockBackend, KeepsTheZoneInTheZoneFileAndLocalTimeFollowsAtOnce) {
   const TIME_ZONE_INFORMATION tooFarWest = Zone(1500, "W");
   EXPECT_EQ(os.SetTimeZoneInformation(&tooFarWest), 0);
   EXPECT_EQ(FileBytes(SystemZoneFilePath()), written) << "a refused zone leaves the file alone";
+}
+
+// Bytes this process has read through read() and its kin so far.
+long long BytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return -1;
+}
+
+// Two zones whose files are the same size, so that writing one over the other
+// in place changes neither the inode nor the size.
+TEST(OsClockBackend, ReadsTheZoneFileAgainOnlyWhenItChanges) {
+  CClockBackend& os = OsClockBackend();
+  const TIME_ZONE_INFORMATION oneEast = Zone(-60, "AAA");
+  const TIME_ZONE_INFORMATION twoEast = Zone(-120, "AAA");
+  ASSERT_EQ(os.SetTimeZoneInformation(&oneEast), 1);
+  const std::string oneEastBytes = FileBytes(SystemZoneFilePath());
+  ASSERT_EQ(os.SetTimeZoneInformation(&twoEast), 1);
+  const std::string twoEastBytes = FileBytes(SystemZoneFilePath());
+  ASSERT_EQ(oneEastBytes.size(), twoEastBytes.size());
+
+  TIME_ZONE_INFORMATION zone;
+  os.GetTimeZoneInformation(&zone);
+  EXPECT_EQ(zone.Bias, -120);
+  const long long readBefore = BytesReadByThisProcess();
+  ASSERT_GE(readBefore, 0);
+  for (int i = 0; i < 50; ++i) {
+    SYSTEMTIME local;
+    os.GetLocalTime(&local);
+  }
+  EXPECT_LT(BytesReadByThisProcess() - readBefore, static_cast<long long>(twoEastBytes.size()))
+      << "50 local readings of an unchanged zone file read it again";
+
+  {
+    std::ofstream inPlace(SystemZoneFilePath(), std::ios::binary | std::ios::in);
+    inPlace.write(oneEastBytes.data(), static_cast<std::streamsize>(oneEastBytes.size()));
+  }
+  os.GetTimeZoneInformation(&zone);
+  EXPECT_EQ(zone.Bias, -60) << "a zone file written over in place is read again";
 }
 
 }  // namespace
