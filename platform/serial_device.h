@@ -28,6 +28,7 @@ class SerialDevice {
   // Applies the settings that `params` names over the port's current ones,
   // makes the line carry every byte unchanged, and raises RTS while the port
   // stays open (a device without modem lines is configured all the same).
+  // Where the driver can hand bytes over without delay, asks it to.
   // False when the port cannot be read or refuses the settings.
   virtual bool Configure(const LineParams& params) = 0;
 
@@ -46,6 +47,11 @@ class SerialDevice {
   // port, on the steady clock: bytes that came out together share a moment.
   // Nullopt for an offset that read did not fill, and after a read that failed.
   virtual std::optional<std::chrono::steady_clock::time_point> ArrivalTime(int offset) const = 0;
+
+  // How long the port may hold received bytes before it hands them over,
+  // where its driver says: a USB serial adapter's latency timer. Nullopt
+  // where it does not say.
+  virtual std::optional<std::chrono::milliseconds> HandOverLatency() const { return std::nullopt; }
 
   // Ends a Read() in progress at once, and makes every later Read() fail at
   // once. Safe from any thread.

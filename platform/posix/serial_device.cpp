@@ -1,5 +1,6 @@
 #include "platform/serial_device.h"
 
+#include "platform/posix/serial_low_latency.h"
 #include "platform/posix/serial_open_failure.h"
 #include "platform/posix/serial_termios.h"
 
@@ -55,6 +56,8 @@ class PosixSerialDevice final : public SerialDevice {
     if (ioctl(m_fd, TCGETS2, &settings) != 0) return false;
     if (!ApplyLineParams(params, settings)) return false;
     if (ioctl(m_fd, TCSETS2, &settings) != 0) return false;
+    // Every millisecond a byte waits in the driver is one the clock is set late.
+    RequestLowLatency(m_fd);
     int rts = TIOCM_RTS;
     if (ioctl(m_fd, TIOCMBIS, &rts) != 0) {
       // Pseudo-terminals and some USB adapters have no modem lines at all.
@@ -80,6 +83,8 @@ class PosixSerialDevice final : public SerialDevice {
     if (piece == m_arrivals.end()) return std::nullopt;
     return piece->at;
   }
+
+  std::optional<std::chrono::milliseconds> HandOverLatency() const override { return UsbLatencyTimer(m_fd); }
 
   void Wake() override {
     // The counter is never read back, so the eventfd stays readable and every

@@ -1,0 +1,29 @@
+#include "platform/posix/serial_low_latency.h"
+
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <fstream>
+#include <string>
+
+void RequestLowLatency(int fd) {
+  serial_struct serial{};
+  if (ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+  if ((serial.flags & ASYNC_LOW_LATENCY) != 0) return;
+  serial.flags |= ASYNC_LOW_LATENCY;
+  ioctl(fd, TIOCSSERIAL, &serial);
+}
+
+std::optional<std::chrono::milliseconds> UsbLatencyTimer(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return std::nullopt;
+  // The tty's device is the USB serial port, which carries the attribute.
+  const std::string path = "/sys/dev/char/" + std::to_string(major(status.st_rdev)) + ":" +
+                           std::to_string(minor(status.st_rdev)) + "/device/latency_timer";
+  std::ifstream file(path);
+  long long milliseconds = 0;
+  if (!(file >> milliseconds) || milliseconds < 0) return std::nullopt;
+  return std::chrono::milliseconds(milliseconds);
+}
