@@ -91,6 +91,17 @@ int CaptureSize(const std::string& name, const std::string& value) {
   return size;
 }
 
+int WholeNumber(const std::string& name, const std::string& value, int lowest, int highest) {
+  int number = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (error != std::errc() || stop != end || number < lowest || number > highest) {
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not a whole number from " + std::to_string(lowest) +
+                            " to " + std::to_string(highest));
+  }
+  return number;
+}
+
 void SetMode(CommandLineOptions& options, RunMode mode, const std::string& name) {
   if (options.mode != RunMode::Window && options.mode != mode) {
     throw CCommandLineError(name + " cannot be combined with another command");
@@ -104,6 +115,7 @@ struct Given {
   std::vector<std::string> syncOnly;
   std::vector<std::string> readOnly;
   std::vector<std::string> commandOnly;
+  std::vector<std::string> calibrateOnly;
   std::vector<std::string> words;
 };
 
@@ -113,16 +125,25 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
       return;
     case RunMode::Window:
       if (!given.commandOnly.empty()) {
-        throw CCommandLineError(given.commandOnly.front() + " needs --sync-once or --read-port");
+        throw CCommandLineError(given.commandOnly.front() + " needs --sync-once, --read-port or --calibrate");
       }
       if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " needs --sync-once");
+      if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " needs --calibrate");
       if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " needs --read-port");
       return;
     case RunMode::SyncOnce:
       if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " belongs to --read-port");
+      if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " belongs to --calibrate");
       break;
     case RunMode::ReadPort:
       if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " belongs to --sync-once");
+      if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " belongs to --calibrate");
+      break;
+    case RunMode::Calibrate:
+      if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " belongs to --read-port");
+      for (const std::string& name : given.syncOnly) {
+        if (name != "--sentence") throw CCommandLineError(name + " belongs to --sync-once");
+      }
       break;
   }
   if (!given.words.empty()) throw CCommandLineError("unexpected argument " + Quoted(given.words.front()));
@@ -149,6 +170,20 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--read-port") {
       cursor.NoValue();
       SetMode(options, RunMode::ReadPort, name);
+    } else if (name == "--calibrate") {
+      cursor.NoValue();
+      SetMode(options, RunMode::Calibrate, name);
+    } else if (name == "--bursts") {
+      options.bursts = WholeNumber(name, cursor.Value(), 1, kMaxBursts);
+      given.calibrateOnly.push_back(name);
+    } else if (name == "--store") {
+      cursor.NoValue();
+      options.store = true;
+      given.calibrateOnly.push_back(name);
+    } else if (name == "--receiver-delay") {
+      options.receiverDelay =
+          WholeNumber(name, cursor.Value(), -kMaxReceiverDelayOption, kMaxReceiverDelayOption);
+      given.syncOnly.push_back(name);
     } else if (name == "--simulate") {
       cursor.NoValue();
       options.simulate = true;
@@ -190,6 +225,9 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     }
   }
   CheckFitsMode(options, given);
+  if (options.store && options.simulate) {
+    throw CCommandLineError("--store cannot go with --simulate: the simulated receiver is not yours");
+  }
   return options;
 }
 
@@ -197,6 +235,7 @@ std::string CommandLineUsage() {
   return R"(Usage: Zentrik [--simulate] [StartUp]
        Zentrik --sync-once [options]
        Zentrik --read-port [options]
+       Zentrik --calibrate [options]
        Zentrik --help
 
 Without a command Meridane opens its window; with StartUp as the very last
@@ -205,6 +244,9 @@ word it starts hidden in the notification area.
 Commands, run without a window; they print what the window would show:
   --sync-once          read one time sentence from the port and set the clock
   --read-port          capture one buffer from the port and analyse it
+  --calibrate          measure the receiver's delay against this computer's
+                       clock, which NTP must keep right (needs --simulate or
+                       a synchronised clock)
 
 Options; each one left out takes the stored setting:
   --port NAME          COM1 to COM16 (see the [Ports] map) or a device path
@@ -212,10 +254,16 @@ Options; each one left out takes the stored setting:
   --parity P           N, E, O, M or S
   --data BITS          5, 6, 7 or 8
   --stop BITS          1, 1.5 or 2
-  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA (--sync-once)
+  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA (--sync-once,
+                       --calibrate)
   --zda-mode MODE      plain, minus-dst-hour or pc-zone (--sync-once)
   --dry-run            simulated clock: show what the clock would be set to
                        and change nothing (--sync-once)
+  --receiver-delay MS  the receiver starts its burst MS ms after the second
+                       it names, -999 to 999, for this run (--sync-once;
+                       stored as nReceiverDelay by --calibrate --store)
+  --bursts N           bursts to measure, 1 to 1000, default 20 (--calibrate)
+  --store              keep the measured delay as nReceiverDelay (--calibrate)
   --buffer-size BYTES  512 to 8192 (--read-port)
   --save[=FILE]        save the capture to FILE, or to the stored save file
                        (~/Meridane.log) (--read-port)
@@ -224,12 +272,14 @@ Options; each one left out takes the stored setting:
                        port, and the clock is simulated
 
 Exit codes of the commands:
-  0  Synchronization OK., or the capture was read (and saved)
+  0  Synchronization OK., or the capture was read (and saved), or the
+     receiver's delay was measured (and stored)
   1  Cmd check sum error.
   2  a wrong option or value
   3  System Time set error. Please check user access level.
   4  Synchro OK. Check sum error ignored.
-  5  Synchronization failed., or the capture could not be read
+  5  Synchronization failed., or the capture could not be read, or no
+     burst could be dated, or the clock is no truth to calibrate against
   6  the port could not be opened or configured
   7  the capture could not be saved
 )";

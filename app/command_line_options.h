@@ -12,6 +12,7 @@ enum class RunMode {
   Window,    // the window, as always
   SyncOnce,  // --sync-once: one synchronisation, printed
   ReadPort,  // --read-port: one monitor capture, printed
+  Calibrate, // --calibrate: the receiver's output delay, measured
   Help,      // --help
 };
 
@@ -31,7 +32,14 @@ struct CommandLineOptions {
   std::optional<int> bufferSize;  // kMinCaptureSize to kMaxCaptureSize
   bool save = false;
   std::optional<std::string> saveFile;  // with save: this file in place of the stored one
+  std::optional<int> receiverDelay;     // ms, for this run in place of the stored one
+  int bursts = 20;                      // bursts a calibration measures
+  bool store = false;                   // the calibration's result becomes the stored receiver delay
 };
+
+// The values --receiver-delay and --bursts take.
+constexpr int kMaxReceiverDelayOption = 999;
+constexpr int kMaxBursts = 1000;
 
 // The capture sizes a monitor read may take.
 constexpr int kMinCaptureSize = 512;

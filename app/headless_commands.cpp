@@ -90,6 +90,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   const int result = timeSync.Synchronize(settings.zdaMode);
   const std::string sentence = GetFoundSentence();
   ClosePort();
+  if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
   PrintField(out, "Last status:", texts.status);
   PrintField(out, "Synchronized at:", SyncTime());

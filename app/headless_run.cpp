@@ -1,10 +1,14 @@
 #include "app/headless_run.h"
 
+#include "app/calibrate_command.h"
 #include "app/demonstration.h"
 #include "app/headless_commands.h"
 #include "app/headless_settings.h"
+#include "app/options.h"
 #include "app/stand_in_clock.h"
 #include "app/zentrik_app.h"
+
+#include "app/exit_codes.h"
 
 #include <iostream>
 #include <optional>
@@ -20,8 +24,17 @@ int RunHeadless(const CommandLineOptions& options) {
   }
 
   const HeadlessSettings settings = ResolveHeadlessSettings(options, std::cerr);
-  const int exitCode = options.mode == RunMode::SyncOnce ? RunSyncOnce(settings, std::cout, std::cerr)
-                                                         : RunReadPort(settings, std::cout, std::cerr);
+  // For this run only: nothing here saves the settings.
+  if (options.receiverDelay) theOptions.SetReceiverDelay(*options.receiverDelay);
+  int exitCode = EXIT_OK;
+  switch (options.mode) {
+    case RunMode::SyncOnce: exitCode = RunSyncOnce(settings, std::cout, std::cerr); break;
+    case RunMode::ReadPort: exitCode = RunReadPort(settings, std::cout, std::cerr); break;
+    case RunMode::Calibrate:
+      exitCode = RunCalibrate(settings, {options.bursts, options.store, options.simulate}, std::cout, std::cerr);
+      break;
+    default: break;
+  }
   if (demonstration) {
     std::cout << "Demonstration: a simulated receiver on " << CDemoReceiver::kPortName
               << " and a simulated clock; the computer's clock was not changed.\n";

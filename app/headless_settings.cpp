@@ -33,6 +33,9 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
                         " parity=" + options.parity.value_or(theOptions.GetParity()) +
                         " data=" + options.data.value_or(theOptions.GetData()) +
                         " stop=" + options.stop.value_or(theOptions.GetStop());
+  if (options.mode == RunMode::Calibrate) {
+    settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
+  }
   if (options.mode == RunMode::SyncOnce) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
     settings.zdaMode = options.zdaMode.value_or(theOptions.GetZDAType());

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
       return EXIT_OK;
     case RunMode::SyncOnce:
     case RunMode::ReadPort:
+    case RunMode::Calibrate:
       return RunHeadless(options);
     case RunMode::Window:
       break;

@@ -20,6 +20,7 @@ void COptions::Load() {
   nTimeCmd = app->GetProfileInt(sSection, "nTimeCmd", nTimeCmd);
   nZDAType = app->GetProfileInt(sSection, "nZDAType", nZDAType);
   IgnorCheckSumError = app->GetProfileInt(sSection, "IgnorCheckSumError", IgnorCheckSumError);
+  nReceiverDelay = app->GetProfileInt(sSection, "nReceiverDelay", nReceiverDelay);
 }
 
 void COptions::Save() {
@@ -39,6 +40,7 @@ void COptions::Save() {
   app->WriteProfileInt(sSection, "nTimeCmd", nTimeCmd);
   app->WriteProfileInt(sSection, "nZDAType", nZDAType);
   app->WriteProfileInt(sSection, "IgnorCheckSumError", IgnorCheckSumError);
+  app->WriteProfileInt(sSection, "nReceiverDelay", nReceiverDelay);
   app->EndProfileWrites();
 }
 

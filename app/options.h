@@ -1,9 +1,9 @@
 // The user's settings: the receiver's port and line parameters, the interval
 // and sentence kind of the automatic synchronisation, the monitor's capture
-// size, the checksum policy and the ZDA time-zone mode. The program has one
-// record, theOptions.
+// size, the checksum policy, the ZDA time-zone mode and the receiver's output
+// delay. The program has one record, theOptions.
 //
-// Ten of the fields persist in the per-user settings store of the application
+// Eleven of the fields persist in the per-user settings store of the application
 // object, each under its own field name in section sSection. Setters never
 // save; a change reaches the store at the next Save. No value is range-checked
 // here: the main window decides what to do with an odd stored value.
@@ -21,7 +21,7 @@ class COptions {
   // or unreadable leaves its field as it is, so a first run keeps the
   // defaults. Without an application object nothing changes.
   void Load();
-  // Writes the ten stored fields, all at once. A store that cannot be written
+  // Writes the eleven stored fields, all at once. A store that cannot be written
   // keeps its previous settings, and nothing is reported.
   void Save();
 
@@ -48,6 +48,10 @@ class COptions {
   // ZDA_PLAIN 0, ZDA_MINUS_DST_HOUR 1, ZDA_PC_ZONE 2.
   int GetZDAType() const { return nZDAType; }
   void SetZDAType(int zdaType) { nZDAType = zdaType; }
+  // Milliseconds from the start of a second to the start of the receiver's
+  // burst of sentences for that second; the clock setter takes it off.
+  int GetReceiverDelay() const { return nReceiverDelay; }
+  void SetReceiverDelay(int receiverDelay) { nReceiverDelay = receiverDelay; }
   // Where "Save to File" writes the monitor's capture.
   const std::string& GetSaveFile() const { return sSaveFile; }
 
@@ -64,6 +68,7 @@ class COptions {
   int IgnorCheckSumError = 0;
   int nTimeCmd = 0;
   int nZDAType = 0;
+  int nReceiverDelay = 0;  // ms
   const std::string sSaveFile = DefaultSaveFile();
   const std::string sSection = "Options";
 };

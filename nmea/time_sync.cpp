@@ -41,10 +41,28 @@ void ApplyZdaZone(int mode, int zoneHours, int zoneMinutes) {
   SetTimeZoneInformation(&zone);
 }
 
+// A receiver delay beyond a second is no output delay but a wrong setting:
+// it would move the clock by seconds. Such a value counts as 0.
+std::chrono::milliseconds ReceiverDelay() {
+  const int delay = theOptions.GetReceiverDelay();
+  return std::chrono::milliseconds(delay > -kMaxReceiverDelay && delay < kMaxReceiverDelay ? delay : 0);
+}
+
+// The sentence's time held when its second began; the receiver started its
+// burst the receiver delay after that, and the chunk that brought the
+// sentence may have filled seconds later: what is set is the time it is now.
 // A reading the clock would refuse is left for it to refuse.
 void AddFoundSentenceAge(SYSTEMTIME& clockValue) {
   if (!IsValidSystemTime(clockValue)) return;
-  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge());
+  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + ReceiverDelay());
+}
+
+std::string TimingNote() {
+  const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
+  if (!timing) return {};
+  if (timing->basis == TimingBasis::SentenceEnd) return kTimedFromSentenceEndNote;
+  if (timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
+  return {};
 }
 
 }  // namespace
@@ -79,9 +97,8 @@ int CTimeSync::Synchronize(int mode) {
   GetLocalTime(&before);
   if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
 
-  // The sentence's time held when its CR arrived, and the chunk that brought
-  // it may have filled seconds later: what is set is the time it is now.
   if (isZda || isRmc) AddFoundSentenceAge(clockValue);
+  m_sTimingNote = isZda || isRmc ? TimingNote() : std::string();
   if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
   SYSTEMTIME after;
   GetLocalTime(&after);

@@ -17,15 +17,21 @@ class CTimeSync {
   // DaylightBias to 0 or -60. An RMC time takes the sentence's own date, or,
   // when it has none, the date nearest the PC's clock (ChooseRmcDate). The
   // serial link only finds sentences with a true time (time_validity.h), so
-  // what is decoded here is what is set. The decoded time is set with the found sentence's
-  // age (GetFoundSentenceAge) added. Both texts are replaced once the checksum
-  // test is passed, also when the clock refuses the new time.
+  // what is decoded here is what is set. The decoded time is set with the
+  // found sentence's age (GetFoundSentenceAge) and the receiver delay setting
+  // added; a delay of kMaxReceiverDelay ms or more either way counts as 0.
+  // The texts are replaced once the checksum test is passed, also when the
+  // clock refuses the new time.
   int Synchronize(int mode);
 
   // "hh:mm:ss mmm" local readings of the latest Synchronize that passed the
   // checksum test: before the zone and clock changed, and after; empty until then.
   const std::string& GetTimeBefore() const { return m_sTimeBefore; }
   const std::string& GetTimeAfter() const { return m_sTimeAfter; }
+  // Empty when the latest Synchronize timed its sentence from the start of
+  // its burst with every time sentence of the burst agreeing; else one of
+  // the notes below.
+  const std::string& GetTimingNote() const { return m_sTimingNote; }
 
   // Starts the serial link's synchronisation read with these arguments and
   // returns its result (serial_link.h).
@@ -35,4 +41,12 @@ class CTimeSync {
  private:
   std::string m_sTimeBefore;
   std::string m_sTimeAfter;
+  std::string m_sTimingNote;
 };
+
+constexpr int kMaxReceiverDelay = 1000;
+constexpr const char* kTimedFromSentenceEndNote =
+    "No pause before the receiver's burst was seen, so the time was taken from the end of the sentence and "
+    "the clock may be set late by up to the burst's length.";
+constexpr const char* kTimeSentencesDisagreeNote =
+    "The receiver's time sentences disagree on the second; the chosen sentence's time was used.";

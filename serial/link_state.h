@@ -9,6 +9,7 @@
 #include "framework/message_target.h"
 #include "nmea/time_validity.h"
 #include "platform/serial_device.h"
+#include "serial/burst_timing.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,9 +29,13 @@ struct LinkState {
   std::string receivedText;
   std::string wantedKind;
   std::string foundSentence;
-  // When the CR that ended the found sentence came out of the port; none
-  // while there is no found sentence.
-  std::optional<std::chrono::steady_clock::time_point> foundSentenceEnd;
+  // A synchronisation run's line: one byte's time on it, and every byte the
+  // run received with its arrival.
+  std::chrono::nanoseconds byteTime{0};
+  ReceivedStream syncStream;
+  // When the found sentence's second began; none while there is no found
+  // sentence.
+  std::optional<SentenceTiming> foundTiming;
   // Why the synchronisation run's latest sentence of the wanted kind was
   // passed over; kNone while it has passed none over.
   TimeSentenceFault passedOver = TimeSentenceFault::kNone;

@@ -2,6 +2,7 @@
 
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
+#include "platform/line_params.h"
 
 #include <chrono>
 #include <system_error>
@@ -31,6 +32,8 @@ int StartSyncRead(const std::string& kind, const std::string& portName, const st
   theLink.wantedKind = kind;
   theLink.passedOver = TimeSentenceFault::kNone;
   theLink.ownerWindow = window;
+  // A text the port refuses never reaches a reader.
+  theLink.byteTime = ByteTime(ParseLineParams(lineParams).value_or(LineParams{}));
   if (OpenPort(portName, lineParams)) StartReader(SyncReaderThread);
   return 1;
 }
@@ -52,7 +55,8 @@ void ClosePort() {
   }
   theLink.port.reset();
   theLink.foundSentence.clear();
-  theLink.foundSentenceEnd.reset();
+  theLink.foundTiming.reset();
+  theLink.syncStream = ReceivedStream{};
   theLink.passedOver = TimeSentenceFault::kNone;
   theLink.receivedText.clear();
   theLink.readSize = 0;
@@ -67,7 +71,11 @@ const std::string& GetFoundSentence() { return theLink.foundSentence; }
 TimeSentenceFault GetPassedOverFault() { return theLink.passedOver; }
 
 std::chrono::milliseconds GetFoundSentenceAge() {
-  if (!theLink.foundSentenceEnd) return std::chrono::milliseconds{0};
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               *theLink.foundSentenceEnd);
+  if (!theLink.foundTiming) return std::chrono::milliseconds{0};
+  // To the nearest millisecond: cut off, every setting would be half a
+  // millisecond late on average.
+  return std::chrono::round<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                       theLink.foundTiming->secondBegan);
 }
+
+const std::optional<SentenceTiming>& GetFoundSentenceTiming() { return theLink.foundTiming; }

@@ -11,8 +11,10 @@
 
 #include "framework/message_target.h"
 #include "nmea/time_validity.h"
+#include "serial/burst_timing.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 // A synchronisation run reads at most SYNC_ATTEMPTS chunks of SYNC_CHUNK_SIZE
@@ -55,6 +57,12 @@ const std::string& GetFoundSentence();
 // that no sentence of the kind came at all. kNone again after ClosePort.
 TimeSentenceFault GetPassedOverFault();
 
-// How long ago the CR that ended the found sentence arrived, measured at the
-// call: a chunk may fill seconds after the sentence. 0 when none was found.
+// How long ago the found sentence's second began, measured at the call: the
+// first byte of its burst, when a silence before the burst showed where that
+// was, else the CR that ended the sentence (burst_timing.h). A chunk may fill
+// seconds after the sentence. The receiver's own output delay is not in it.
+// 0 when none was found.
 std::chrono::milliseconds GetFoundSentenceAge();
+
+// How the found sentence was timed; none when none was found.
+const std::optional<SentenceTiming>& GetFoundSentenceTiming();

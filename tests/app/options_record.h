@@ -1,4 +1,4 @@
-// The ten stored settings of a COptions as one comparable value, with the
+// The eleven stored settings of a COptions as one comparable value, with the
 // records the tests save and the lines they expect in the settings file.
 #pragma once
 
@@ -19,6 +19,7 @@ struct OptionsRecord {
   int ignorCheckSumError = 0;
   int timeCmd = 0;
   int zdaType = 0;
+  int receiverDelay = 0;
 
   static OptionsRecord Of(const COptions& options);
   void ApplyTo(COptions& options) const;

@@ -34,7 +34,7 @@ TEST_F(OptionsTest, ConstructionReadsNothingAndLoadReadsEveryStoredValue) {
   EXPECT_EQ(OptionsRecord::Of(options), kRecordA);
 }
 
-TEST_F(OptionsTest, SaveWritesTheTenValuesUnderTheirFieldNames) {
+TEST_F(OptionsTest, SaveWritesTheElevenValuesUnderTheirFieldNames) {
   COptions options;
   kRecordA.ApplyTo(options);
   options.Save();

@@ -55,6 +55,17 @@ TEST(CommandLineOptions, ReadPortSavesToTheStoredFileOrTheOneGiven) {
   EXPECT_TRUE(given.simulate);
 }
 
+TEST(CommandLineOptions, CalibrateTakesItsBurstsSentenceAndStore) {
+  const CommandLineOptions options =
+      ParseCommandLineOptions({"--calibrate", "--bursts=50", "--sentence", "GPZDA", "--store", "--port", "COM2"});
+  EXPECT_EQ(options.mode, RunMode::Calibrate);
+  EXPECT_EQ(options.bursts, 50);
+  EXPECT_EQ(options.sentence, "$GPZDA");
+  EXPECT_TRUE(options.store);
+  EXPECT_EQ(ParseCommandLineOptions({"--calibrate"}).bursts, 20);
+  EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--receiver-delay", "-12"}).receiverDelay, -12);
+}
+
 TEST(CommandLineOptions, HelpWinsOverEverythingElse) {
   EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--help", "--buffer-size", "512"}).mode, RunMode::Help);
 }
@@ -66,7 +77,15 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
   } cases[] = {
       {{"--bogus"}, "unknown option --bogus (Zentrik --help lists them)"},
       {{"--sync-once", "--read-port"}, "--read-port cannot be combined with another command"},
-      {{"--port", "COM2"}, "--port needs --sync-once or --read-port"},
+      {{"--port", "COM2"}, "--port needs --sync-once, --read-port or --calibrate"},
+      {{"--bursts", "5"}, "--bursts needs --calibrate"},
+      {{"--sync-once", "--store"}, "--store belongs to --calibrate"},
+      {{"--calibrate", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
+      {{"--calibrate", "--receiver-delay", "5"}, "--receiver-delay belongs to --sync-once"},
+      {{"--calibrate", "--bursts", "0"}, "--bursts: \"0\" is not a whole number from 1 to 1000"},
+      {{"--calibrate", "--store", "--simulate"}, "--store cannot go with --simulate: the simulated receiver is not yours"},
+      {{"--sync-once", "--receiver-delay", "1000"},
+       "--receiver-delay: \"1000\" is not a whole number from -999 to 999"},
       {{"--dry-run"}, "--dry-run needs --sync-once"},
       {{"--save"}, "--save needs --read-port"},
       {{"--sync-once", "StartUp"}, "unexpected argument \"StartUp\""},

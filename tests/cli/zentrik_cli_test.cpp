@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,20 @@ TEST(ZentrikCommandLine, TheDemonstrationSynchronisesAndCapturesAndStoresNothing
   EXPECT_NE(read.out.find("$PGZDA detected:  Yes\n"), std::string::npos) << read.out;
   EXPECT_TRUE(ReadFile(capture).starts_with("========= Bytes Recieved: 1024 =========\r\n$GP"));
   EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "the demonstration's port is not stored";
+}
+
+// The demonstration's receiver runs on this computer's clock, so it serves
+// as its own truth whether or not NTP keeps the clock.
+TEST(ZentrikCommandLine, TheDemonstrationsReceiverCalibratesToAboutNoDelay) {
+  const ProgramRun run = Zentrik({"--simulate", "--calibrate", "--bursts", "3"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  double median = 1000;
+  const std::size_t at = run.out.find("Receiver delay:   median ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  median = std::stod(run.out.substr(at + 25));
+  EXPECT_LT(std::abs(median), 20.0) << run.out;
+  EXPECT_NE(run.out.find(" over 3 bursts"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "nothing is stored";
 }
 
 TEST(ZentrikCommandLine, ADryRunReadsTheStoredPortThroughThePortMap) {

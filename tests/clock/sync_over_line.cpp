@@ -3,12 +3,18 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
 
-// A pseudo-terminal keeps no speed: one line text serves every receiver.
-constexpr const char* kLineParams = "baud=115200 parity=N data=8 stop=1";
+// Longer than the silence that marks a burst's start (burst_timing.h).
+constexpr auto kQuietBeforeBurst = kInterBurstSilence + std::chrono::milliseconds(30);
+
+// A pseudo-terminal keeps no speed, but the link dates bytes back by the
+// line's byte time, so the text names the receiver's rate.
+constexpr const char* kFastLineParams = "baud=115200 parity=N data=8 stop=1";
 
 // A receiver that speaks only when told to, fast enough that a few
 // sentences after the wanted one fill the link's chunk at once; a shorter
@@ -24,23 +30,27 @@ const std::string kFiller = "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,0
 
 }  // namespace
 
-CSyncOverLine::CSyncOverLine() : CSyncOverLine(QuietFastReceiver()) {}
+CSyncOverLine::CSyncOverLine() : CSyncOverLine(QuietFastReceiver(), kFastLineParams) {}
 
-CSyncOverLine::CSyncOverLine(nmeasim::SimOptions options) : m_receiver(std::move(options)) {
+CSyncOverLine::CSyncOverLine(nmeasim::SimOptions options, std::string lineParams)
+    : m_receiver(std::move(options)), m_lineParams(std::move(lineParams)) {
   m_receiver.Start();
 }
 
 int CSyncOverLine::Synchronize(CTimeSync& timeSync, const std::string& kind, const std::string& sentence,
                                 int mode) {
-  if (timeSync.StartSyncRead(kind, m_receiver.DevicePath(), kLineParams, &m_window) != 1) return -1;
+  if (timeSync.StartSyncRead(kind, m_receiver.DevicePath(), m_lineParams, &m_window) != 1) return -1;
   std::string bytes = sentence + "\r\n";
   while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kFiller;
+  // A receiver is quiet between its bursts, and the link dates a burst by
+  // the silence before it.
+  std::this_thread::sleep_for(kQuietBeforeBurst);
   m_receiver.WriteRaw(bytes);
   return SynchronizeFound(timeSync, mode);
 }
 
 int CSyncOverLine::SynchronizeWithTraffic(CTimeSync& timeSync, const std::string& kind, int mode) {
-  if (timeSync.StartSyncRead(kind, m_receiver.DevicePath(), kLineParams, &m_window) != 1) return -1;
+  if (timeSync.StartSyncRead(kind, m_receiver.DevicePath(), m_lineParams, &m_window) != 1) return -1;
   return SynchronizeFound(timeSync, mode);
 }
 

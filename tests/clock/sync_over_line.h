@@ -17,8 +17,9 @@ class CSyncOverLine {
  public:
   // A receiver that sends only what Synchronize() gives it.
   CSyncOverLine();
-  // A receiver that sends what `options` say of its own accord.
-  explicit CSyncOverLine(nmeasim::SimOptions options);
+  // A receiver that sends what `options` say of its own accord, read with
+  // the line parameters that match its rate.
+  CSyncOverLine(nmeasim::SimOptions options, std::string lineParams);
 
   // Starts a synchronisation read for `kind` through `timeSync`, has the
   // receiver send `sentence` (CR LF added), and when the link reports it
@@ -54,6 +55,7 @@ class CSyncOverLine {
   };
 
   nmeasim::Simulator m_receiver;
+  std::string m_lineParams;
   CWindow m_window;
   std::string m_found;
   std::chrono::milliseconds m_ageBefore{0};

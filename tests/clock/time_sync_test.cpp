@@ -75,7 +75,10 @@ testing::AssertionResult IsDecodedPlusAge(const SYSTEMTIME& set, const std::stri
 
 class SynchronizeTest : public testing::Test {
  protected:
-  void TearDown() override { theOptions.SetIgnorCheckSumError(0); }
+  void TearDown() override {
+    theOptions.SetIgnorCheckSumError(0);
+    theOptions.SetReceiverDelay(0);
+  }
 
   int Synchronize(const std::string& sentence, int mode = ZDA_PLAIN) {
     return line.Synchronize(timeSync, sentence.substr(0, 6), sentence, mode);
@@ -150,6 +153,24 @@ TEST_F(SynchronizeTest, DecodesSetsTheClockAndChangesTheZoneByMode) {
       EXPECT_TRUE(IsDecodedPlusAge(settings.back(), c.set, line)) << c.what;
     }
     EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(c.zone)) << c.what;
+  }
+}
+
+// The receiver starts its burst this long after the second its sentences
+// name; a delay of a second or more is a wrong setting, not a receiver's.
+TEST_F(SynchronizeTest, AddsTheReceiverDelayAndIgnoresAnAbsurdOne) {
+  CInstalledClock installed(kPcStart, CentralEurope());
+  const struct {
+    int delay;
+    int added;
+  } cases[] = {{120, 120}, {-40, -40}, {999, 999}, {1000, 0}, {-5000, 0}};
+  for (const auto& c : cases) {
+    theOptions.SetReceiverDelay(c.delay);
+    ASSERT_EQ(Synchronize(FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},00,00")), SYNC_OK) << c.delay;
+    const ClockMoment set = ToClockMoment(installed.clock.AcceptedSettings().back());
+    EXPECT_TRUE(IsDecodedPlusAge(ToSystemTime(set - std::chrono::milliseconds(c.added)),
+                                 AfterBuild("{YYYY}-07-04 20:15:30.500"), line))
+        << "delay " << c.delay;
   }
 }
 
@@ -255,9 +276,10 @@ class CWireLog {
   std::vector<std::pair<std::string, std::chrono::system_clock::time_point>> m_pieces;
 };
 
-TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheDelaySinceItArrived) {
-  // A receiver that sends RMC alone, about 70 bytes a second: a chunk takes
-  // over three seconds to fill, and the sentence found is the oldest in it.
+TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheTimeSinceItsBurstBegan) {
+  // A receiver that sends RMC alone, about 70 bytes a second at the start of
+  // each second: a chunk takes over three seconds to fill, and the sentence
+  // found is the oldest in it.
   using namespace std::chrono;
   CWireLog wire;
   nmeasim::SimOptions options;
@@ -268,25 +290,28 @@ TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheDelaySinceItArrived
     wire.Add(piece, lastByte);
   };
   CInstalledClock installed(kPcStart, CentralEurope());
-  CSyncOverLine line(options);
+  CSyncOverLine line(options, "baud=4800 parity=N data=8 stop=1");
   CTimeSync timeSync;
   ASSERT_EQ(line.SynchronizeWithTraffic(timeSync, "$GPRMC", ZDA_PLAIN), SYNC_OK);
   const auto now = system_clock::now();
   SYSTEMTIME clockNow;
   installed.clock.GetSystemTime(&clockNow);
+  EXPECT_EQ(timeSync.GetTimingNote(), "");
 
   SYSTEMTIME told = Reading(YearAfterBuild(), 7, 1);
   DecodeRmc(line.FoundSentence(), told);
   const auto written = wire.LastByteOf(line.FoundSentence() + "\r\n");
   ASSERT_TRUE(written) << line.FoundSentence();
-  const auto sinceWritten = duration_cast<milliseconds>(now - *written);
-  ASSERT_GT(sinceWritten, 2s) << "the chunk filled long after the sentence";
+  // The simulator starts each burst at a second of this machine's clock.
+  const auto burstStart = floor<seconds>(*written);
+  const auto sinceBurst = duration_cast<milliseconds>(now - burstStart);
+  ASSERT_GT(sinceBurst, 2s) << "the chunk filled long after the sentence";
   // The clock should now read the sentence's time plus the time since its
-  // last byte went onto the line; left at the sentence's time, it would be
-  // seconds behind.
-  const milliseconds error = ToClockMoment(clockNow) - (ToClockMoment(told) + sinceWritten);
-  EXPECT_LT(abs(error), 250ms) << "the clock is off by " << error.count() << " ms, the sentence is "
-                               << sinceWritten.count() << " ms old";
+  // burst began; timed from the sentence's end it would be 146 ms behind,
+  // and left at the sentence's time, seconds behind.
+  const milliseconds error = ToClockMoment(clockNow) - (ToClockMoment(told) + sinceBurst);
+  EXPECT_LT(abs(error), 50ms) << "the clock is off by " << error.count() << " ms, the burst began "
+                              << sinceBurst.count() << " ms ago";
 }
 
 }  // namespace

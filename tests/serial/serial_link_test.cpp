@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 // The line settings match the simulator's pace; a pseudo-terminal itself
 // keeps no speed.
 const std::string kLine = "baud=115200 parity=N data=8 stop=1";
+// Longer than the silence that marks a burst's start (burst_timing.h).
+constexpr auto kQuietBeforeBurst = kInterBurstSilence + std::chrono::milliseconds(30);
 
 const std::string kGga =
     nmeasim::BuildSentence({"GPGGA", "123519", "4807.038", "N", "01131.000", "E", "1", "08", "0.9", "545.4", "M",
@@ -115,6 +117,7 @@ TEST_F(SerialLinkTest, SyncFindsTheFirstCopyThatOneChunkHoldsWhole) {
 
   nmeasim::Simulator& receiver = StartQuietReceiver();
   ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
+  std::this_thread::sleep_for(kQuietBeforeBurst);
   receiver.WriteRaw(text);
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
   EXPECT_EQ(GetFoundSentence(), FramedAfterBuild("GPZDA,223252.00,21,04,{YYYY},-00,00"));
@@ -127,35 +130,40 @@ TEST_F(SerialLinkTest, SyncFindsTheFirstCopyThatOneChunkHoldsWhole) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
-TEST_F(SerialLinkTest, TheFoundSentenceAgesFromTheCrThatEndedIt) {
-  // One chunk in three pieces, each well within the 1 s gap: the wanted
-  // sentence neither starts the chunk nor ends it.
+TEST_F(SerialLinkTest, TheFoundSentenceAgesFromTheFirstByteOfItsBurst) {
+  // At 4800 baud: the tail of one burst, a silence, then a burst whose ZDA
+  // stands second, 250 ms of wire time after the burst's first byte; the
+  // chunk fills later.
   using Clock = std::chrono::steady_clock;
-  nmeasim::Simulator& receiver = StartQuietReceiver();
-  ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
-  receiver.WriteRaw(kGga);
+  nmeasim::SimOptions options;
+  options.baud = 4800;
+  options.faults.silent = true;
+  m_receiver = std::make_unique<nmeasim::Simulator>(options);
+  m_receiver->Start();
+  ASSERT_EQ(StartSyncRead("$GPZDA", m_receiver->DevicePath(), "baud=4800 parity=N data=8 stop=1", &m_window), 1);
+  m_receiver->WriteRaw(kGga);
   std::this_thread::sleep_for(400ms);
-  const auto zdaWritten = Clock::now();
-  receiver.WriteRaw(kZda);
-  std::this_thread::sleep_for(400ms);
-  const auto restWritten = Clock::now();
-  receiver.WriteRaw(std::string(SYNC_CHUNK_SIZE - kGga.size() - kZda.size(), ' '));
+  const auto burstWritten = Clock::now();
+  m_receiver->WriteRaw(kGga + kZda);
+  m_receiver->WriteRaw(std::string(SYNC_CHUNK_SIZE - 2 * kGga.size() - kZda.size(), ' '));
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
-  EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
   EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kZda));
+  ASSERT_TRUE(GetFoundSentenceTiming());
+  EXPECT_EQ(GetFoundSentenceTiming()->basis, TimingBasis::BurstStart);
 
-  // The CR came out of the port between the two writes, and the age is
-  // measured when asked.
+  // Measured when asked, from the burst's first byte, not from the ZDA's CR
+  // (which came 250 ms later).
   const auto asking = Clock::now();
   const std::chrono::milliseconds age = GetFoundSentenceAge();
   const auto asked = Clock::now();
-  EXPECT_GE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asking - restWritten));
-  EXPECT_LE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asked - zdaWritten));
+  EXPECT_GE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asking - burstWritten) - 50ms);
+  EXPECT_LE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asked - burstWritten));
   std::this_thread::sleep_for(100ms);
   EXPECT_GE(GetFoundSentenceAge(), age + 100ms);
 
   ClosePort();
   EXPECT_EQ(GetFoundSentenceAge(), 0ms);
+  EXPECT_FALSE(GetFoundSentenceTiming());
 }
 
 TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentences) {
@@ -224,6 +232,7 @@ TEST_F(SerialLinkTest, StartsAreRefusedWhileARunIsRunningOrFinished) {
   // be found in its place.
   std::string chunk = kRmc + kZda;
   chunk += std::string(SYNC_CHUNK_SIZE - chunk.size(), ' ');
+  std::this_thread::sleep_for(kQuietBeforeBurst);
   receiver.WriteRaw(chunk);
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
   EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kZda));

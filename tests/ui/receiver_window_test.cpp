@@ -6,7 +6,13 @@
 
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 namespace {
+
+// Longer than the silence that marks a burst's start (burst_timing.h).
+constexpr auto kQuietBeforeBurst = kInterBurstSilence + std::chrono::milliseconds(30);
 
 nmeasim::SimOptions QuietFastReceiver() {
   nmeasim::SimOptions options;
@@ -42,6 +48,9 @@ void ReceiverWindowTest::MapPort(const std::string& portName, const std::string&
 void ReceiverWindowTest::SendForSync(const std::string& sentences) {
   std::string bytes = sentences;
   while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kFiller;
+  // A receiver is quiet between its bursts, and the link dates a burst by
+  // the silence before it.
+  std::this_thread::sleep_for(kQuietBeforeBurst);
   Send(bytes);
 }
 

@@ -1,0 +1,315 @@
+// How exactly a synchronisation sets the clock, against this machine's own
+// clock, with the receiver simulator as the receiver: each burst starts a
+// fixed output delay D (plus a small seeded jitter) after the second its
+// sentences name, and D is never told to the program.
+//
+// For each line speed, sentence order, time sentence and byte grouping:
+//   today's rule   the sentence's time plus the time since its CR arrived
+//                  (from the simulator's own record of when it wrote the CR)
+//   uncalibrated   the program as it runs, receiver delay 0: about -D, which
+//                  shows that nothing peeks at the simulator
+//   calibrated     the same syncs with the receiver delay that a calibration
+//                  (the --calibrate measurement, on bursts of their own)
+//                  found, rounded to a millisecond as it is stored
+// Error = the clock value set - the true time at the moment of setting, in
+// ms: median, 95th percentile of the absolute error, and spread (5th to 95th
+// percentile). Targets: calibrated |error| p95 <= 5 ms with grouping, 3 ms
+// without.
+//
+// The simulator's writer runs at real-time priority (it needs CAP_SYS_NICE;
+// without it the figures include its lateness); the program's reader runs at
+// normal priority, as in the program.
+//
+//   sync_accuracy [--bauds 4800,9600,38400] [--orders rmc-first,rmc-last,zda-first,zda-last]
+//                 [--sentences RMC,ZDA] [--grouping none,usb16] [--syncs 20]
+//                 [--calibration 10] [--delay-us 37000] [--jitter-us 300]
+// Grouping: none; fifoK (a K-byte UART FIFO); usbT (a USB latency timer of T ms).
+#include "app/options.h"
+#include "nmea/receiver_delay.h"
+#include "nmea/sync_result.h"
+#include "nmea/time_sync.h"
+#include "bench/serial_timed_window.h"
+#include "framework/message_box.h"
+#include "platform/simulated_clock.h"
+#include "platform/system_clock.h"
+#include "platform/system_time_conversion.h"
+#include "serial/port_messages.h"
+#include "serial/serial_link.h"
+#include "tools/nmea-sim/simulator.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono;
+
+struct Config {
+  int baud = 4800;
+  std::string order;
+  std::string sentence;  // RMC or ZDA
+  std::string grouping;  // none, fifoK, usbT
+};
+
+struct Settings {
+  std::vector<int> bauds = {4800, 9600, 38400};
+  std::vector<std::string> orders = {"rmc-first", "rmc-last", "zda-first", "zda-last"};
+  std::vector<std::string> sentences = {"RMC", "ZDA"};
+  std::vector<std::string> groupings = {"none", "usb16"};
+  int syncs = 20;
+  int calibration = 10;
+  microseconds delay{37000};
+  microseconds jitter{300};
+};
+
+std::vector<std::string> Split(const std::string& list) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    items.push_back(list.substr(start, comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+Settings ParseArguments(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const std::string value = argv[i + 1];
+    if (name == "--bauds") {
+      settings.bauds.clear();
+      for (const std::string& baud : Split(value)) settings.bauds.push_back(std::stoi(baud));
+    } else if (name == "--orders") {
+      settings.orders = Split(value);
+    } else if (name == "--sentences") {
+      settings.sentences = Split(value);
+    } else if (name == "--grouping") {
+      settings.groupings = Split(value);
+    } else if (name == "--syncs") {
+      settings.syncs = std::stoi(value);
+    } else if (name == "--calibration") {
+      settings.calibration = std::stoi(value);
+    } else if (name == "--delay-us") {
+      settings.delay = microseconds(std::stoi(value));
+    } else if (name == "--jitter-us") {
+      settings.jitter = microseconds(std::stoi(value));
+    } else {
+      throw std::invalid_argument("unknown option " + name);
+    }
+  }
+  return settings;
+}
+
+std::vector<nmeasim::SentenceKind> OrderNamed(const std::string& name) {
+  if (name == "rmc-first") return nmeasim::RmcFirstOrder();
+  if (name == "rmc-last") return nmeasim::RmcLastOrder();
+  if (name == "zda-first") return nmeasim::ZdaFirstOrder();
+  if (name == "zda-last") return nmeasim::ZdaLastOrder();
+  throw std::invalid_argument("unknown order " + name);
+}
+
+nmeasim::Delivery DeliveryNamed(const std::string& name) {
+  if (name == "none") return {};
+  if (name.starts_with("fifo")) return {.fifoBytes = std::stoi(name.substr(4))};
+  if (name.starts_with("usb")) return {.latencyTimerMs = std::stoi(name.substr(3))};
+  throw std::invalid_argument("unknown grouping " + name);
+}
+
+// When the simulator handed over the last byte of each sentence it wrote.
+class WireLog {
+ public:
+  void Add(const std::string& piece, system_clock::time_point lastByte) {
+    const std::lock_guard lock(m_mutex);
+    m_lastByte[piece] = lastByte;
+  }
+  std::optional<system_clock::time_point> LastByteOf(const std::string& piece) {
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_lastByte.find(piece);
+    if (found == m_lastByte.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::map<std::string, system_clock::time_point> m_lastByte;
+};
+
+// The second the sentence's time field names, on the day of `near`.
+system_clock::time_point SecondNamed(const std::string& sentence, system_clock::time_point near) {
+  const std::size_t field = sentence.find(',') + 1;
+  const auto digits = [&sentence, field](std::size_t at) { return std::stoi(sentence.substr(field + at, 2)); };
+  const auto named = floor<days>(near) + hours{digits(0)} + minutes{digits(2)} + seconds{digits(4)};
+  if (named - near > 12h) return named - days{1};
+  if (near - named > 12h) return named + days{1};
+  return named;
+}
+
+bool StartReceiverOnTime(nmeasim::Simulator& receiver) {
+  sched_param realTime{};
+  realTime.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  const bool onTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0;
+  receiver.Start();
+  const sched_param normal{};
+  pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+  return onTime;
+}
+
+struct Figures {
+  double median = 0;
+  double p95Abs = 0;
+  double spread = 0;
+};
+
+Figures FiguresOf(const std::vector<double>& errors) {
+  std::vector<double> absolute;
+  for (const double error : errors) absolute.push_back(std::abs(error));
+  return {Percentile(errors, 0.5), Percentile(absolute, 0.95), Percentile(errors, 0.95) - Percentile(errors, 0.05)};
+}
+
+struct Outcome {
+  std::vector<double> todays, uncalibrated;
+  double calibratedDelay = 0;
+  int fromSentenceEnd = 0;
+  int failed = 0;
+};
+
+Outcome Measure(const Config& config, const Settings& settings) {
+  WireLog wire;
+  nmeasim::SimOptions options;
+  options.baud = config.baud;
+  options.kinds = OrderNamed(config.order);
+  options.outputDelay = settings.delay;
+  options.jitter = settings.jitter;
+  options.delivery = DeliveryNamed(config.grouping);
+  options.observer = [&wire](const std::string& piece, system_clock::time_point lastByte) { wire.Add(piece, lastByte); };
+  nmeasim::Simulator receiver(options);
+  if (!StartReceiverOnTime(receiver)) {
+    std::fprintf(stderr, "no real-time priority for the simulator: its lateness counts as error\n");
+  }
+  const std::string line = "baud=" + std::to_string(config.baud) + " parity=N data=8 stop=1";
+  const std::string kind = "$GP" + config.sentence;
+  SerialTimedWindow window;
+  Outcome outcome;
+
+  std::vector<double> delays;
+  for (int i = 0; i < settings.calibration; ++i) {
+    StartSyncRead(kind, receiver.DevicePath(), line, &window);
+    const auto message = window.Take(30s);
+    if (message && message->message == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
+      const auto steadyNow = steady_clock::now();
+      const auto systemNow = system_clock::now();
+      if (const auto delay = ReceiverDelayOf(GetFoundSentence(), *GetFoundSentenceTiming(), steadyNow, systemNow)) {
+        delays.push_back(delay->count());
+      }
+    }
+    ClosePort();
+  }
+  outcome.calibratedDelay = delays.empty() ? 0 : std::round(Percentile(delays, 0.5));
+
+  theOptions.SetReceiverDelay(0);
+  for (int i = 0; i < settings.syncs; ++i) {
+    SYSTEMTIME start;
+    OsClockBackend().GetSystemTime(&start);
+    CSimulatedClock clock(start);
+    InstallClockBackend(&clock);
+    CTimeSync timeSync;
+    timeSync.StartSyncRead(kind, receiver.DevicePath(), line, &window);
+    const auto message = window.Take(30s);
+    bool counted = false;
+    if (message && message->message == WM_PORT_SYNC_FOUND) {
+      const auto before = system_clock::now();
+      const int result = timeSync.Synchronize(ZDA_PC_ZONE);
+      const auto after = system_clock::now();
+      const std::string found = GetFoundSentence();
+      if (GetFoundSentenceTiming() && GetFoundSentenceTiming()->basis == TimingBasis::SentenceEnd) {
+        ++outcome.fromSentenceEnd;
+      }
+      if (result == SYNC_OK && !clock.AcceptedSettings().empty()) {
+        const auto settingMoment = before + (after - before) / 2;
+        const auto set = ToClockMoment(clock.AcceptedSettings().back());
+        outcome.uncalibrated.push_back(
+            duration<double, std::milli>(set.time_since_epoch() - settingMoment.time_since_epoch()).count());
+        std::this_thread::sleep_for(50ms);
+        if (const auto lastByte = wire.LastByteOf(found + "\r\n")) {
+          // Today's rule: the second named plus the time since the CR, one
+          // byte before the last.
+          const auto cr = *lastByte - nanoseconds(10'000'000'000LL / config.baud);
+          outcome.todays.push_back(duration<double, std::milli>(SecondNamed(found, cr) - cr).count());
+        }
+        counted = true;
+      }
+    }
+    ClosePort();
+    InstallClockBackend(nullptr);
+    if (!counted) ++outcome.failed;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  try {
+    settings = ParseArguments(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sync_accuracy: %s\n", error.what());
+    return 2;
+  }
+  SetMessageBoxHook([](const std::string& text, UINT) {
+    std::fprintf(stderr, "message box: %s\n", text.c_str());
+    return IDOK;
+  });
+  std::printf("Output delay D = %.1f ms, jitter +-%.1f ms; %d syncs a case, calibration on %d bursts of its own\n\n",
+              duration<double, std::milli>(settings.delay).count(), duration<double, std::milli>(settings.jitter).count(),
+              settings.syncs, settings.calibration);
+  std::printf("| baud | order | sentence | grouping | today's rule median | uncalibrated median | calibrated delay | "
+              "calibrated median | calibrated p95 abs | calibrated spread | timed from sentence end |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  bool allWithin = true;
+  for (const int baud : settings.bauds) {
+    for (const std::string& order : settings.orders) {
+      for (const std::string& sentence : settings.sentences) {
+        for (const std::string& grouping : settings.groupings) {
+          const Config config{baud, order, sentence, grouping};
+          const Outcome outcome = Measure(config, settings);
+          if (outcome.uncalibrated.empty()) {
+            std::printf("| %d | %s | %s | %s | no sync succeeded |\n", baud, order.c_str(), sentence.c_str(),
+                        grouping.c_str());
+            allWithin = false;
+            continue;
+          }
+          std::vector<double> calibrated;
+          for (const double error : outcome.uncalibrated) calibrated.push_back(error + outcome.calibratedDelay);
+          const Figures uncal = FiguresOf(outcome.uncalibrated);
+          const Figures cal = FiguresOf(calibrated);
+          const double todays = outcome.todays.empty() ? NAN : Percentile(outcome.todays, 0.5);
+          const double target = grouping == "none" ? 3.0 : 5.0;
+          allWithin = allWithin && cal.p95Abs <= target;
+          std::printf("| %d | %s | %s | %s | %.1f | %.1f | %.0f | %.2f | %.2f%s | %.2f | %d of %zu |\n", baud,
+                      order.c_str(), sentence.c_str(), grouping.c_str(), todays, uncal.median,
+                      outcome.calibratedDelay, cal.median, cal.p95Abs, cal.p95Abs <= target ? "" : " (over target)",
+                      cal.spread, outcome.fromSentenceEnd, outcome.uncalibrated.size());
+          std::fflush(stdout);
+        }
+      }
+    }
+  }
+  std::printf("\n%s\n", allWithin ? "Every case within its target." : "Some cases over their target.");
+  return 0;
+}

@@ -1,0 +1,34 @@
+// Measuring a receiver's output delay (how long after the second its
+// sentences name it starts their burst) against a clock known to be right.
+#pragma once
+
+#include "serial/burst_timing.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+using MillisecondsF = std::chrono::duration<double, std::milli>;
+
+// How long after the second that `sentence` names (its time field: an RMC,
+// ZDA or any sentence with hhmmss[.fff] after the kind) its burst began,
+// with `steadyNow` and `systemNow` read together and the system clock taken
+// as the truth. Nullopt when the sentence was not timed from its burst's
+// start, or names no time. A day boundary between the two does no harm.
+std::optional<MillisecondsF> ReceiverDelayOf(const std::string& sentence, const SentenceTiming& timing,
+                                             SteadyTime steadyNow, std::chrono::system_clock::time_point systemNow);
+
+struct DelayFigures {
+  double median = 0;
+  double spread = 0;  // from the 5th to the 95th percentile
+  std::size_t count = 0;
+};
+
+// Of at least one sample, in milliseconds.
+DelayFigures SummariseDelays(std::vector<double> samples);
+
+// The sample at `fraction` (0 to 1) of the sorted samples, by the nearest
+// rank; samples must not be empty.
+double Percentile(std::vector<double> samples, double fraction);
