@@ -40,12 +40,15 @@ class CBoxesToStream {
 // One synchronisation read: the delay of the found sentence's burst, or
 // nullopt when the read found none or could not date its burst. A port that
 // cannot be had posts nothing, so `boxes` is asked before waiting.
-std::optional<double> MeasureOnce(const HeadlessSettings& settings, const CBoxesToStream& boxes) {
+std::optional<double> MeasureOnce(const HeadlessSettings& settings, const CBoxesToStream& boxes,
+                                  std::optional<std::chrono::milliseconds>& handOverLatency) {
   CMessageQueue window;
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
   if (boxes.Shown()) return std::nullopt;
   std::optional<double> delay;
-  if (window.WaitForMessage() == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
+  const UINT message = window.WaitForMessage();
+  handOverLatency = GetHandOverLatency();
+  if (message == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
     const auto steadyNow = std::chrono::steady_clock::now();
     const auto systemNow = std::chrono::system_clock::now();
     if (const auto measured = ReceiverDelayOf(GetFoundSentence(), *GetFoundSentenceTiming(), steadyNow, systemNow)) {
@@ -71,14 +74,21 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
   const CBoxesToStream boxes(err);
   std::vector<double> samples;
   int undated = 0;
+  std::optional<std::chrono::milliseconds> handOverLatency;
   for (int burst = 0; burst < request.bursts; ++burst) {
-    const std::optional<double> delay = MeasureOnce(settings, boxes);
+    const std::optional<double> delay = MeasureOnce(settings, boxes, handOverLatency);
     if (boxes.Shown()) return EXIT_PORT_ERROR;
     if (delay) {
       samples.push_back(*delay);
     } else {
       ++undated;
     }
+  }
+  // Bytes held back are dated back at the line's pace, which is exact only
+  // while the line is busy: the shorter the timer, the less to date back.
+  if (handOverLatency && *handOverLatency > std::chrono::milliseconds(1)) {
+    out << "Port latency:     the USB adapter holds received bytes up to " << handOverLatency->count()
+        << " ms (its latency timer); 1 ms is best, see the README\n";
   }
   if (samples.empty()) {
     err << "Zentrik: no burst of the receiver could be dated: no " << settings.sentence

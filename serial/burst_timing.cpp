@@ -25,12 +25,13 @@ std::vector<Piece> PiecesOf(const ReceivedStream& stream, nanoseconds byteTime) 
     if (end <= begin) continue;
     const auto others = static_cast<long long>(end - begin - 1);
     SteadyTime firstByte = arrived.at - byteTime * others;
-    // No byte came before the previous read returned. A line faster than its
-    // settings say (a receiver on USB that ignores the baud rate, a
-    // pseudo-terminal) hands whole bursts over at once: then the piece's
-    // arrival is the best date for its first byte.
+    // No byte came before the previous read returned, and no port holds
+    // bytes back for long. A piece that says otherwise came over a line
+    // faster than its settings (a receiver on USB that ignores the baud rate,
+    // a pseudo-terminal), which hands whole bursts over at once: then the
+    // piece's arrival is the best date for its first byte.
     const SteadyTime earliest = pieces.empty() ? stream.listeningSince : pieces.back().at;
-    if (firstByte < earliest) firstByte = arrived.at;
+    if (firstByte < earliest || arrived.at - firstByte > kLongestHandOver) firstByte = arrived.at;
     pieces.push_back({begin, end, arrived.at, firstByte});
     begin = end;
   }

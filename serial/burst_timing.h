@@ -13,8 +13,8 @@
 // arrival time. While the line is busy, bytes come one byte time apart, so
 // the first byte of a piece is dated back from the piece's arrival by the
 // byte times of the bytes after it, unless that would put it before the
-// previous piece came: then the line runs faster than its settings, and the
-// piece's arrival dates it.
+// previous piece came or further back than kLongestHandOver: then the line
+// runs faster than its settings, and the piece's arrival dates it.
 //
 // Pure: no clock is read here.
 #pragma once
@@ -48,6 +48,11 @@ struct ReceivedStream {
 // than any grouping a port applies once bytes are dated back, shorter than
 // the quiet part of a second in which a receiver is not sending.
 constexpr std::chrono::milliseconds kInterBurstSilence{40};
+
+// The longest a port plausibly holds received bytes before a read gets them
+// (a USB adapter's latency timer, a reader that wakes late). A piece whose
+// bytes would have taken longer on the line came over a faster one.
+constexpr std::chrono::milliseconds kLongestHandOver{50};
 
 enum class TimingBasis {
   // The first byte of the sentence's burst, after an inter-burst silence.

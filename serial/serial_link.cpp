@@ -78,4 +78,9 @@ std::chrono::milliseconds GetFoundSentenceAge() {
                                                        theLink.foundTiming->secondBegan);
 }
 
+std::optional<std::chrono::milliseconds> GetHandOverLatency() {
+  if (!theLink.port) return std::nullopt;
+  return theLink.port->HandOverLatency();
+}
+
 const std::optional<SentenceTiming>& GetFoundSentenceTiming() { return theLink.foundTiming; }

@@ -64,5 +64,10 @@ TimeSentenceFault GetPassedOverFault();
 // 0 when none was found.
 std::chrono::milliseconds GetFoundSentenceAge();
 
+// How long the open port may hold received bytes before handing them over,
+// where its driver says (a USB adapter's latency timer); none otherwise, and
+// with no port open.
+std::optional<std::chrono::milliseconds> GetHandOverLatency();
+
 // How the found sentence was timed; none when none was found.
 const std::optional<SentenceTiming>& GetFoundSentenceTiming();

@@ -245,7 +245,7 @@ TEST(SynchronizeAfterAColdStart, PassesOverTheNoFixPhaseAndSetsTheFirstTrueTime)
   for (const std::string kind : {"$GPRMC", "$GPZDA"}) {
     SCOPED_TRACE(kind);
     CInstalledClock installed(kPcStart, CentralEurope());
-    CSyncOverLine line(options);
+    CSyncOverLine line(options, "baud=115200 parity=N data=8 stop=1");
     CTimeSync timeSync;
     ASSERT_EQ(line.SynchronizeWithTraffic(timeSync, kind, ZDA_PC_ZONE), SYNC_OK);
     EXPECT_TRUE(line.FoundSentence().starts_with(kind + ",080002.00,")) << line.FoundSentence();

@@ -86,7 +86,7 @@ TEST(TimeSentence, ArrivalPatterns) {
        TimingBasis::BurstStart, 1000, false},
       {"grouped by a 16-byte FIFO", {{previousTail, 0, 16}, {burst, 1000, 16}}, "$GPRMC,123456",
        TimingBasis::BurstStart, 1000, false},
-      {"grouped and handed over 3 ms late", {{previousTail, 0, 62, 3}, {burst, 1000, 62, 3}}, "$GPRMC,123456",
+      {"grouped and handed over 3 ms late", {{previousTail, 0, 16, 3}, {burst, 1000, 16, 3}}, "$GPRMC,123456",
        TimingBasis::BurstStart, 1003, false},
       {"listening began in the silence", {{burst, 300}}, "$GPRMC", TimingBasis::BurstStart, 300, false},
       {"listening began inside the burst: no silence seen", {{burst, -5}}, "$GPRMC", TimingBasis::SentenceEnd,
