@@ -249,7 +249,9 @@ Commands, run without a window; they print what the window would show:
                        a synchronised clock)
 
 Options; each one left out takes the stored setting:
-  --port NAME          COM1 to COM16 (see the [Ports] map) or a device path
+  --port NAME          COM1 to COM16 (see the [Ports] map), a device path, or
+                       a receiver shared through gpsd: gpsd://HOST:PORT,
+                       gpsd://HOST:PORT/DEVICE, gpsd:// (localhost:2947)
   --baud RATE          line speed, such as 4800 or 9600
   --parity P           N, E, O, M or S
   --data BITS          5, 6, 7 or 8

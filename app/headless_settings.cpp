@@ -3,6 +3,8 @@
 #include "app/demo_receiver.h"
 #include "app/options.h"
 #include "nmea/time_sentence_kinds.h"
+#include "serial/port_map.h"
+#include "ui/result_texts.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
                         " parity=" + options.parity.value_or(theOptions.GetParity()) +
                         " data=" + options.data.value_or(theOptions.GetData()) +
                         " stop=" + options.stop.value_or(theOptions.GetStop());
+  if (const auto gpsdName = PortGpsdSource(settings.port)) {
+    notes << "Zentrik: " << GpsdLineSettingsText(settings.port, *gpsdName) << "\n";
+  }
   if (options.mode == RunMode::Calibrate) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
   }

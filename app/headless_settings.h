@@ -21,5 +21,7 @@ struct HeadlessSettings {
 // port is the demonstration receiver's unless one is given. A stored sentence
 // index or capture size that the window's lists do not have gives way to its
 // default, as in the window, with a note on `notes`; the stored port and line
-// settings go to the serial link as they are, which judges them.
+// settings go to the serial link as they are, which judges them. A port that
+// reads the receiver through gpsd gets a note that the line settings do not
+// apply.
 HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes);

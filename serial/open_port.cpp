@@ -1,4 +1,6 @@
 #include "framework/message_box.h"
+#include "platform/gpsd_address.h"
+#include "platform/gpsd_source.h"
 #include "platform/line_params.h"
 #include "platform/serial_device.h"
 #include "serial/link_internals.h"
@@ -22,12 +24,16 @@ void ShowInitiationFailure(const std::string& portName, const std::string& failu
   AfxMessageBox("The port " + portName + " initiation failure!\n" + failure, MB_OK);
 }
 
+SerialOpenResult OpenDevice(const std::string& devicePath) {
+  return IsGpsdName(devicePath) ? OpenGpsdSource(devicePath) : OpenSerialDevice(devicePath);
+}
+
 }  // namespace
 
 int OpenPort(const std::string& portName, const std::string& lineParams) {
   const auto devicePath = PortDevicePath(portName);
   SerialOpenResult opened =
-      devicePath ? OpenSerialDevice(*devicePath) : SerialOpenResult{nullptr, portName + ": no device has this name"};
+      devicePath ? OpenDevice(*devicePath) : SerialOpenResult{nullptr, portName + ": no device has this name"};
   if (!opened.device) {
     ShowInitiationFailure(portName, opened.failure);
     return 0;

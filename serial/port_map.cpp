@@ -1,6 +1,7 @@
 #include "serial/port_map.h"
 
 #include "framework/win_app.h"
+#include "platform/gpsd_address.h"
 #include "platform/port_names.h"
 
 #include <map>
@@ -26,6 +27,12 @@ std::string MappedDevice(const std::string& portName) {
 
 std::optional<std::string> PortDevicePath(const std::string& portName) {
   return ResolvePortName(portName, MappedDevice);
+}
+
+std::optional<std::string> PortGpsdSource(const std::string& portName) {
+  auto devicePath = PortDevicePath(portName);
+  if (!devicePath || !IsGpsdName(*devicePath)) return std::nullopt;
+  return devicePath;
 }
 
 CRunPortMapping::CRunPortMapping(std::string portName, std::string devicePath) : m_portName(std::move(portName)) {

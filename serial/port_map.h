@@ -14,6 +14,10 @@
 // so no stored map.
 std::optional<std::string> PortDevicePath(const std::string& portName);
 
+// The gpsd name (platform/gpsd_address.h) that opening `portName` uses, or
+// nullopt when the name opens a device or nothing.
+std::optional<std::string> PortGpsdSource(const std::string& portName);
+
 // Points `portName` at `devicePath` while the object lives, in front of the
 // stored map and without storing anything, so that a simulated receiver can
 // be COM1 for one run while the user's own map stays as it is. Made and

@@ -60,6 +60,12 @@ std::string FormatCaptureHeader(int bytesReceived) {
   return "========= Bytes Recieved: " + std::to_string(bytesReceived) + " =========\r\n";
 }
 
+std::string GpsdLineSettingsText(const std::string& portName, const std::string& gpsdName) {
+  const std::string through = portName == gpsdName ? "" : " (" + gpsdName + ")";
+  return portName + " reads the receiver through gpsd" + through +
+         "; the line settings do not apply, gpsd sets up the receiver's line.";
+}
+
 std::string SavedToFileText(const std::string& path) { return "The data was saved to the file " + path + "."; }
 
 std::string SaveFailedText(const std::string& path) { return "Error of file " + path + " saving!"; }

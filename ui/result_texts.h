@@ -57,6 +57,10 @@ std::string ZdaDetectedText(int detected);
 // delivered: "========= Bytes Recieved: 42 =========" and CR LF.
 std::string FormatCaptureHeader(int bytesReceived);
 
+// Said where the line settings are shown or given when the port `portName`
+// reads the receiver through gpsd at `gpsdName`: gpsd sets up that line.
+std::string GpsdLineSettingsText(const std::string& portName, const std::string& gpsdName);
+
 // The answers to "Save to File" for the file at `path`.
 std::string SavedToFileText(const std::string& path);
 std::string SaveFailedText(const std::string& path);

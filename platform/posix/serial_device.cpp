@@ -3,6 +3,7 @@
 #include "platform/posix/serial_low_latency.h"
 #include "platform/posix/serial_open_failure.h"
 #include "platform/posix/serial_termios.h"
+#include "platform/read_arrivals.h"
 
 #include <asm/termbits.h>
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -21,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -69,20 +68,14 @@ class PosixSerialDevice final : public SerialDevice {
   void Purge() override { ioctl(m_fd, TCFLSH, TCIOFLUSH); }
 
   int Read(char* buffer, int size) override {
-    m_arrivals.clear();
+    m_arrivals.Clear();
     const int count = ReadInto(buffer, size);
     // A failed read delivers nothing, whatever it had received.
-    if (count < 0) m_arrivals.clear();
+    if (count < 0) m_arrivals.Clear();
     return count;
   }
 
-  std::optional<Clock::time_point> ArrivalTime(int offset) const override {
-    if (offset < 0) return std::nullopt;
-    const auto piece = std::upper_bound(m_arrivals.begin(), m_arrivals.end(), offset,
-                                        [](int at, const Arrival& arrival) { return at < arrival.end; });
-    if (piece == m_arrivals.end()) return std::nullopt;
-    return piece->at;
-  }
+  std::optional<Clock::time_point> ArrivalTime(int offset) const override { return m_arrivals.At(offset); }
 
   std::optional<std::chrono::milliseconds> HandOverLatency() const override { return UsbLatencyTimer(m_fd); }
 
@@ -93,13 +86,6 @@ class PosixSerialDevice final : public SerialDevice {
   }
 
  private:
-  // One read() of the port: the buffer's bytes from the previous piece's end
-  // up to `end` (exclusive) came out together at `at`.
-  struct Arrival {
-    int end;
-    Clock::time_point at;
-  };
-
   int ReadInto(char* buffer, int size) {
     if (size < 0) return -1;
     const auto start = Clock::now();
@@ -121,7 +107,7 @@ class PosixSerialDevice final : public SerialDevice {
       if (got > 0) {
         count += static_cast<int>(got);
         lastByte = Clock::now();
-        m_arrivals.push_back({count, *lastByte});
+        m_arrivals.Add(count, *lastByte);
         continue;
       }
       // A hung-up terminal reads as end of file; with VMIN 1 a live one
@@ -135,7 +121,7 @@ class PosixSerialDevice final : public SerialDevice {
   const int m_fd;
   const int m_wakeFd;
   SerialTimeouts m_timeouts{};
-  std::vector<Arrival> m_arrivals;
+  ReadArrivals m_arrivals;
 };
 
 }  // namespace

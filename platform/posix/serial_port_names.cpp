@@ -1,5 +1,7 @@
 #include "platform/port_names.h"
 
+#include "platform/gpsd_address.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -25,7 +27,7 @@ std::optional<unsigned> ComPortNumber(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> ResolvePortName(const std::string& portName, const PortMap& portMap) {
-  if (portName.starts_with('/')) return portName;
+  if (portName.starts_with('/') || IsGpsdName(portName)) return portName;
   if (portMap) {
     std::string mapped = portMap(portName);
     if (!mapped.empty()) return mapped;

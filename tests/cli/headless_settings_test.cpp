@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "nmea/sync_result.h"
+#include "serial/port_map.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,19 @@ TEST_F(HeadlessSettingsTest, StoredValuesOffTheWindowsListsGiveWayToTheirDefault
             "Zentrik: the stored nTimeCmd 7 names no sentence; using $GPRMC\n"
             "Zentrik: the stored nBuffSize 100 is no capture size; using 1024\n");
   EXPECT_EQ(Resolve({"--sync-once", "--sentence", "GPZDA"}).sentence, "$GPZDA") << "a given one needs no default";
+}
+
+TEST_F(HeadlessSettingsTest, APortThroughGpsdSaysTheLineSettingsDoNotApply) {
+  const CRunPortMapping mapping("COM3", "gpsd://localhost:2947");
+  EXPECT_EQ(Resolve({"--sync-once", "--baud", "4800"}).lineParams, "baud=4800 parity=E data=7 stop=2");
+  EXPECT_EQ(m_notes.str(),
+            "Zentrik: COM3 reads the receiver through gpsd (gpsd://localhost:2947); the line settings do not "
+            "apply, gpsd sets up the receiver's line.\n");
+  m_notes.str("");
+  Resolve({"--read-port", "--port", "gpsd://"});
+  EXPECT_EQ(m_notes.str(),
+            "Zentrik: gpsd:// reads the receiver through gpsd; the line settings do not apply, gpsd sets up the "
+            "receiver's line.\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // in a process of its own with the test's private home, settings directory
 // and zone file, and without the right to set the clock.
 #include "tests/cli/program_run.h"
+#include "tests/support/private_gpsd.h"
 #include "tools/nmea-sim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -106,6 +108,45 @@ TEST(ZentrikCommandLine, APortThatCannotBeOpenedIsCodeSix) {
   EXPECT_EQ(run.err,
             "The port /dev/meridane-no-such-port initiation failure!\n"
             "/dev/meridane-no-such-port: no such device\n");
+}
+
+TEST(ZentrikCommandLine, TwoRunsShareOneReceiverThroughGpsd) {
+  nmeasim::SimOptions options;
+  options.baud = 115200;
+  nmeasim::Simulator receiver(options);
+  const PrivateGpsd gpsd(receiver.DevicePath());
+  receiver.Start();
+  const std::string note = "Zentrik: " + gpsd.Address() +
+                           " reads the receiver through gpsd; the line settings do not apply, gpsd sets up the "
+                           "receiver's line.\n";
+
+  const ProgramRun sync = Zentrik({"--sync-once", "--dry-run", "--sentence", "GPZDA", "--port", gpsd.Address()});
+  EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+  EXPECT_NE(sync.out.find("\nLast status:      Synchronization OK.\n"), std::string::npos) << sync.out;
+  EXPECT_NE(sync.out.find("\nBuffer content:   $GPZDA,"), std::string::npos) << sync.out;
+  EXPECT_EQ(sync.err, note);
+
+  // Two captures at once, which a port held by one program cannot give.
+  const auto capture = [&] { return Zentrik({"--read-port", "--buffer-size", "2048", "--port", gpsd.Address()}); };
+  auto first = std::async(std::launch::async, capture);
+  const ProgramRun second = capture();
+  for (const ProgramRun& read : {first.get(), second}) {
+    EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+    EXPECT_NE(read.out.find("========= Bytes Recieved: 2048 =========\r\n"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("\nErrors:           0 %\n"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("$PGZDA detected:  Yes\n"), std::string::npos) << read.out;
+    EXPECT_EQ(read.err, note);
+  }
+}
+
+TEST(ZentrikCommandLine, AGpsdThatDoesNotAnswerIsAPortError) {
+  const std::string port = std::to_string(FreeLocalPort());
+  const std::string address = "gpsd://127.0.0.1:" + port;
+  const ProgramRun run = Zentrik({"--read-port", "--port", address});
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_TRUE(run.err.ends_with("\nThe port " + address + " initiation failure!\ngpsd at 127.0.0.1:" + port +
+                                ": connection refused; is gpsd running there?\n"))
+      << run.err;
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "platform/gpsd_address.h"
+#include "platform/gpsd_stream.h"
+#include "platform/port_names.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct AddressCase {
+  std::string name;
+  std::optional<std::string> hostPort;  // FormatHostPort of the address
+  std::string device;
+};
+
+TEST(ParseGpsdAddress, TakesTheNameFormsAndRefusesEverythingMalformed) {
+  const AddressCase cases[] = {
+      {"gpsd://", "localhost:2947", ""},
+      {"gpsd://127.0.0.1:2947", "127.0.0.1:2947", ""},
+      {"gpsd://pi.local", "pi.local:2947", ""},
+      {"gpsd://gps-1.example.org:65535", "gps-1.example.org:65535", ""},
+      {"gpsd://[::1]:4000", "[::1]:4000", ""},
+      {"gpsd://[fe80::1]", "[fe80::1]:2947", ""},
+      {"gpsd://localhost:2947/dev/ttyUSB0", "localhost:2947", "/dev/ttyUSB0"},
+      {"gpsd:///dev/serial/by-id/usb-u-blox_GNSS-if00", "localhost:2947", "/dev/serial/by-id/usb-u-blox_GNSS-if00"},
+      {"gpsd://localhost:0", std::nullopt, ""},
+      {"gpsd://localhost:65536", std::nullopt, ""},
+      {"gpsd://localhost:02947", std::nullopt, ""},
+      {"gpsd://localhost:+2947", std::nullopt, ""},
+      {"gpsd://localhost:", std::nullopt, ""},
+      {"gpsd://:2947", std::nullopt, ""},
+      {"gpsd://local host", std::nullopt, ""},
+      {"gpsd://-host", std::nullopt, ""},
+      {"gpsd://host.", std::nullopt, ""},
+      {"gpsd://a..b", std::nullopt, ""},
+      {"gpsd://user@host", std::nullopt, ""},
+      {"gpsd://host;rm -rf", std::nullopt, ""},
+      {"gpsd://[::1", std::nullopt, ""},
+      {"gpsd://[::1]x", std::nullopt, ""},
+      {"gpsd://[host]", std::nullopt, ""},
+      {"gpsd://localhost/", std::nullopt, ""},
+      {"gpsd://localhost/dev/tty\"USB0", std::nullopt, ""},
+      {"gpsd://localhost/dev/tty\\USB0", std::nullopt, ""},
+      {"gpsd://localhost/dev/tty USB0", std::nullopt, ""},
+      {"gpsd://localhost/dev/tty\nUSB0", std::nullopt, ""},
+      {"gpsd:/localhost", std::nullopt, ""},
+      {"GPSD://localhost", std::nullopt, ""},
+      {"/dev/ttyUSB0", std::nullopt, ""},
+  };
+  for (const AddressCase& c : cases) {
+    const auto address = ParseGpsdAddress(c.name);
+    ASSERT_EQ(address.has_value(), c.hostPort.has_value()) << c.name;
+    if (!address) continue;
+    EXPECT_EQ(FormatHostPort(*address), *c.hostPort) << c.name;
+    EXPECT_EQ(address->device, c.device) << c.name;
+  }
+}
+
+TEST(ParseGpsdAddress, GpsdNamesOpenAsTheyAreWhetherGivenOrMapped) {
+  const PortMap userMap = [](const std::string& name) -> std::string {
+    return name == "COM1" ? "gpsd://localhost:2947" : "";
+  };
+  EXPECT_EQ(ResolvePortName("COM1", userMap), "gpsd://localhost:2947");
+  // A malformed one too: opening it says what is wrong with it.
+  EXPECT_EQ(ResolvePortName("gpsd://bad host", userMap), "gpsd://bad host");
+}
+
+TEST(GpsdWatchRequest, AsksForRawSentencesOfOneReceiverOrAll) {
+  EXPECT_EQ(GpsdWatchRequest(*ParseGpsdAddress("gpsd://")), "?WATCH={\"enable\":true,\"raw\":1}\n");
+  EXPECT_EQ(GpsdWatchRequest(*ParseGpsdAddress("gpsd://localhost/dev/ttyACM0")),
+            "?WATCH={\"enable\":true,\"raw\":1,\"device\":\"/dev/ttyACM0\"}\n");
+}
+
+TEST(GpsdReplyField, ReadsStringMembersOfGpsdsLines) {
+  const std::string error = R"({"class":"ERROR","message":"No such device as \"/dev/x\""})";
+  EXPECT_EQ(GpsdReplyField(error, "class"), "ERROR");
+  EXPECT_EQ(GpsdReplyField(error, "message"), "No such device as \"/dev/x\"");
+  EXPECT_EQ(GpsdReplyField(error, "release"), std::nullopt);
+  EXPECT_EQ(GpsdReplyField(R"({"class":"VERS)", "class"), std::nullopt);
+}
+
+TEST(GpsdNmeaFilter, KeepsTheReceiversBytesWhereverTheStreamIsCut) {
+  const std::string stream =
+      "{\"class\":\"VERSION\",\"release\":\"3.22\"}\r\n"
+      "$GPZDA,093453.00,16,12,2026,00,00*6C\r\n"
+      "{\"class\":\"DEVICE\",\"path\":\"/dev/pts/1\",\"activated\":0}\r\n"
+      "{\"class\":\"WATCH\",\"enable\":true}\r\n"
+      "$GPRMC,093453.00,A,5232.1040,N,01324.4560,E,0.0,0.0,161226,,,A*56\r\n"
+      "\r\n"
+      "$GPGGA,093454.00,5232.1040,N";
+  const std::string receiver =
+      "$GPZDA,093453.00,16,12,2026,00,00*6C\r\n"
+      "$GPRMC,093453.00,A,5232.1040,N,01324.4560,E,0.0,0.0,161226,,,A*56\r\n"
+      "\r\n"
+      "$GPGGA,093454.00,5232.1040,N";
+  for (std::size_t first = 0; first <= stream.size(); ++first) {
+    for (const std::size_t second : {first, (first + stream.size()) / 2}) {
+      std::string pieces[3] = {stream.substr(0, first), stream.substr(first, second - first), stream.substr(second)};
+      GpsdNmeaFilter filter;
+      std::string kept;
+      for (std::string& piece : pieces) {
+        kept.append(piece.data(), static_cast<std::size_t>(filter.Filter(piece.data(), static_cast<int>(piece.size()))));
+      }
+      ASSERT_EQ(kept, receiver) << "cut at " << first << " and " << second;
+    }
+  }
+}
+
+}  // namespace

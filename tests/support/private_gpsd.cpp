@@ -1,0 +1,118 @@
+#include "tests/support/private_gpsd.h"
+
+#include "platform/gpsd_source.h"
+#include "tests/support/scoped_environment.h"
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where the setup script's package puts it.
+constexpr const char* GPSD_PROGRAM = "/usr/sbin/gpsd";
+
+bool HasEnded(pid_t pid) {
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+}  // namespace
+
+std::uint16_t FreeLocalPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    throw std::runtime_error("no free local port");
+  }
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+PrivateGpsd::PrivateGpsd(const std::string& devicePath) : m_directory(MakeTempDirectory("meridane-gpsd")) {
+  if (access(GPSD_PROGRAM, X_OK) != 0) {
+    throw std::runtime_error(std::string(GPSD_PROGRAM) + " is missing; scripts/setup installs it");
+  }
+  // Another program may take the free port between our look and gpsd's bind.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (TryStart(devicePath)) return;
+  }
+  throw std::runtime_error("gpsd did not start; see " + (m_directory / "gpsd.log").string());
+}
+
+bool PrivateGpsd::TryStart(const std::string& devicePath) {
+  m_port = FreeLocalPort();
+  const std::string port = std::to_string(m_port);
+  const std::string socketPath = (m_directory / "control.sock").string();
+  const std::string logPath = (m_directory / "gpsd.log").string();
+  std::vector<std::string> arguments = {GPSD_PROGRAM, "-N", "-n", "-b", "-S", port, "-F", socketPath};
+  if (!devicePath.empty()) arguments.push_back(devicePath);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  // Nothing of the test's own, such as a simulator's end of a terminal,
+  // stays open in gpsd.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  const int error = posix_spawn(&m_pid, GPSD_PROGRAM, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    m_pid = -1;
+    throw std::runtime_error("gpsd could not be started");
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (HasEnded(m_pid)) {
+      m_pid = -1;
+      return false;
+    }
+    if (GpsdAnswers(Address(), 200ms)) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  Stop();
+  return false;
+}
+
+PrivateGpsd::~PrivateGpsd() {
+  Stop();
+  std::error_code ignored;
+  std::filesystem::remove_all(m_directory, ignored);
+}
+
+std::string PrivateGpsd::Address() const { return "gpsd://127.0.0.1:" + std::to_string(m_port); }
+
+void PrivateGpsd::Stop() {
+  if (m_pid < 0) return;
+  kill(m_pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!HasEnded(m_pid)) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  m_pid = -1;
+}

@@ -1,0 +1,41 @@
+// A real gpsd of the test's own, as users run it beside Meridane: started in
+// the foreground on a free port of 127.0.0.1, with its control socket in a
+// private directory, no system service, and the given device. It never
+// writes to the device (-b), so the simulator hears nothing from it. Ended
+// by its process id, by Stop() or on destruction.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class PrivateGpsd {
+ public:
+  // Starts gpsd on `devicePath`, or with no receiver for "", and waits until
+  // it greets a client. Throws std::runtime_error when gpsd cannot be started
+  // or does not answer.
+  explicit PrivateGpsd(const std::string& devicePath);
+  ~PrivateGpsd();
+  PrivateGpsd(const PrivateGpsd&) = delete;
+  PrivateGpsd& operator=(const PrivateGpsd&) = delete;
+
+  // "gpsd://127.0.0.1:PORT"
+  std::string Address() const;
+  std::uint16_t Port() const { return m_port; }
+
+  // Ends gpsd (SIGTERM, then SIGKILL if it lingers) and waits for it.
+  void Stop();
+
+ private:
+  bool TryStart(const std::string& devicePath);
+
+  std::filesystem::path m_directory;
+  pid_t m_pid = -1;
+  std::uint16_t m_port = 0;
+};
+
+// A port of 127.0.0.1 that nothing listens on at the moment.
+std::uint16_t FreeLocalPort();
