@@ -48,6 +48,9 @@ class CWnd : public CCmdTarget, public CMessageTarget {
   // first NUL; in a multi-line edit CR LF separates the lines.
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
+  // What shows when the mouse rests on the window, enabled or not; "" for
+  // nothing.
+  void SetTipText(const std::string& text);
 
   // The window's title-bar (big) or small icon; both are the same image set.
   void SetIcon(HICON hIcon, BOOL bBigIcon);

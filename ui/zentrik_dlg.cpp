@@ -34,7 +34,7 @@ const CMessageMap& CZentrikDlg::GetMessageMap() const {
       OnBnClicked(IDC_HIDE, &CZentrikDlg::OnHide),
       OnBnClicked(IDC_SYNC_NOW, &CZentrikDlg::OnSyncNow),
       OnBnClicked(IDCANCEL, &CZentrikDlg::OnExit),
-      OnCbnSelChange(IDC_PORT, &CZentrikDlg::OnSelChangeSetting),
+      OnCbnSelChange(IDC_PORT, &CZentrikDlg::OnSelChangePort),
       OnCbnDropDown(IDC_PORT, &CZentrikDlg::OnDropDownPort),
       OnCbnSelChange(IDC_BAUD, &CZentrikDlg::OnSelChangeSetting),
       OnCbnSelChange(IDC_PARITY, &CZentrikDlg::OnSelChangeSetting),

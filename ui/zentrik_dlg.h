@@ -76,6 +76,10 @@ class CZentrikDlg : public CDialog {
   void FillPortList(const std::string& sSelected);
   void OnDropDownPort();
   void OnSelChangeSetting();
+  void OnSelChangePort();
+  // A port that reads the receiver through gpsd has no line of ours to set:
+  // the line boxes are off while it is chosen, and their tip says why.
+  void ShowLineSettingsUse();
   void OnSelChangeTimeCmd();
   void OnIgnoreCheckSum();
   void OnSetNmeaDefaults();

@@ -8,6 +8,7 @@
 #include "nmea/time_sentence_kinds.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
+#include "ui/result_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -111,6 +112,7 @@ void CZentrikDlg::FillControls() {
   m_nZDAType = theOptions.GetZDAType();
   m_bIgnoreCheckSum = theOptions.GetIgnorCheckSumError();
   UpdateData(FALSE);
+  ShowLineSettingsUse();
 
   // One message however many settings were off their lists.
   if (nUnlisted > 0) AfxMessageBox(CInvalidArgException().what(), MB_ICONSTOP);
@@ -160,6 +162,21 @@ void CZentrikDlg::StoreSettings() {
 // The new choice is read from the box by whatever command needs it; it is
 // stored at the next StoreSettings.
 void CZentrikDlg::OnSelChangeSetting() { GetDlgItem(IDC_HIDE)->SetFocus(); }
+
+void CZentrikDlg::OnSelChangePort() {
+  OnSelChangeSetting();
+  ShowLineSettingsUse();
+}
+
+void CZentrikDlg::ShowLineSettingsUse() {
+  const std::string& sPort = m_cbPort.GetSelectedText();
+  const auto sGpsdName = PortGpsdSource(sPort);
+  const std::string sTip = sGpsdName ? GpsdLineSettingsText(sPort, *sGpsdName) : "";
+  for (const int nID : {IDC_BAUD, IDC_PARITY, IDC_DATA, IDC_STOP}) {
+    GetDlgItem(nID)->EnableWindow(sGpsdName ? FALSE : TRUE);
+    GetDlgItem(nID)->SetTipText(sTip);
+  }
+}
 
 void CZentrikDlg::OnSelChangeTimeCmd() {
   UpdateData(TRUE);

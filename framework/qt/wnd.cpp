@@ -72,6 +72,8 @@ BOOL CWnd::SetForegroundWindow() {
   return TRUE;
 }
 
+void CWnd::SetTipText(const std::string& text) { CNativeWindow::Required(*this).setToolTip(ToWindowText(text)); }
+
 void CWnd::SetWindowText(const std::string& text) {
   QWidget& widget = CNativeWindow::Required(*this);
   if (widget.isWindow()) {

@@ -111,8 +111,10 @@ TEST(ZentrikCommandLine, APortThatCannotBeOpenedIsCodeSix) {
 }
 
 TEST(ZentrikCommandLine, TwoRunsShareOneReceiverThroughGpsd) {
+  // At 9600 baud a burst fills about half of its second: the silence after it
+  // stays far below the 1 s that would end a read, however late gpsd relays.
   nmeasim::SimOptions options;
-  options.baud = 115200;
+  options.baud = 9600;
   nmeasim::Simulator receiver(options);
   const PrivateGpsd gpsd(receiver.DevicePath());
   receiver.Start();
@@ -127,12 +129,12 @@ TEST(ZentrikCommandLine, TwoRunsShareOneReceiverThroughGpsd) {
   EXPECT_EQ(sync.err, note);
 
   // Two captures at once, which a port held by one program cannot give.
-  const auto capture = [&] { return Zentrik({"--read-port", "--buffer-size", "2048", "--port", gpsd.Address()}); };
+  const auto capture = [&] { return Zentrik({"--read-port", "--buffer-size", "1024", "--port", gpsd.Address()}); };
   auto first = std::async(std::launch::async, capture);
   const ProgramRun second = capture();
   for (const ProgramRun& read : {first.get(), second}) {
     EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
-    EXPECT_NE(read.out.find("========= Bytes Recieved: 2048 =========\r\n"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("========= Bytes Recieved: 1024 =========\r\n"), std::string::npos) << read.out;
     EXPECT_NE(read.out.find("\nErrors:           0 %\n"), std::string::npos) << read.out;
     EXPECT_NE(read.out.find("$PGZDA detected:  Yes\n"), std::string::npos) << read.out;
     EXPECT_EQ(read.err, note);

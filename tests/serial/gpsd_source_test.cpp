@@ -32,13 +32,15 @@ constexpr SerialTimeouts kPortTimeouts{1000ms, 1000ms, 1000ms, 1000ms, 1000ms};
 // Reads that end only by count, or by Wake() or failure, within any test's time.
 constexpr SerialTimeouts kPatient{30s, 30s, 30s, 30s, 30s};
 
-// A simulated receiver at 38400 baud behind a gpsd of the test's own, with
-// everything the receiver sent recorded.
+// A simulated receiver at 9600 baud behind a gpsd of the test's own, with
+// everything the receiver sent recorded. A burst fills about half of its
+// second, so the silence after it stays far below the 1 s that ends a read,
+// however late gpsd relays on a busy machine.
 class GpsdSourceTest : public ::testing::Test {
  protected:
   void StartReceiver(bool silent = false) {
     nmeasim::SimOptions options;
-    options.baud = 38400;
+    options.baud = 9600;
     options.faults.silent = silent;
     options.observer = [this](const std::string& piece, std::chrono::system_clock::time_point) {
       const std::lock_guard lock(m_sentMutex);
@@ -77,8 +79,8 @@ TEST_F(GpsdSourceTest, ReadsTheReceiversOwnBytesInPiecesByThePortsRule) {
   // Line settings are gpsd's business: any text is taken and changes nothing.
   EXPECT_TRUE(source->Configure(LineParams{}));
 
-  // A burst is some 400 bytes and the gap between bursts below 1 s, so a read
-  // of 1024 bytes ends by its count, in the third burst or so.
+  // A burst is some 450 bytes, so a read of 1024 bytes ends by its count, in
+  // the third burst.
   std::string buffer(1024, '\0');
   const auto before = Clock::now();
   ASSERT_EQ(source->Read(buffer.data(), 1024), 1024);

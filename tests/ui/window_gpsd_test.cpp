@@ -1,0 +1,65 @@
+// The window with COM1 mapped to a real gpsd that shares the simulated
+// receiver, as a user whose receiver gpsd owns sets it up.
+#include "res/resource_ids.h"
+#include "tests/support/private_gpsd.h"
+#include "tests/ui/receiver_window_test.h"
+#include "ui/result_texts.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
+                                   "150624", "", "", "A"});
+
+class WindowGpsdTest : public ReceiverWindowTest {
+ protected:
+  WindowGpsdTest() : m_gpsd(m_receiver.DevicePath()) { MapPort("COM1", m_gpsd.Address()); }
+
+  // gpsd relays once it has made out the receiver's sentences, which may take
+  // it a burst or two: the receiver sends until the window has its result.
+  bool SendUntil(const std::function<bool()>& done, const std::string& sentences) {
+    for (int burst = 0; burst < 20; ++burst) {
+      SendForSync(sentences);
+      if (WaitFor(done, 500ms)) return true;
+    }
+    return false;
+  }
+
+  PrivateGpsd m_gpsd;
+};
+
+TEST_F(WindowGpsdTest, Com1ThroughGpsdSynchronisesCapturesAndTurnsTheLineBoxesOff) {
+  Start();
+  const QString tip = QString::fromStdString(GpsdLineSettingsText("COM1", m_gpsd.Address()));
+  for (const int id : {IDC_BAUD, IDC_PARITY, IDC_DATA, IDC_STOP}) {
+    EXPECT_FALSE(Box(id).isEnabled()) << id;
+    EXPECT_EQ(Box(id).toolTip(), tip) << id;
+  }
+
+  Click(IDC_SYNC_NOW);
+  ASSERT_TRUE(SendUntil([this] { return Text(IDC_STATUS) != "Starting manual syncho."; }, kRmc));
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
+  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:30 ")) << Text(IDC_TIME_AFTER);
+
+  Click(IDC_READ_PORT);
+  ASSERT_TRUE(SendUntil([this] { return Text(IDC_BUFFER).starts_with("========="); }, kRmc));
+  EXPECT_TRUE(Text(IDC_BUFFER).starts_with("========= Bytes Recieved: 1024 =========\r\n")) << Text(IDC_BUFFER);
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+
+  // Another port has a line of its own again.
+  Choose(IDC_PORT, "COM2");
+  for (const int id : {IDC_BAUD, IDC_PARITY, IDC_DATA, IDC_STOP}) {
+    EXPECT_TRUE(Box(id).isEnabled()) << id;
+    EXPECT_EQ(Box(id).toolTip(), "") << id;
+  }
+}
+
+}  // namespace
