@@ -118,6 +118,7 @@ TEST(ZentrikCommandLine, TwoRunsShareOneReceiverThroughGpsd) {
   nmeasim::Simulator receiver(options);
   const PrivateGpsd gpsd(receiver.DevicePath());
   receiver.Start();
+  gpsd.WaitUntilRelaying();
   const std::string note = "Zentrik: " + gpsd.Address() +
                            " reads the receiver through gpsd; the line settings do not apply, gpsd sets up the "
                            "receiver's line.\n";

@@ -49,6 +49,7 @@ class GpsdSourceTest : public ::testing::Test {
     m_receiver = std::make_unique<nmeasim::Simulator>(options);
     m_gpsd = std::make_unique<PrivateGpsd>(m_receiver->DevicePath());
     m_receiver->Start();
+    if (!silent) m_gpsd->WaitUntilRelaying();
   }
 
   std::unique_ptr<SerialDevice> Open(const std::string& name, const SerialTimeouts& timeouts) {
@@ -83,7 +84,7 @@ TEST_F(GpsdSourceTest, ReadsTheReceiversOwnBytesInPiecesByThePortsRule) {
   // the third burst.
   std::string buffer(1024, '\0');
   const auto before = Clock::now();
-  ASSERT_EQ(source->Read(buffer.data(), 1024), 1024);
+  ASSERT_EQ(source->Read(buffer.data(), 1024), 1024) << Sent();
   const auto after = Clock::now();
 
   // Everything read is the receiver's, in order, with no gpsd reply in it.

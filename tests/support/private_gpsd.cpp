@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -101,6 +102,24 @@ PrivateGpsd::~PrivateGpsd() {
 }
 
 std::string PrivateGpsd::Address() const { return "gpsd://127.0.0.1:" + std::to_string(m_port); }
+
+void PrivateGpsd::WaitUntilRelaying() const {
+  std::string failure;
+  const auto source = OpenGpsdSource(Address(), failure);
+  if (!source) throw std::runtime_error(failure);
+  // Two whole sentences, the second one after a pause no longer than a
+  // burst's gap.
+  source->SetTimeouts({1000ms, 1000ms, 1000ms, 1000ms, 1000ms});
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  int lineEnds = 0;
+  char buffer[256];
+  while (lineEnds < 3 && std::chrono::steady_clock::now() < deadline) {
+    const int count = source->Read(buffer, sizeof buffer);
+    if (count < 0) throw std::runtime_error("gpsd stopped relaying");
+    lineEnds = count == 0 ? 0 : lineEnds + static_cast<int>(std::count(buffer, buffer + count, '\n'));
+  }
+  if (lineEnds < 3) throw std::runtime_error("gpsd relays nothing");
+}
 
 void PrivateGpsd::Stop() {
   if (m_pid < 0) return;

@@ -26,6 +26,11 @@ class PrivateGpsd {
   std::string Address() const;
   std::uint16_t Port() const { return m_port; }
 
+  // Waits until gpsd relays the receiver's sentences: until it has made
+  // them out, it may let a second or more go by. Throws std::runtime_error
+  // when nothing comes within 10 s.
+  void WaitUntilRelaying() const;
+
   // Ends gpsd (SIGTERM, then SIGKILL if it lingers) and waits for it.
   void Stop();
 
