@@ -1,6 +1,7 @@
 // The window with COM1 mapped to a real gpsd that shares the simulated
 // receiver, as a user whose receiver gpsd owns sets it up.
 #include "res/resource_ids.h"
+#include "tests/support/after_build.h"
 #include "tests/support/private_gpsd.h"
 #include "tests/ui/receiver_window_test.h"
 #include "ui/result_texts.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
-                                   "150624", "", "", "A"});
+                                   AfterBuild("1506{YY}"), "", "", "A"});
 
 class WindowGpsdTest : public ReceiverWindowTest {
  protected:
