@@ -1,5 +1,26 @@
 #include "serial/port_choices.h"
 
+#include "platform/gpsd_source.h"
 #include "platform/serial_device_list.h"
 
-std::vector<std::string> ListPortChoices() { return ListSerialDevices(); }
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+// Long enough for a gpsd on this computer to greet, short enough that the
+// list opens at once when none runs.
+constexpr std::chrono::milliseconds GPSD_PROBE_LIMIT{200};
+
+}  // namespace
+
+std::string OfferedGpsdName() {
+  const char* name = std::getenv(kOfferedGpsdVariable);
+  return name != nullptr && *name != '\0' ? name : "gpsd://localhost:2947";
+}
+
+std::vector<std::string> ListPortChoices() {
+  std::vector<std::string> choices = ListSerialDevices();
+  if (const std::string gpsd = OfferedGpsdName(); GpsdAnswers(gpsd, GPSD_PROBE_LIMIT)) choices.push_back(gpsd);
+  return choices;
+}

@@ -6,5 +6,13 @@
 #include <vector>
 
 // Each serial device present now, by its path (a name the link opens as it
-// is). Other kinds of port that the link can open add their names here.
+// is), then the offered gpsd name when a gpsd greets there within a fifth of a
+// second. Other kinds of port that the link can open add their names here.
 std::vector<std::string> ListPortChoices();
+
+// The gpsd that the list offers: gpsd://localhost:2947, or the name that the
+// environment variable MERIDANE_GPSD holds (tests point it at a gpsd of their
+// own, or at none).
+std::string OfferedGpsdName();
+
+constexpr const char* kOfferedGpsdVariable = "MERIDANE_GPSD";

@@ -6,6 +6,7 @@
 #include "framework/invalid_arg_exception.h"
 #include "framework/message_box.h"
 #include "nmea/time_sentence_kinds.h"
+#include "platform/gpsd_address.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
 #include "ui/result_texts.h"
@@ -118,9 +119,10 @@ void CZentrikDlg::FillControls() {
   if (nUnlisted > 0) AfxMessageBox(CInvalidArgException().what(), MB_ICONSTOP);
 }
 
-// COM1 to COM16, then the ports present now. A device path that is the
-// setting is listed also while its device is absent (a receiver unplugged),
-// so that the choice is neither lost nor taken for a setting off the list.
+// COM1 to COM16, then the ports present now. A device path or gpsd name that
+// is the setting is listed also while its device is absent (a receiver
+// unplugged, gpsd stopped), so that the choice is neither lost nor taken for a
+// setting off the list.
 void CZentrikDlg::FillPortList(const std::string& sSelected) {
   m_cbPort.ClearValues();
   int nPort = 1;
@@ -131,7 +133,8 @@ void CZentrikDlg::FillPortList(const std::string& sSelected) {
     m_cbPort.SetItemTip(nPort - 1, PortDevicePath(sPort).value_or(""));
   }
   std::vector<std::string> saChoices = ListPortChoices();
-  if (sSelected.starts_with('/') && std::ranges::find(saChoices, sSelected) == saChoices.end()) {
+  const bool bPath = sSelected.starts_with('/') || IsGpsdName(sSelected);
+  if (bPath && std::ranges::find(saChoices, sSelected) == saChoices.end()) {
     saChoices.push_back(sSelected);
   }
   for (const std::string& sChoice : saChoices) m_cbPort.AddValue(nPort++, sChoice);

@@ -104,9 +104,9 @@ PrivateGpsd::~PrivateGpsd() {
 std::string PrivateGpsd::Address() const { return "gpsd://127.0.0.1:" + std::to_string(m_port); }
 
 void PrivateGpsd::WaitUntilRelaying() const {
-  std::string failure;
-  const auto source = OpenGpsdSource(Address(), failure);
-  if (!source) throw std::runtime_error(failure);
+  const SerialOpenResult opened = OpenGpsdSource(Address());
+  if (!opened.device) throw std::runtime_error(opened.failure);
+  SerialDevice* const source = opened.device.get();
   // Two whole sentences, the second one after a pause no longer than a
   // burst's gap.
   source->SetTimeouts({1000ms, 1000ms, 1000ms, 1000ms, 1000ms});

@@ -1,7 +1,8 @@
 // Every test program starts here. It gives the process a home, a settings
 // directory and a zone file of its own in a fresh temporary directory, so no
 // test can read or change the user's settings and files or the system's time
-// zone, and runs widgets offscreen. A test program that starts copies of
+// zone, keeps a gpsd the user runs out of the window's port list, and runs
+// widgets offscreen. A test program that starts copies of
 // itself passes its environment on: the copies keep the parent's directories.
 #include "tests/support/scoped_environment.h"
 
@@ -28,6 +29,9 @@ class PrivateTestHome {
     setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
     setenv("MERIDANE_ZONE_FILE", (m_home / "localtime").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A gpsd the user runs stays out of the window's port list: port 1 of
+    // this computer is never a gpsd.
+    setenv("MERIDANE_GPSD", "gpsd://127.0.0.1:1", 1);
   }
   ~PrivateTestHome() {
     if (m_home.empty()) return;

@@ -1,8 +1,10 @@
 // The window with COM1 mapped to a real gpsd that shares the simulated
 // receiver, as a user whose receiver gpsd owns sets it up.
 #include "res/resource_ids.h"
+#include "serial/port_choices.h"
 #include "tests/support/after_build.h"
 #include "tests/support/private_gpsd.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/ui/receiver_window_test.h"
 #include "ui/result_texts.h"
 
@@ -10,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <optional>
 #include <string>
 
 namespace {
@@ -61,6 +66,31 @@ TEST_F(WindowGpsdTest, Com1ThroughGpsdSynchronisesCapturesAndTurnsTheLineBoxesOf
     EXPECT_TRUE(Box(id).isEnabled()) << id;
     EXPECT_EQ(Box(id).toolTip(), "") << id;
   }
+}
+
+TEST_F(WindowGpsdTest, TheListOffersARunningGpsdAndKeepsItWhileChosen) {
+  const std::optional<std::string> previous = EnvironmentValue(kOfferedGpsdVariable);
+  setenv(kOfferedGpsdVariable, m_gpsd.Address().c_str(), 1);
+  const QString gpsd = QString::fromStdString(m_gpsd.Address());
+  const auto openList = [this] {
+    Box(IDC_PORT).showPopup();
+    Box(IDC_PORT).hidePopup();
+    return Items(IDC_PORT);
+  };
+  Start();
+  EXPECT_EQ(Items(IDC_PORT).back(), gpsd) << "after the devices present";
+  Choose(IDC_PORT, gpsd);
+  EXPECT_FALSE(Box(IDC_BAUD).isEnabled());
+  Click(IDC_HIDE);
+  EXPECT_EQ(Stored("sPort"), m_gpsd.Address());
+
+  m_gpsd.Stop();
+  EXPECT_EQ(openList().back(), gpsd) << "the choice stays listed while gpsd is stopped";
+  EXPECT_EQ(Box(IDC_PORT).currentText(), gpsd);
+  Choose(IDC_PORT, "COM2");
+  EXPECT_FALSE(openList().contains(gpsd));
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+  RestoreEnvironment(kOfferedGpsdVariable, previous);
 }
 
 }  // namespace
