@@ -11,8 +11,10 @@
 void RequestLowLatency(int fd) {
   serial_struct serial{};
   if (ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
-  if ((serial.flags & ASYNC_LOW_LATENCY) != 0) return;
-  serial.flags |= ASYNC_LOW_LATENCY;
+  // The kernel's flag constant is unsigned and the field signed.
+  constexpr int kLowLatency = static_cast<int>(ASYNC_LOW_LATENCY);
+  if ((serial.flags & kLowLatency) != 0) return;
+  serial.flags |= kLowLatency;
   ioctl(fd, TIOCSSERIAL, &serial);
 }
 
