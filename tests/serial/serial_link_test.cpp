@@ -157,7 +157,10 @@ TEST_F(SerialLinkTest, TheFoundSentenceAgesFromTheFirstByteOfItsBurst) {
   const std::chrono::milliseconds age = GetFoundSentenceAge();
   const auto asked = Clock::now();
   EXPECT_GE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asking - burstWritten) - 50ms);
-  EXPECT_LE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asked - burstWritten));
+  // The age is rounded to the nearest millisecond, and back-dating the first
+  // byte by the wire time of its read may place it up to a byte (2 ms at
+  // 4800 baud) before the write.
+  EXPECT_LE(age, std::chrono::ceil<std::chrono::milliseconds>(asked - burstWritten) + 3ms);
   std::this_thread::sleep_for(100ms);
   EXPECT_GE(GetFoundSentenceAge(), age + 100ms);
 
