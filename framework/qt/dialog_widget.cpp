@@ -32,6 +32,18 @@ class CPostedMessageEvent final : public QEvent {
   LPARAM m_lParam;
 };
 
+class CTimerTickEvent final : public QEvent {
+ public:
+  explicit CTimerTickEvent(UINT_PTR nIDEvent) : QEvent(Type()), m_nIDEvent(nIDEvent) {}
+
+  static QEvent::Type Type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+
+  UINT_PTR m_nIDEvent;
+};
+
 WPARAM CommandParam(int id, WORD code) { return MAKEWPARAM(static_cast<WORD>(id), code); }
 
 }  // namespace
@@ -63,6 +75,7 @@ BOOL CDialogWidget::KillTimer(UINT_PTR nIDEvent) {
   if (found == m_timers.end()) return FALSE;
   killTimer(found->second);
   m_timers.erase(found);
+  m_waitingTicks.erase(nIDEvent);
   return TRUE;
 }
 
@@ -85,6 +98,10 @@ void CDialogWidget::setVisible(bool visible) {
 }
 
 bool CDialogWidget::event(QEvent* event) {
+  if (event->type() == CTimerTickEvent::Type()) {
+    DeliverTick(static_cast<const CTimerTickEvent&>(*event).m_nIDEvent);
+    return true;
+  }
   if (event->type() != CPostedMessageEvent::Type()) return QWidget::event(event);
   const auto& posted = static_cast<const CPostedMessageEvent&>(*event);
   Deliver(posted.m_message, posted.m_wParam, posted.m_lParam);
@@ -140,9 +157,21 @@ void CDialogWidget::PressEnter() {
   }
 }
 
+// A tick is queued, not handled inside the toolkit's timer event: the toolkit
+// does not fire a timer again while its own event is being handled, so a
+// message box opened by a tick would stop that timer for as long as the box
+// stays open. Queued, the next ticks are handled in the box's loop. As with
+// window timers, one tick of a timer waits at most; a killed timer's waiting
+// tick is dropped.
 void CDialogWidget::timerEvent(QTimerEvent* event) {
   const auto found = std::ranges::find_if(m_timers, [&](const auto& timer) { return timer.second == event->timerId(); });
-  if (found != m_timers.end()) Deliver(WM_TIMER, found->first, 0);
+  if (found == m_timers.end() || !m_waitingTicks.insert(found->first).second) return;
+  QCoreApplication::postEvent(this, new CTimerTickEvent(found->first));
+}
+
+void CDialogWidget::DeliverTick(UINT_PTR nIDEvent) {
+  if (m_waitingTicks.erase(nIDEvent) == 0 || !m_timers.contains(nIDEvent)) return;
+  Deliver(WM_TIMER, nIDEvent, 0);
 }
 
 // The close box asks the window menu's Close, which by default becomes

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 class CMenu;
 class CWnd;
@@ -53,12 +54,15 @@ class CDialogWidget final : public QWidget {
   bool InThisWindow(const QObject* watched) const;
   bool HandleDialogKey(const QKeyEvent& key);
   void PressEnter();
+  void DeliverTick(UINT_PTR nIDEvent);
 
   CWnd* m_pOwner;
   QPushButton* m_pDefaultButton = nullptr;
   const CMenu* m_pWindowMenu = nullptr;
   // Window timer id to the toolkit's timer id.
   std::map<UINT_PTR, int> m_timers;
+  // Timers whose tick is queued and not yet handled.
+  std::set<UINT_PTR> m_waitingTicks;
   bool m_bVisibilityChosen = false;
   // Where the window's inside was when it was last hidden.
   std::optional<QPoint> m_lastPlace;

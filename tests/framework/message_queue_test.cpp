@@ -1,9 +1,14 @@
 // Messages posted from other threads, timers, and the end of the loop.
+#include "framework/message_box.h"
 #include "framework/wnd.h"
 #include "tests/framework/test_dialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +66,51 @@ TEST(MessageQueueTest, ATimerTicksWithItsIdUntilKilled) {
   const std::size_t ticks = dialog.Seen(WM_TIMER).size();
   QTest::qWait(20);
   EXPECT_EQ(dialog.Seen(WM_TIMER).size(), ticks);
+}
+
+// A dialog whose first tick opens a real message box, as a failed automatic
+// synchronisation does; it counts what it handles while the box is open.
+class CBoxOnFirstTickDialog : public CTestDialog {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (m_bBoxOpen && message == WM_TIMER) ++m_nTicksUnderBox;
+    if (m_bBoxOpen && message == kFirstPosted) ++m_nPostedUnderBox;
+    const LRESULT result = CTestDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_TIMER && !m_bBoxShown) {
+      m_bBoxShown = m_bBoxOpen = true;
+      AfxMessageBox("The port COM1 initiation failure!", MB_ICONSTOP);
+      m_bBoxOpen = false;
+    }
+    return result;
+  }
+
+  bool m_bBoxShown = false;
+  bool m_bBoxOpen = false;
+  int m_nTicksUnderBox = 0;
+  int m_nPostedUnderBox = 0;
+};
+
+TEST(MessageQueueTest, TicksAndPostedMessagesKeepComingWhileATicksMessageBoxIsOpen) {
+  CBoxOnFirstTickDialog dialog;
+  // Stands for the user: closes the box once three more ticks and a posted
+  // message have been handled under it, or after five seconds in any case.
+  QTimer user;
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (!dialog.m_bBoxOpen) return;
+    std::thread([&dialog] { PostMessage(&dialog, kFirstPosted, 0, 0); }).join();
+    QWidget* box = QApplication::activeModalWidget();
+    if (box != nullptr && ((dialog.m_nTicksUnderBox >= 3 && dialog.m_nPostedUnderBox >= 1) || waited.elapsed() > 5000)) {
+      box->close();
+    }
+  });
+  user.start(20);
+  dialog.SetTimer(1, 10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.m_bBoxShown && !dialog.m_bBoxOpen; }, 10000));
+  dialog.KillTimer(1);
+  EXPECT_GE(dialog.m_nTicksUnderBox, 3) << "ticks stopped behind the box";
+  EXPECT_GE(dialog.m_nPostedUnderBox, 1);
 }
 
 TEST(MessageQueueTest, MessagesForADeletedDialogAreDropped) {

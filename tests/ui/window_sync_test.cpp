@@ -1,6 +1,7 @@
 // Synchronisation through the real window: "Sync Now" and the timer start a
 // read of the simulated receiver on COM1, and the result sets the simulated
 // clock and fills the window's fields.
+#include "framework/message_box.h"
 #include "platform/system_clock.h"
 #include "res/resource_ids.h"
 #include "serial/serial_link.h"
@@ -231,6 +232,45 @@ TEST_F(WindowSyncTest, TheTimerSynchronisesWithTheBoxesAsTheyStandWithoutStoring
   ASSERT_TRUE(WaitForResult());
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
   EXPECT_EQ(Stored("sPort"), "COM2");
+}
+
+// A tray program runs unattended: a failed tick's box, open until someone
+// comes, must not stop the ticks after it.
+TEST_F(WindowSyncTest, TicksKeepSynchronisingWhileAFailedTicksBoxIsOpen) {
+  MapPort("COM2", "/nonexistent/meridane-receiver");
+  Store("sPort", "COM2");
+  Start();
+  std::vector<std::string> boxes;
+  std::string statusUnderBox;
+  bool firstBoxOpen = false;
+  // The first box stays open while two more ticks fail as it did, the
+  // receiver comes back and a tick synchronises from it; later boxes are
+  // answered at once.
+  SetMessageBoxHook([&](const std::string& text, UINT) {
+    boxes.push_back(text);
+    if (boxes.size() > 1) return IDOK;
+    firstBoxOpen = true;
+    if (WaitFor([&] { return boxes.size() >= 3; })) {
+      MapPort("COM2", m_receiver.DevicePath());
+      if (WaitFor([this] { return PortIsHeld(); })) {
+        SendForSync(kRmc);
+        if (WaitForResult()) statusUnderBox = Text(IDC_STATUS);
+      }
+    }
+    firstBoxOpen = false;
+    return IDOK;
+  });
+  // The period is a minute at least; the test's timer ticks faster.
+  Dialog().SetTimer(SYNC_TIMER_ID, 100);
+  ASSERT_TRUE(WaitFor([&] { return !boxes.empty() && !firstBoxOpen; }, std::chrono::seconds{40}));
+  Dialog().KillTimer(SYNC_TIMER_ID);
+  ClosePort();
+  SetMessageBoxHook(nullptr);
+
+  ASSERT_GE(boxes.size(), 3U);
+  for (const std::string& text : boxes) EXPECT_EQ(text, "The port COM2 initiation failure!");
+  EXPECT_EQ(statusUnderBox, "Synchronization OK.") << "the receiver back, a tick under the box set the clock";
+  EXPECT_EQ(ClockSettings(), 1U);
 }
 
 TEST_F(WindowSyncTest, ATimerTickDuringACaptureIsRefusedAndItsStartTextStays) {
