@@ -1,5 +1,7 @@
 #include "app/command_line_options.h"
 
+#include "app/startup_switch.h"
+#include "framework/command_line.h"
 #include "nmea/time_sentence_kinds.h"
 #include "nmea/sync_result.h"
 #include "platform/line_params.h"
@@ -25,6 +27,7 @@ class ArgumentCursor {
     return true;
   }
   bool IsOption() const { return m_arguments[m_index].starts_with("--"); }
+  bool IsLast() const { return m_index + 1 == m_arguments.size(); }
   const std::string& Word() const { return m_arguments[m_index]; }
   const std::string& Name() const { return m_name; }
   const std::optional<std::string>& Attached() const { return m_attached; }
@@ -80,33 +83,16 @@ int ZdaMode(const std::string& name, const std::string& value) {
   throw CCommandLineError(name + ": " + Quoted(value) + " is not plain, minus-dst-hour or pc-zone");
 }
 
-int CaptureSize(const std::string& name, const std::string& value) {
-  int size = 0;
-  const char* end = value.data() + value.size();
-  const auto [stop, error] = std::from_chars(value.data(), end, size);
-  if (error != std::errc() || stop != end || size < kMinCaptureSize || size > kMaxCaptureSize) {
-    throw CCommandLineError(name + ": " + Quoted(value) + " is not a number of bytes from " +
-                            std::to_string(kMinCaptureSize) + " to " + std::to_string(kMaxCaptureSize));
-  }
-  return size;
-}
-
-int WholeNumber(const std::string& name, const std::string& value, int lowest, int highest) {
+// A whole decimal number from `least` to `most`; `what` names its unit.
+int WholeNumber(const std::string& name, const std::string& value, int least, int most, const std::string& what) {
   int number = 0;
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
-  if (error != std::errc() || stop != end || number < lowest || number > highest) {
-    throw CCommandLineError(name + ": " + Quoted(value) + " is not a whole number from " + std::to_string(lowest) +
-                            " to " + std::to_string(highest));
+  if (error != std::errc() || stop != end || number < least || number > most) {
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not a number of " + what + " from " +
+                            std::to_string(least) + " to " + std::to_string(most));
   }
   return number;
-}
-
-void SetMode(CommandLineOptions& options, RunMode mode, const std::string& name) {
-  if (options.mode != RunMode::Window && options.mode != mode) {
-    throw CCommandLineError(name + " cannot be combined with another command");
-  }
-  options.mode = mode;
 }
 
 // Options that mean something only to some modes, and the words that go to
@@ -118,6 +104,41 @@ struct Given {
   std::vector<std::string> calibrateOnly;
   std::vector<std::string> words;
 };
+
+// A word that is no "--" option: "-h", a toolkit option for the window (with
+// its value), the window's "StartUp" switch in whatever form its rule takes,
+// or any other word. Other words that begin with '-', and empty ones, are
+// mistakes.
+void TakeWord(ArgumentCursor& cursor, CommandLineOptions& options, Given& given) {
+  const std::string word = cursor.Word();
+  if (word.empty()) throw CCommandLineError("unexpected empty argument");
+  if (word == "-h") {
+    options.mode = RunMode::Help;
+    return;
+  }
+  if (!word.starts_with('-') || (cursor.IsLast() && HasStartUpSwitch(word))) {
+    given.words.push_back(word);
+    return;
+  }
+  switch (AfxToolkitOption(word)) {
+    case ToolkitOption::ValueFollows:
+      given.words.push_back(word);
+      given.words.push_back(cursor.Value());
+      return;
+    case ToolkitOption::WithValue:
+      given.words.push_back(word);
+      return;
+    case ToolkitOption::None:
+      throw CCommandLineError("unknown option " + word + " (Zentrik --help lists them)");
+  }
+}
+
+void SetMode(CommandLineOptions& options, RunMode mode, const std::string& name) {
+  if (options.mode != RunMode::Window && options.mode != mode) {
+    throw CCommandLineError(name + " cannot be combined with another command");
+  }
+  options.mode = mode;
+}
 
 void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
   switch (options.mode) {
@@ -157,7 +178,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
   ArgumentCursor cursor(arguments);
   while (cursor.Next()) {
     if (!cursor.IsOption()) {
-      given.words.push_back(cursor.Word());
+      TakeWord(cursor, options, given);
       continue;
     }
     const std::string name = cursor.Name();
@@ -174,7 +195,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
       cursor.NoValue();
       SetMode(options, RunMode::Calibrate, name);
     } else if (name == "--bursts") {
-      options.bursts = WholeNumber(name, cursor.Value(), 1, kMaxBursts);
+      options.bursts = WholeNumber(name, cursor.Value(), 1, kMaxBursts, "bursts");
       given.calibrateOnly.push_back(name);
     } else if (name == "--store") {
       cursor.NoValue();
@@ -182,7 +203,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
       given.calibrateOnly.push_back(name);
     } else if (name == "--receiver-delay") {
       options.receiverDelay =
-          WholeNumber(name, cursor.Value(), -kMaxReceiverDelayOption, kMaxReceiverDelayOption);
+          WholeNumber(name, cursor.Value(), -kMaxReceiverDelayOption, kMaxReceiverDelayOption, "milliseconds");
       given.syncOnly.push_back(name);
     } else if (name == "--simulate") {
       cursor.NoValue();
@@ -213,13 +234,16 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
       options.zdaMode = ZdaMode(name, cursor.Value());
       given.syncOnly.push_back(name);
     } else if (name == "--buffer-size") {
-      options.bufferSize = CaptureSize(name, cursor.Value());
+      options.bufferSize = WholeNumber(name, cursor.Value(), kMinCaptureSize, kMaxCaptureSize, "bytes");
       given.readOnly.push_back(name);
     } else if (name == "--save") {
       // The file is optional, so it can only be attached: "--save=FILE".
       options.save = true;
       if (cursor.Attached()) options.saveFile = NonEmpty(name, *cursor.Attached());
       given.readOnly.push_back(name);
+    } else if (name == "--timeout") {
+      options.timeoutSeconds = WholeNumber(name, cursor.Value(), kMinTimeout, kMaxTimeout, "seconds");
+      given.commandOnly.push_back(name);
     } else {
       throw CCommandLineError("unknown option " + name + " (Zentrik --help lists them)");
     }
@@ -236,10 +260,11 @@ std::string CommandLineUsage() {
        Zentrik --sync-once [options]
        Zentrik --read-port [options]
        Zentrik --calibrate [options]
-       Zentrik --help
+       Zentrik --help | -h
 
 Without a command Meridane opens its window; with StartUp as the very last
-word it starts hidden in the notification area.
+word it starts hidden in the notification area. The window also takes the
+toolkit's own options, such as -platform NAME or -style NAME.
 
 Commands, run without a window; they print what the window would show:
   --sync-once          read one time sentence from the port and set the clock
@@ -269,6 +294,9 @@ Options; each one left out takes the stored setting:
   --buffer-size BYTES  512 to 8192 (--read-port)
   --save[=FILE]        save the capture to FILE, or to the stored save file
                        (~/Meridane.log) (--read-port)
+  --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
+                       (default: 30 for --sync-once; for --read-port the
+                       capture's time on the line at its baud rate plus 30)
   --simulate           demonstration, with the window too: a simulated
                        receiver is COM1 (for this run only) and the default
                        port, and the clock is simulated
@@ -280,9 +308,13 @@ Exit codes of the commands:
   2  a wrong option or value
   3  System Time set error. Please check user access level.
   4  Synchro OK. Check sum error ignored.
-  5  Synchronization failed., or the capture could not be read, or no
+  5  Synchronization failed., or the capture could not be read: the port
+     failed, or sent nothing (or too little) within the timeout; or no
      burst could be dated, or the clock is no truth to calibrate against
   6  the port could not be opened or configured
   7  the capture could not be saved
+
+Exit code of the window:
+  8  there is no display to show it on
 )";
 }

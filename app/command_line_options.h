@@ -35,6 +35,7 @@ struct CommandLineOptions {
   std::optional<int> receiverDelay;     // ms, for this run in place of the stored one
   int bursts = 20;                      // bursts a calibration measures
   bool store = false;                   // the calibration's result becomes the stored receiver delay
+  std::optional<int> timeoutSeconds;     // kMinTimeout to kMaxTimeout
 };
 
 // The values --receiver-delay and --bursts take.
@@ -44,6 +45,10 @@ constexpr int kMaxBursts = 1000;
 // The capture sizes a monitor read may take.
 constexpr int kMinCaptureSize = 512;
 constexpr int kMaxCaptureSize = 8192;
+
+// The longest a command waits for the port, in seconds.
+constexpr int kMinTimeout = 1;
+constexpr int kMaxTimeout = 86400;
 
 // A command line that cannot be used; what() is one line naming the word at
 // fault.

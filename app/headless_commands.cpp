@@ -12,7 +12,10 @@
 #include "ui/capture_file.h"
 #include "ui/result_texts.h"
 
+#include <chrono>
 #include <iomanip>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -40,6 +43,25 @@ class CConsoleMessageBoxes {
   bool m_bShown = false;
 };
 
+// The queue of the command between its start and the end of its run, for
+// InterruptHeadlessCommand, which posts WM_CLOSE to it.
+std::mutex g_waitingMutex;
+CMessageQueue* g_pWaiting = nullptr;
+
+class CWaitingCommand {
+ public:
+  explicit CWaitingCommand(CMessageQueue& queue) {
+    const std::lock_guard lock(g_waitingMutex);
+    g_pWaiting = &queue;
+  }
+  ~CWaitingCommand() {
+    const std::lock_guard lock(g_waitingMutex);
+    g_pWaiting = nullptr;
+  }
+  CWaitingCommand(const CWaitingCommand&) = delete;
+  CWaitingCommand& operator=(const CWaitingCommand&) = delete;
+};
+
 // A field as the window labels it, on one line.
 void PrintField(std::ostream& out, const std::string& label, const std::string& text) {
   out << std::left << std::setw(18) << label << text << "\n";
@@ -58,6 +80,10 @@ std::string SyncTime() {
   return FormatSyncTime(now);
 }
 
+std::chrono::steady_clock::time_point Deadline(const HeadlessSettings& settings) {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds);
+}
+
 int ExitCodeForResult(int result) {
   switch (result) {
     case SYNC_OK: return EXIT_OK;
@@ -69,22 +95,39 @@ int ExitCodeForResult(int result) {
 
 }  // namespace
 
+bool InterruptHeadlessCommand() {
+  const std::lock_guard lock(g_waitingMutex);
+  if (g_pWaiting == nullptr) return false;
+  g_pWaiting->PostMessage(WM_CLOSE, 0, 0);
+  return true;
+}
+
 int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
   const CConsoleMessageBoxes boxes(err);
   CMessageQueue window;
+  const CWaitingCommand waiting(window);
   CTimeSync timeSync;
   PrintField(out, "Last status:", kManualSyncStartText);
   out.flush();
   timeSync.StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
   if (boxes.Shown()) return EXIT_PORT_ERROR;
 
-  if (window.WaitForMessage() != WM_PORT_SYNC_FOUND) {
+  const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
+  if (message == WM_CLOSE) {
+    ClosePort();
+    return EXIT_FAILED;
+  }
+  if (message != WM_PORT_SYNC_FOUND) {
     const TimeSentenceFault passedOver = GetPassedOverFault();
     ClosePort();
     PrintField(out, "Last status:", SyncFailedText(passedOver));
     PrintField(out, "Synchronized at:", SyncTime());
     PrintField(out, "Time before:", kNoReadingText);
     PrintField(out, "Time after:", kNoReadingText);
+    if (!message) {
+      err << "The port " << settings.port << " sent no " << settings.sentence << " sentence within "
+          << settings.timeoutSeconds << " s.\n";
+    }
     return EXIT_FAILED;
   }
   const int result = timeSync.Synchronize(settings.zdaMode);
@@ -105,14 +148,21 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
   const CConsoleMessageBoxes boxes(err);
   CMessageQueue window;
+  const CWaitingCommand waiting(window);
   PrintBlock(out, "Buffer content:", kPortReadingNotice);
   out.flush();
   StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window);
   if (boxes.Shown()) return EXIT_PORT_ERROR;
 
-  if (window.WaitForMessage() != WM_PORT_MONITOR_DONE) {
+  const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
+  if (message == WM_CLOSE) {
     ClosePort();
-    err << "The port " << settings.port << " could not be read.\n";
+    return EXIT_FAILED;
+  }
+  if (!message) {
+    ClosePort();
+    err << "The port " << settings.port << " sent nothing, or less than " << settings.bufferSize
+        << " bytes, within " << settings.timeoutSeconds << " s.\n";
     return EXIT_FAILED;
   }
   const std::string text = GetReceivedText();
@@ -127,6 +177,16 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   PrintBlock(out, "Detected commands:", kindList);
   PrintField(out, "Errors:", std::to_string(errors) + " %");
   PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected(kindList, text)));
+  // What came before the port failed is shown, but is no capture to keep.
+  if (*message != WM_PORT_MONITOR_DONE) {
+    err << PortFailedText(settings.port) << "\n";
+    return EXIT_FAILED;
+  }
+  // A read may end by its own time limit with nothing: no capture to keep.
+  if (bytesReceived == 0) {
+    err << "The port " << settings.port << " sent nothing.\n";
+    return EXIT_FAILED;
+  }
 
   if (!settings.saveFile) return EXIT_OK;
   if (!SaveCaptureFile(*settings.saveFile, shown)) {

@@ -14,3 +14,9 @@
 
 int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
+
+// Stops the command that is waiting for the port: its read ends, the port is
+// closed, and the command returns EXIT_FAILED without printing a result.
+// False when no command is waiting (and so no port is held). Safe from any
+// thread.
+bool InterruptHeadlessCommand();

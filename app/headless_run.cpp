@@ -7,13 +7,28 @@
 #include "app/options.h"
 #include "app/stand_in_clock.h"
 #include "app/zentrik_app.h"
-
 #include "app/exit_codes.h"
+#include "platform/termination_signals.h"
+
+#include <atomic>
 
 #include <iostream>
 #include <optional>
 
+namespace {
+
+std::atomic<int> g_endingSignal = 0;
+
+}  // namespace
+
 int RunHeadless(const CommandLineOptions& options) {
+  // A signal that asks the program to end stops the command's read and has
+  // the port closed first; without a command waiting no port is held, and the
+  // process ends at once.
+  WatchTerminationSignals([](int signal) {
+    g_endingSignal = signal;
+    if (!InterruptHeadlessCommand()) EndBySignal(signal);
+  });
   theApp.LoadSettings();
   std::optional<CDemonstration> demonstration;
   std::optional<CStandInClock> dryRunClock;
@@ -34,6 +49,10 @@ int RunHeadless(const CommandLineOptions& options) {
       exitCode = RunCalibrate(settings, {options.bursts, options.store, options.simulate}, std::cout, std::cerr);
       break;
     default: break;
+  }
+  if (g_endingSignal != 0) {
+    std::cout.flush();
+    EndBySignal(g_endingSignal);
   }
   if (demonstration) {
     std::cout << "Demonstration: a simulated receiver on " << CDemoReceiver::kPortName

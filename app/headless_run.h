@@ -7,5 +7,7 @@
 // settings, puts the demonstration (--simulate) or a stand-in clock
 // (--dry-run) in place for the run, prints the results on standard output
 // and what went wrong on standard error, and returns the exit code
-// (exit_codes.h). The window's toolkit is not started.
+// (exit_codes.h). The window's toolkit is not started. A signal that asks
+// the program to end (platform/termination_signals.h) stops the read, closes
+// the port and ends the process by that signal.
 int RunHeadless(const CommandLineOptions& options);

@@ -2,7 +2,9 @@
 
 #include "app/demo_receiver.h"
 #include "app/options.h"
+#include "framework/win_app.h"
 #include "nmea/time_sentence_kinds.h"
+#include "platform/line_params.h"
 #include "serial/port_map.h"
 #include "ui/result_texts.h"
 
@@ -28,7 +30,20 @@ int StoredBufferSize(std::ostream& notes) {
 
 }  // namespace
 
+int DefaultCaptureTimeoutSeconds(int bufferSize, const std::string& lineParams) {
+  constexpr std::uint64_t kBitsPerByte = 10;
+  constexpr std::uint32_t kDefaultBaud = 4800;
+  const std::optional<LineParams> params = ParseLineParams(lineParams);
+  const std::uint64_t baud = params && params->baudRate ? *params->baudRate : kDefaultBaud;
+  const std::uint64_t bits = static_cast<std::uint64_t>(bufferSize) * kBitsPerByte;
+  return static_cast<int>((bits + baud - 1) / baud) + kTimeoutMarginSeconds;
+}
+
 HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes) {
+  if (const CWinApp* app = AfxGetApp(); app != nullptr && app->IsProfileReadable() == FALSE) {
+    notes << "Zentrik: the stored settings in " << app->GetProfileLocation()
+          << " cannot be read; what cannot be read takes its default\n";
+  }
   HeadlessSettings settings;
   settings.port = options.port.value_or(options.simulate ? CDemoReceiver::kPortName : theOptions.GetPort());
   settings.lineParams = "baud=" + options.baud.value_or(theOptions.GetBaud()) +
@@ -44,10 +59,13 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
   if (options.mode == RunMode::SyncOnce) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
     settings.zdaMode = options.zdaMode.value_or(theOptions.GetZDAType());
+    settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
   }
   if (options.mode == RunMode::ReadPort) {
     settings.bufferSize = options.bufferSize ? *options.bufferSize : StoredBufferSize(notes);
     if (options.save) settings.saveFile = options.saveFile.value_or(theOptions.GetSaveFile());
+    settings.timeoutSeconds =
+        options.timeoutSeconds.value_or(DefaultCaptureTimeoutSeconds(settings.bufferSize, settings.lineParams));
   }
   return settings;
 }

@@ -15,7 +15,17 @@ struct HeadlessSettings {
   int zdaMode = 0;
   int bufferSize = 0;
   std::optional<std::string> saveFile;  // where the capture goes; none: not saved
+  int timeoutSeconds = 0;               // how long the command waits for the port
 };
+
+// How long a command waits for the port unless --timeout says otherwise: a
+// synchronisation half a minute, which a receiver sending once a second fills
+// many times over; a capture the time its bytes take on the line (ten bits
+// each at the baud rate of `lineParams`, 4800 when it names none) and half a
+// minute more, for receivers that send in bursts.
+constexpr int kSyncTimeoutSeconds = 30;
+constexpr int kTimeoutMarginSeconds = 30;
+int DefaultCaptureTimeoutSeconds(int bufferSize, const std::string& lineParams);
 
 // From `options` over theOptions, which must be loaded. With --simulate the
 // port is the demonstration receiver's unless one is given. A stored sentence
@@ -24,4 +34,5 @@ struct HeadlessSettings {
 // settings go to the serial link as they are, which judges them. A port that
 // reads the receiver through gpsd gets a note that the line settings do not
 // apply.
+// The timeout is the one given or the default above.
 HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes);

@@ -8,9 +8,9 @@ void CMessageQueue::PostMessage(UINT message, WPARAM, LPARAM) {
   m_posted.notify_one();
 }
 
-UINT CMessageQueue::WaitForMessage() {
+std::optional<UINT> CMessageQueue::WaitForMessage(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(m_mutex);
-  m_posted.wait(lock, [this] { return !m_messages.empty(); });
+  if (!m_posted.wait_until(lock, deadline, [this] { return !m_messages.empty(); })) return std::nullopt;
   const UINT message = m_messages.front();
   m_messages.pop_front();
   return message;

@@ -4,17 +4,19 @@
 
 #include "framework/message_target.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 class CMessageQueue final : public CMessageTarget {
  public:
   void PostMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  // Takes the oldest message, waiting for one as long as it takes: the link
-  // posts one message per run that it starts.
-  UINT WaitForMessage();
+  // Takes the oldest message, waiting for one until `deadline`; nullopt when
+  // none came by then.
+  std::optional<UINT> WaitForMessage(std::chrono::steady_clock::time_point deadline);
 
  private:
   std::mutex m_mutex;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 COptions theOptions;
 
@@ -41,7 +42,11 @@ void COptions::Save() {
   app->WriteProfileInt(sSection, "nZDAType", nZDAType);
   app->WriteProfileInt(sSection, "IgnorCheckSumError", IgnorCheckSumError);
   app->WriteProfileInt(sSection, "nReceiverDelay", nReceiverDelay);
-  app->EndProfileWrites();
+  // The window has no message for it; a line on standard error at least
+  // tells where the changes were lost.
+  if (app->EndProfileWrites() == FALSE) {
+    std::cerr << "Zentrik: the settings could not be saved to " << app->GetProfileLocation() << "\n";
+  }
 }
 
 // Meridane.log in the user's home directory: a path on a fixed drive, as on

@@ -8,3 +8,12 @@ std::string GetCommandLineA();
 
 // Taken from main's arguments once, at start.
 void AfxSetCommandLine(int argc, const char* const* argv);
+
+// Whether `word` is one of the toolkit's own start options, which the window
+// takes for itself (such as "-platform offscreen" or "-style=fusion").
+enum class ToolkitOption {
+  None,          // not a toolkit option
+  WithValue,     // complete in itself: a switch, or "-name=value"
+  ValueFollows,  // the next word is its value
+};
+ToolkitOption AfxToolkitOption(const std::string& word);

@@ -73,6 +73,14 @@ class CWinApp : public CCmdTarget {
   // The folder of the executable, however the program was started.
   const std::string& ProgramFolder() const { return m_sProgramFolder; }
 
+  // Where the profile is kept (a settings file, a registry key), for
+  // messages; empty before SetRegistryKey.
+  std::string GetProfileLocation() const;
+  // False when the profile is there but cannot be read, wholly or in part
+  // (no right to it, a folder in its place, text that is not of its form):
+  // reads then fall back to their defaults. A missing profile is readable.
+  BOOL IsProfileReadable() const;
+
  private:
   std::optional<std::string> ReadProfileText(const std::string& section, const std::string& entry) const;
   BOOL WriteProfileText(const std::string& section, const std::string& entry, const std::string& text);

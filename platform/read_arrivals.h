@@ -20,6 +20,9 @@ class ReadArrivals {
   // The moment of the piece that holds `offset`; nullopt past the last one.
   std::optional<TimePoint> At(int offset) const;
 
+  // How many bytes the pieces so far hold.
+  int End() const { return m_pieces.empty() ? 0 : m_pieces.back().end; }
+
  private:
   struct Piece {
     int end;

@@ -43,6 +43,10 @@ class SerialDevice {
   // Wake().
   virtual int Read(char* buffer, int size) = 0;
 
+  // How many bytes the last Read() put into its buffer before it failed; 0
+  // after a read that did not fail.
+  virtual int ReceivedBeforeFailure() const = 0;
+
   // When the byte at `offset` of the last Read()'s buffer came out of the
   // port, on the steady clock: bytes that came out together share a moment.
   // Nullopt for an offset that read did not fill, and after a read that failed.

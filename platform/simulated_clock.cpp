@@ -37,7 +37,7 @@ void CSimulatedClock::GetLocalTime(SYSTEMTIME* local) {
 }
 
 int CSimulatedClock::SetSystemTime(const SYSTEMTIME* utc) {
-  if (m_refuseSetTime || !IsValidSystemTime(*utc)) return 0;
+  if (m_refuseSetTime || !IsSettableSystemTime(*utc)) return 0;
   m_setReading = ToClockMoment(*utc);
   m_setAt = std::chrono::steady_clock::now();
   m_acceptedSettings.push_back(*utc);

@@ -9,5 +9,11 @@
 // second below 60 and the milliseconds below 1000. wDayOfWeek is not examined.
 bool IsValidSystemTime(const SYSTEMTIME& reading);
 
+// True when the system's clock can be set to the UTC reading `utc`: a valid
+// reading within the range the operating system takes
+// (settable_clock_range.h). Both the real clock and the simulated one judge
+// a setting by this.
+bool IsSettableSystemTime(const SYSTEMTIME& utc);
+
 // Days in the month, leap years counted; 0 for a month outside 1 to 12.
 int DaysInMonth(int year, int month);

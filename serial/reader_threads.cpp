@@ -72,14 +72,15 @@ void TakeBack(const Fallback& passed) {
 
 }  // namespace
 
+// A failed read keeps what it received before the port failed.
 int ReadChunk(char* buffer, int size) {
   theLink.bytesReceived = 0;
   const int count = theLink.port->Read(buffer, size);
-  if (count < 0) return 0;
-  theLink.bytesReceived = count;
-  buffer[count] = '\0';
+  const int received = count < 0 ? theLink.port->ReceivedBeforeFailure() : count;
+  theLink.bytesReceived = received;
+  buffer[received] = '\0';
   theLink.receivedText = buffer;
-  return 1;
+  return count < 0 ? 0 : 1;
 }
 
 int SyncReaderThread() {

@@ -42,11 +42,12 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
 // again); the byte count stays. Harmless with no run open.
 void ClosePort();
 
-// The text of the last successful read, up to its first NUL byte.
+// The text of the last read, up to its first NUL byte; after a read that
+// failed (WM_PORT_MONITOR_FAILED), what it received before the port failed.
 const std::string& GetReceivedText();
 
-// The number of bytes of the last read, NUL bytes included; 0 from the start
-// of each read until it succeeds.
+// The number of bytes of the last read, NUL bytes included, a failed read's
+// included; 0 from the start of each read until it ends.
 int GetBytesReceived();
 
 // The sentence the synchronisation run found, without CR LF; empty when none.

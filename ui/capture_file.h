@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Creates the file at `path`, or empties it when it exists, and writes
-// exactly `bytes` into it. False when the file cannot be created or a write
-// fails; what was written before the failure stays in the file.
+// Makes exactly `bytes` the content of the file at `path`, created when
+// missing. A file that was there stays whole when the new one cannot be
+// written (platform/file_replacement.h); a device or FIFO is written in
+// place. False when the file cannot be written.
 bool SaveCaptureFile(const std::string& path, const std::string& bytes);

@@ -68,4 +68,6 @@ std::string GpsdLineSettingsText(const std::string& portName, const std::string&
 
 std::string SavedToFileText(const std::string& path) { return "The data was saved to the file " + path + "."; }
 
+std::string PortFailedText(const std::string& port) { return "The port " + port + " failed during the read."; }
+
 std::string SaveFailedText(const std::string& path) { return "Error of file " + path + " saving!"; }

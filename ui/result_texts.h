@@ -61,6 +61,10 @@ std::string FormatCaptureHeader(int bytesReceived);
 // reads the receiver through gpsd at `gpsdName`: gpsd sets up that line.
 std::string GpsdLineSettingsText(const std::string& portName, const std::string& gpsdName);
 
+// The line under what a capture received before its port failed (a receiver
+// unplugged, a far end closed).
+std::string PortFailedText(const std::string& port);
+
 // The answers to "Save to File" for the file at `path`.
 std::string SavedToFileText(const std::string& path);
 std::string SaveFailedText(const std::string& path);

@@ -65,8 +65,13 @@ LRESULT CZentrikDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PORT_MONITOR_DONE:
       OnMonitorDone();
       break;
-    case WM_PORT_MONITOR_FAILED:
+    case WM_ENDSESSION:
+      // The program is being ended from outside: the port must not stay
+      // held (and marked exclusive). Nothing is saved, as when a session ends.
       ClosePort();
+      return 0;
+    case WM_PORT_MONITOR_FAILED:
+      OnMonitorFailed();
       break;
     case WM_PORT_SYNC_FOUND:
       OnSyncFound();

@@ -98,6 +98,9 @@ class CZentrikDlg : public CDialog {
   // The NMEA monitor.
   void OnReadPort();
   void OnMonitorDone();
+  void OnMonitorFailed();
+  // The received text under its header in the buffer field, analysed.
+  void ShowCapture();
   // Tallies the buffer field into the kinds seen and the error percentage.
   void ScanCapture();
   // The detected-commands list from the kinds seen.
@@ -123,6 +126,8 @@ class CZentrikDlg : public CDialog {
   CDigStrCombo m_cbBuffSize;
   CDigStrCombo m_cbTimeCmd;
   std::string m_sBuffer;
+  // The port the last "Read Port" read.
+  std::string m_sMonitorPort;
   std::string m_sCommands;
   std::string m_sZDADetected = "No";
   // Every sentence kind the monitor has seen since the window was made.

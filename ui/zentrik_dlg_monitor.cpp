@@ -13,7 +13,8 @@
 // share and the ZDA field keep their values until the capture comes.
 void CZentrikDlg::OnReadPort() {
   const std::string sLineParams = FormatLineParams();
-  StartMonitorRead(m_cbPort.GetSelectedText(), sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
+  m_sMonitorPort = m_cbPort.GetSelectedText();
+  StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
   m_sBuffer = kPortReadingNotice;
   UpdateData(FALSE);
 }
@@ -21,13 +22,28 @@ void CZentrikDlg::OnReadPort() {
 // The analysis sees the received text alone; the header goes on top after.
 // The byte count includes whatever followed a NUL, which the text does not.
 void CZentrikDlg::OnMonitorDone() {
+  ShowCapture();
+  UpdateData(FALSE);
+  ClosePort();
+}
+
+// A port that fails during the read (a receiver unplugged) costs nothing it
+// sent before: that part is shown and analysed as a capture, and a line
+// under it tells what happened.
+void CZentrikDlg::OnMonitorFailed() {
+  ShowCapture();
+  if (!m_sBuffer.ends_with('\n')) m_sBuffer += "\r\n";
+  m_sBuffer += PortFailedText(m_sMonitorPort) + "\r\n";
+  UpdateData(FALSE);
+  ClosePort();
+}
+
+void CZentrikDlg::ShowCapture() {
   m_sBuffer = GetReceivedText();
   ScanCapture();
   BuildCommandList();
   m_sZDADetected = ZdaDetectedText(IsZdaDetected());
   m_sBuffer = FormatCaptureHeader(GetBytesReceived()) + m_sBuffer;
-  UpdateData(FALSE);
-  ClosePort();
 }
 
 void CZentrikDlg::ScanCapture() {

@@ -49,6 +49,16 @@ void CWinApp::BeginProfileWrites() {
   if (!m_sRegistryKey.empty()) m_pHeldWrites = std::make_unique<CProfileStore>(m_sRegistryKey, m_sAppName);
 }
 
+std::string CWinApp::GetProfileLocation() const {
+  if (m_sRegistryKey.empty()) return {};
+  return CProfileStore::FilePath(m_sRegistryKey, m_sAppName);
+}
+
+BOOL CWinApp::IsProfileReadable() const {
+  if (m_sRegistryKey.empty()) return TRUE;
+  return CProfileStore(m_sRegistryKey, m_sAppName).Readable() ? TRUE : FALSE;
+}
+
 BOOL CWinApp::EndProfileWrites() {
   if (!m_bHoldingWrites) throw std::logic_error("profile writes were not held back");
   m_bHoldingWrites = false;

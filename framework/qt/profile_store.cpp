@@ -37,6 +37,12 @@ void CProfileStore::Write(const std::string& section, const std::string& entry, 
   m_settings.setValue(Key(section, entry), ProfileValueFromText(text));
 }
 
+bool CProfileStore::Readable() const { return m_settings.status() == QSettings::NoError; }
+
+std::string CProfileStore::FilePath(const std::string& maker, const std::string& application) {
+  return SettingsFilePath(maker, application).toStdString();
+}
+
 bool CProfileStore::Commit() {
   m_settings.sync();
   return m_settings.status() != QSettings::AccessError;

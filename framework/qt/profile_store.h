@@ -28,6 +28,11 @@ class CProfileStore {
   // unparsable when read reports only that, so a later write failure then
   // goes unnoticed: QSettings keeps the first error it meets.
   bool Commit();
+  // False when the file is there but could not be read or parsed.
+  bool Readable() const;
+
+  // The file that holds `application`'s settings.
+  static std::string FilePath(const std::string& maker, const std::string& application);
 
  private:
   QSettings m_settings;

@@ -38,7 +38,7 @@ class CPosixClock : public CClockBackend {
   }
 
   int SetSystemTime(const SYSTEMTIME* utc) override {
-    if (!IsValidSystemTime(*utc)) return 0;
+    if (!IsSettableSystemTime(*utc)) return 0;
     const std::chrono::milliseconds sinceEpoch = ToClockMoment(*utc).time_since_epoch();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
     timespec target{};

@@ -1,6 +1,7 @@
 #include "platform/posix/time_zone_file.h"
 
 #include "platform/posix/time_zone_tz_rule.h"
+#include "platform/posix/write_all.h"
 #include "platform/time_zone_rule.h"
 
 #include <stdlib.h>
@@ -118,17 +119,6 @@ std::string TzifData(const TIME_ZONE_INFORMATION& zone, std::uint64_t timeSize) 
     out += static_cast<char>(standardName.size() + 1);
   }
   return out + designations;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace

@@ -102,6 +102,10 @@ class Win32SerialDevice final : public SerialDevice {
     return m_arrivedCount;
   }
 
+  // A failed overlapped read gives no count of what it had received, so it
+  // delivers nothing.
+  int ReceivedBeforeFailure() const override { return 0; }
+
   std::optional<Clock::time_point> ArrivalTime(int offset) const override {
     if (offset < 0 || offset >= m_arrivedCount) return std::nullopt;
     return m_arrival;

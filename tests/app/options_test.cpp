@@ -15,6 +15,7 @@ namespace {
 using OptionsTest = SettingsTest;
 
 TEST_F(OptionsTest, FirstRunKeepsEveryDefault) {
+  EXPECT_TRUE(m_app->IsProfileReadable()) << "a missing file is no fault";
   COptions options;
   options.Load();
   EXPECT_EQ(OptionsRecord::Of(options), kDefaultRecord);
@@ -109,7 +110,7 @@ TEST_F(OptionsTest, ACorruptFileLoadsNothingAndTheNextSaveMakesItWhole) {
   }
 }
 
-TEST_F(OptionsTest, AStoreThatCannotBeReachedKeepsTheValuesAndShowsNothing) {
+TEST_F(OptionsTest, AStoreThatCannotBeReachedKeepsTheValuesShowsNoBoxAndSaysSoOnStandardError) {
   std::filesystem::create_directories(SettingsFile());  // a directory where the file belongs
   std::vector<std::string> shown;
   SetMessageBoxHook([&shown](const std::string& text, UINT) {
@@ -119,11 +120,15 @@ TEST_F(OptionsTest, AStoreThatCannotBeReachedKeepsTheValuesAndShowsNothing) {
   COptions options;
   kRecordA.ApplyTo(options);
   options.Load();
+  testing::internal::CaptureStderr();
   options.Save();
+  const std::string said = testing::internal::GetCapturedStderr();
   SetMessageBoxHook(nullptr);
 
   EXPECT_EQ(OptionsRecord::Of(options), kRecordA);
   EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(said, "Zentrik: the settings could not be saved to " + SettingsFile().string() + "\n");
+  EXPECT_FALSE(m_app->IsProfileReadable());
   EXPECT_TRUE(std::filesystem::is_directory(SettingsFile()));
   EXPECT_EQ(m_app->WriteProfileInt("Options", "nEvery", 1), FALSE);
 }

@@ -14,8 +14,10 @@ namespace {
 using Words = std::vector<std::string>;
 
 TEST(CommandLineOptions, WindowStartsKeepTheirWordsForTheWindow) {
-  for (const Words& words : {Words{}, Words{"StartUp"}, Words{"/StartUp"}, Words{"startup", "StartUp"},
-                             Words{"-platform", "offscreen"}, Words{"--simulate", "StartUp"}}) {
+  for (const Words& words :
+       {Words{}, Words{"StartUp"}, Words{"/StartUp"}, Words{"startup", "StartUp"}, Words{"-platform", "offscreen"},
+        Words{"-style=fusion", "-reverse", "StartUp"}, Words{"-platform", "offscreen", "-StartUp"},
+        Words{"-xStartUp"}, Words{"--simulate", "StartUp"}}) {
     const CommandLineOptions options = ParseCommandLineOptions(words);
     EXPECT_EQ(options.mode, RunMode::Window) << ::testing::PrintToString(words);
     EXPECT_EQ(options.simulate, !words.empty() && words[0] == "--simulate");
@@ -34,6 +36,7 @@ TEST(CommandLineOptions, SyncOnceTakesItsSettingsInEitherForm) {
   EXPECT_EQ(options.stop, "1.5");
   EXPECT_EQ(options.sentence, "$GPZDA");
   EXPECT_EQ(options.zdaMode, ZDA_MINUS_DST_HOUR);
+  EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--timeout", "86400"}).timeoutSeconds, 86400);
   EXPECT_TRUE(options.dryRun);
   EXPECT_FALSE(options.simulate);
 }
@@ -42,7 +45,7 @@ TEST(CommandLineOptions, LeftOutSettingsStayOpenForTheStoredOnes) {
   const CommandLineOptions options = ParseCommandLineOptions({"--read-port"});
   EXPECT_EQ(options.mode, RunMode::ReadPort);
   EXPECT_FALSE(options.port || options.baud || options.parity || options.data || options.stop ||
-               options.bufferSize || options.save);
+               options.bufferSize || options.save || options.timeoutSeconds);
 }
 
 TEST(CommandLineOptions, ReadPortSavesToTheStoredFileOrTheOneGiven) {
@@ -68,6 +71,8 @@ TEST(CommandLineOptions, CalibrateTakesItsBurstsSentenceAndStore) {
 
 TEST(CommandLineOptions, HelpWinsOverEverythingElse) {
   EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--help", "--buffer-size", "512"}).mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLineOptions({"-h"}).mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLineOptions({"StartUp", "-h"}).mode, RunMode::Help);
 }
 
 TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
@@ -82,10 +87,10 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--sync-once", "--store"}, "--store belongs to --calibrate"},
       {{"--calibrate", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
       {{"--calibrate", "--receiver-delay", "5"}, "--receiver-delay belongs to --sync-once"},
-      {{"--calibrate", "--bursts", "0"}, "--bursts: \"0\" is not a whole number from 1 to 1000"},
+      {{"--calibrate", "--bursts", "0"}, "--bursts: \"0\" is not a number of bursts from 1 to 1000"},
       {{"--calibrate", "--store", "--simulate"}, "--store cannot go with --simulate: the simulated receiver is not yours"},
       {{"--sync-once", "--receiver-delay", "1000"},
-       "--receiver-delay: \"1000\" is not a whole number from -999 to 999"},
+       "--receiver-delay: \"1000\" is not a number of milliseconds from -999 to 999"},
       {{"--dry-run"}, "--dry-run needs --sync-once"},
       {{"--save"}, "--save needs --read-port"},
       {{"--sync-once", "StartUp"}, "unexpected argument \"StartUp\""},
@@ -106,6 +111,16 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--read-port", "--buffer-size", "511"}, "--buffer-size: \"511\" is not a number of bytes from 512 to 8192"},
       {{"--read-port", "--buffer-size", "8193"}, "--buffer-size: \"8193\" is not a number of bytes from 512 to 8192"},
       {{"--read-port", "--buffer-size", "1k"}, "--buffer-size: \"1k\" is not a number of bytes from 512 to 8192"},
+      {{"-x"}, "unknown option -x (Zentrik --help lists them)"},
+      {{"-help"}, "unknown option -help (Zentrik --help lists them)"},
+      {{"-StartUp", "StartUp"}, "unknown option -StartUp (Zentrik --help lists them)"},
+      {{""}, "unexpected empty argument"},
+      {{"StartUp", ""}, "unexpected empty argument"},
+      {{"-platform"}, "-platform needs a value"},
+      {{"--sync-once", "-platform", "offscreen"}, "unexpected argument \"-platform\""},
+      {{"--sync-once", "--timeout", "0"}, "--timeout: \"0\" is not a number of seconds from 1 to 86400"},
+      {{"--read-port", "--timeout=86401"}, "--timeout: \"86401\" is not a number of seconds from 1 to 86400"},
+      {{"--timeout", "30"}, "--timeout needs --sync-once or --read-port"},
   };
   for (const auto& c : cases) {
     try {

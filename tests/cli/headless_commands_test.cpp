@@ -39,6 +39,7 @@ HeadlessSettings OnPort(const std::string& port) {
   settings.lineParams = kLine;
   settings.bufferSize = 512;
   settings.zdaMode = ZDA_PC_ZONE;
+  settings.timeoutSeconds = 20;
   return settings;
 }
 
@@ -193,6 +194,26 @@ TEST_F(HeadlessCommandsTest, AMultiConstellationReceiverSynchronisesWithItsGnKin
   EXPECT_EQ(m_clock.AcceptedSettings().back().wYear, YearAfterBuild());
 }
 
+TEST_F(HeadlessCommandsTest, ASilentReceiverFailsEachCommandAfterItsTimeoutAndFreesThePort) {
+  nmeasim::SimOptions options;
+  options.faults.silent = true;
+  StartReceiver(options);
+  HeadlessSettings settings = SyncSettings("$GPRMC");
+  settings.timeoutSeconds = 1;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(SyncOnce(settings), EXIT_FAILED);
+  EXPECT_EQ(Field(m_out.str(), "Last status:"), "Synchronization failed.");
+  EXPECT_EQ(ReadPort(settings), EXIT_FAILED);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the reads' own limits are minutes long";
+  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " sent no $GPRMC sentence within 1 s.\n" +
+                             "The port " + m_receiver->DevicePath() + " sent nothing, or less than 512 bytes, within 1 s.\n");
+  EXPECT_EQ(m_out.str().find("Bytes Recieved"), std::string::npos) << "no capture is shown";
+  // The stopped runs left the port free.
+  m_err.str("");
+  EXPECT_EQ(ReadPort(settings), EXIT_FAILED);
+  EXPECT_EQ(m_err.str().find("initiation failure"), std::string::npos) << m_err.str();
+}
+
 TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {
   HeadlessSettings settings = OnPort("/dev/meridane-no-such-port");
   settings.sentence = "$GPRMC";
@@ -259,13 +280,26 @@ TEST_F(HeadlessCommandsTest, ACaptureThatCannotBeSavedSaysSo) {
   EXPECT_EQ(m_err.str(), "Error of file /meridane-no-such-folder/capture.log saving!\n");
 }
 
-TEST_F(HeadlessCommandsTest, AReceiverThatGoesAwayFailsTheCapture) {
+TEST_F(HeadlessCommandsTest, AReceiverThatGoesAwayFailsTheCaptureAndShowsWhatItSent) {
+  // Two bursts of a few sentences, far less than the capture, then the
+  // receiver goes.
+  // At 4800 baud each burst fills a good part of its second, so the read
+  // goes on from one to the next.
   nmeasim::SimOptions options;
-  options.faults.silent = true;
-  options.faults.hangUpAfterSeconds = 1;
-  StartReceiver(options);
-  EXPECT_EQ(ReadPort(CaptureSettings()), EXIT_FAILED);
-  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " could not be read.\n");
+  options.kinds = {SentenceKind::RMC, SentenceKind::ZDA};
+  options.faults.hangUpAfterSeconds = 2;
+  m_receiver = std::make_unique<nmeasim::Simulator>(options);
+  m_receiver->Start();
+  HeadlessSettings settings = CaptureSettings();
+  settings.lineParams = "baud=4800 parity=N data=8 stop=1";
+  settings.bufferSize = 8192;
+  EXPECT_EQ(ReadPort(settings), EXIT_FAILED);
+  const std::string out = m_out.str();
+  const auto shownAt = out.find("Buffer content:\n========= Bytes Recieved: ");
+  ASSERT_NE(shownAt, std::string::npos) << out;
+  EXPECT_NE(out.find("$GPZDA,", shownAt), std::string::npos) << out;
+  EXPECT_EQ(Field(out, "$PGZDA detected:"), "Yes");
+  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " failed during the read.\n");
 }
 
 }  // namespace

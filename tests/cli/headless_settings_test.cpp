@@ -69,6 +69,26 @@ TEST_F(HeadlessSettingsTest, GivenSettingsComeFirst) {
   EXPECT_EQ(Resolve({"--read-port", "--save"}).saveFile, theOptions.GetSaveFile());
 }
 
+TEST_F(HeadlessSettingsTest, CommandsWaitForThePortAsLongAsTheTimeoutOrItsDefault) {
+  EXPECT_EQ(Resolve({"--sync-once"}).timeoutSeconds, 30);
+  EXPECT_EQ(Resolve({"--sync-once", "--timeout", "5"}).timeoutSeconds, 5);
+  EXPECT_EQ(Resolve({"--read-port", "--timeout=600"}).timeoutSeconds, 600);
+  // The stored line is 9600 baud: 4096 bytes of ten bits take 4.3 s.
+  EXPECT_EQ(Resolve({"--read-port"}).timeoutSeconds, 5 + 30);
+  const struct {
+    int size;
+    const char* line;
+    int seconds;
+  } cases[] = {
+      {8192, "baud=4800 parity=N data=8 stop=1", 18 + 30},
+      {8192, "baud=48 parity=N data=8 stop=1", 18 + 30},
+      {512, "baud=115200 parity=N data=8 stop=1", 1 + 30},
+      {1024, "baud=300 parity=N data=8 stop=1", 35 + 30},
+      {1024, "baud=fast parity=N data=8 stop=1", 3 + 30},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DefaultCaptureTimeoutSeconds(c.size, c.line), c.seconds) << c.line;
+}
+
 TEST_F(HeadlessSettingsTest, TheDemonstrationReadsItsOwnReceiverUnlessAPortIsGiven) {
   EXPECT_EQ(Resolve({"--sync-once", "--simulate"}).port, "COM1");
   EXPECT_EQ(Resolve({"--read-port", "--simulate", "--port", "COM2"}).port, "COM2");

@@ -48,7 +48,7 @@ std::string TempFile(const char* stem) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      std::chrono::seconds timeout) {
+                      std::chrono::seconds timeout, const std::function<void(int pid)>& whileRunning) {
   const std::string outPath = TempFile("out");
   const std::string errPath = TempFile("err");
   std::vector<std::string> words{program};
@@ -61,6 +61,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   if (pid == 0) ExecWithoutClockRight(argv.data(), outPath.c_str(), errPath.c_str());
 
   ProgramRun run;
+  if (whileRunning) whileRunning(pid);
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -73,6 +74,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (status != -1 && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   run.out = ReadAll(outPath);
   run.err = ReadAll(errPath);
   std::remove(outPath.c_str());

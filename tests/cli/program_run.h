@@ -6,14 +6,19 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 struct ProgramRun {
   int exitCode = -1;  // -1 when the program did not exit by itself in time
+  int signal = 0;     // the signal that ended it, if one did
   std::string out;
   std::string err;
 };
 
+// `whileRunning`, when given, is called with the child's process id once it
+// has started, and may signal it.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      std::chrono::seconds timeout = std::chrono::seconds(30));
+                      std::chrono::seconds timeout = std::chrono::seconds(30),
+                      const std::function<void(int pid)>& whileRunning = {});

@@ -3,17 +3,25 @@
 // and zone file, and without the right to set the clock.
 #include "tests/cli/program_run.h"
 #include "tests/support/private_gpsd.h"
+#include "tests/support/scoped_environment.h"
 #include "tools/nmea-sim/simulator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -40,8 +48,16 @@ TEST(ZentrikCommandLine, HelpListsCommandsOptionsAndExitCodes) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST(ZentrikCommandLine, OneDashHelpIsHelp) {
+  const ProgramRun run = Zentrik({"-h"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, Zentrik({"--help"}).out);
+}
+
 TEST(ZentrikCommandLine, AWrongOptionOrValueIsOneLineAndCodeTwo) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--bogus"},
+                                                    {"-x"},
+                                                    {""},
                                                     {"--read-port", "--buffer-size", "1"},
                                                     {"--port", "COM2", "StartUp"}}) {
     const ProgramRun run = Zentrik(arguments);
@@ -50,6 +66,23 @@ TEST(ZentrikCommandLine, AWrongOptionOrValueIsOneLineAndCodeTwo) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST(ZentrikCommandLine, TheWindowWithoutADisplayIsOneLineAndCodeEight) {
+  const auto platform = EnvironmentValue("QT_QPA_PLATFORM");
+  const auto display = EnvironmentValue("DISPLAY");
+  const auto wayland = EnvironmentValue("WAYLAND_DISPLAY");
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const ProgramRun run = Zentrik({"StartUp"});
+  RestoreEnvironment("QT_QPA_PLATFORM", platform);
+  RestoreEnvironment("DISPLAY", display);
+  RestoreEnvironment("WAYLAND_DISPLAY", wayland);
+
+  EXPECT_EQ(run.exitCode, 8) << run.err;
+  EXPECT_TRUE(run.err.starts_with("Zentrik: no display to show the window on (")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
 
 TEST(ZentrikCommandLine, TheDemonstrationSynchronisesAndCapturesAndStoresNothing) {
@@ -100,6 +133,53 @@ TEST(ZentrikCommandLine, ADryRunReadsTheStoredPortThroughThePortMap) {
   EXPECT_TRUE(EndsWithLine(run.out, "Dry run: a simulated clock; the computer's clock was not changed.")) << run.out;
   EXPECT_EQ(ReadFile(SettingsFile()), settings) << "nothing is stored";
   std::filesystem::remove(SettingsFile());
+}
+
+// Whether the terminal device is marked for exclusive use. Root opens it
+// all the same, which lets the test look.
+bool IsExclusive(const std::string& device) {
+  const int fd = open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int exclusive = 0;
+  const bool known = ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+  close(fd);
+  return known && exclusive != 0;
+}
+
+TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
+  nmeasim::SimOptions options;
+  options.faults.silent = true;
+  nmeasim::Simulator receiver(options);
+  receiver.Start();
+  for (const std::string command : {"--sync-once", "--read-port"}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(command + " " + strsignal(signal));
+      std::vector<std::string> arguments{command, "--port", receiver.DevicePath(), "--timeout", "60"};
+      if (command == "--sync-once") arguments.push_back("--dry-run");
+      bool held = false;
+      const ProgramRun run = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30), [&](int pid) {
+            for (int i = 0; i < 500 && !held; ++i) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              held = IsExclusive(receiver.DevicePath());
+            }
+            kill(pid, signal);
+          });
+      EXPECT_TRUE(held) << "the command held the port";
+      EXPECT_EQ(run.signal, signal) << run.out << run.err;
+      // The simulator keeps its end open, as a receiver's driver would.
+      EXPECT_FALSE(IsExclusive(receiver.DevicePath()));
+    }
+  }
+}
+
+TEST(ZentrikCommandLine, UnreadableSettingsAreNotedAndTheDefaultsUsed) {
+  std::filesystem::create_directories(SettingsFile());  // a folder where the file belongs
+  const ProgramRun run = Zentrik({"--sync-once", "--dry-run", "--port", "/dev/meridane-no-such-port"});
+  std::filesystem::remove(SettingsFile());
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_EQ(run.err, "Zentrik: the stored settings in " + SettingsFile().string() +
+                         " cannot be read; what cannot be read takes its default\n"
+                         "The port /dev/meridane-no-such-port initiation failure!\n");
 }
 
 TEST(ZentrikCommandLine, APortThatCannotBeOpenedIsCodeSix) {

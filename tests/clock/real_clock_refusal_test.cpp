@@ -3,6 +3,7 @@
 // that has given up every capability first and proved it, and that stops
 // before any setting when it cannot prove it.
 #include "nmea/time_sync.h"
+#include "platform/settable_clock_range.h"
 #include "platform/system_clock.h"
 #include "tests/clock/sync_over_line.h"
 #include "tools/nmea-sim/sentence_builder.h"
@@ -15,16 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
 
 struct ChildReport {
-  bool rightDropped = false;
   int result = -1;
   bool textsReplaced = false;
   std::int64_t clockStepMilliseconds = 0;
@@ -68,46 +71,85 @@ std::string RmcSixHoursAway() {
   return framed.substr(0, framed.size() - 2);
 }
 
-[[noreturn]] void SynchronizeWithoutTheRight(int reportPipe) {
-  ChildReport report;
-  DropAllCapabilities();
-  report.rightDropped = EffectiveCapabilities() == 0;
-  if (report.rightDropped) {
-    InstallClockBackend(nullptr);
-    const std::int64_t offsetBefore = RealClockOffset();
-    CSyncOverLine line;
-    CTimeSync timeSync;
-    report.result = line.Synchronize(timeSync, "$GPRMC", RmcSixHoursAway(), ZDA_PLAIN);
-    report.textsReplaced = !timeSync.GetTimeBefore().empty() && !timeSync.GetTimeAfter().empty();
-    report.clockStepMilliseconds = RealClockOffset() - offsetBefore;
+// Runs `body` in a child that has given up every capability and proved it,
+// and returns what it reported; nullopt when the child could not give them
+// up (then `body` did not run) or ended otherwise than by reporting.
+template <typename Report>
+std::optional<Report> RunWithoutTheRight(void (*body)(Report&)) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    DropAllCapabilities();
+    if (EffectiveCapabilities() != 0) _exit(1);
+    Report report{};
+    body(report);
+    _exit(write(pipeEnds[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report) ? 0 : 1);
   }
-  const bool reported = write(reportPipe, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
-  _exit(reported ? 0 : 1);
+  close(pipeEnds[1]);
+  Report report{};
+  const ssize_t received = child < 0 ? 0 : read(pipeEnds[0], &report, sizeof report);
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      received != static_cast<ssize_t>(sizeof report)) {
+    return std::nullopt;
+  }
+  return report;
+}
+
+void SynchronizeOnTheRealClock(ChildReport& report) {
+  InstallClockBackend(nullptr);
+  const std::int64_t offsetBefore = RealClockOffset();
+  CSyncOverLine line;
+  CTimeSync timeSync;
+  report.result = line.Synchronize(timeSync, "$GPRMC", RmcSixHoursAway(), ZDA_PLAIN);
+  report.textsReplaced = !timeSync.GetTimeBefore().empty() && !timeSync.GetTimeAfter().empty();
+  report.clockStepMilliseconds = RealClockOffset() - offsetBefore;
 }
 
 TEST(RealClock, RefusesASynchronisationWithoutTheRightToSetIt) {
-  int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeEnds[0]);
-    SynchronizeWithoutTheRight(pipeEnds[1]);
-  }
-  close(pipeEnds[1]);
-  ChildReport report;
-  const ssize_t received = read(pipeEnds[0], &report, sizeof report);
-  close(pipeEnds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-  ASSERT_EQ(received, static_cast<ssize_t>(sizeof report));
-
-  ASSERT_TRUE(report.rightDropped) << "the child kept a capability and set nothing";
-  EXPECT_EQ(report.result, SYNC_SET_TIME_ERROR);
-  EXPECT_TRUE(report.textsReplaced);
+  const std::optional<ChildReport> report = RunWithoutTheRight(SynchronizeOnTheRealClock);
+  ASSERT_TRUE(report) << "the child kept a capability and set nothing";
+  EXPECT_EQ(report->result, SYNC_SET_TIME_ERROR);
+  EXPECT_TRUE(report->textsReplaced);
   // A step would be six hours; what remains is the clock's ordinary drift.
-  EXPECT_LT(std::llabs(report.clockStepMilliseconds), 1000);
+  EXPECT_LT(std::llabs(report->clockStepMilliseconds), 1000);
+}
+
+// The seconds just outside and just inside the settable range, and the
+// error clock_settime gives for each.
+struct RangeProbes {
+  std::int64_t seconds[4];
+  int errors[4];
+};
+
+RangeProbes Probes() {
+  const SettableClockRange range = SystemSettableClockRange();
+  const std::int64_t latest = std::chrono::floor<std::chrono::seconds>(range.latest.time_since_epoch()).count();
+  const std::int64_t earliest = std::chrono::ceil<std::chrono::seconds>(range.earliest.time_since_epoch()).count();
+  return {{earliest - 1, earliest, latest, latest + 1}, {}};
+}
+
+void ProbeTheRange(RangeProbes& probes) {
+  probes = Probes();
+  for (int i = 0; i < 4; ++i) {
+    const timespec target{static_cast<time_t>(probes.seconds[i]), 0};
+    probes.errors[i] = clock_settime(CLOCK_REALTIME, &target) == 0 ? 0 : errno;
+  }
+}
+
+// Linux judges a setting's range before it asks for the right: a child
+// without the right learns from the error which moments the clock would take
+// (EPERM) and which it refuses whoever asks (EINVAL), and sets nothing.
+TEST(RealClock, TakesExactlyTheSettableRange) {
+  const std::optional<RangeProbes> probes = RunWithoutTheRight(ProbeTheRange);
+  ASSERT_TRUE(probes) << "the child kept a capability and tried nothing";
+  EXPECT_EQ(probes->errors[0], EINVAL) << "a second before the earliest";
+  EXPECT_EQ(probes->errors[1], EPERM) << "the earliest";
+  EXPECT_EQ(probes->errors[2], EPERM) << "the latest";
+  EXPECT_EQ(probes->errors[3], EINVAL) << "a second after the latest";
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 
 #include <QApplication>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -43,6 +47,50 @@ TEST(WinMainTest, RunsInitInstanceThenTheLoopUntilQuitAndReturnsItsCode) {
   EXPECT_EQ(AfxWinMain(4, argv), 7);
   EXPECT_EQ(app.m_sCommandLine, "/opt/meridane/Zentrik -platform offscreen /StartUp");
   EXPECT_FALSE(app.m_bQuitOnLastWindowClosed) << "a hidden last window does not end the program";
+}
+
+}  // namespace
+
+namespace {
+
+// Its main window tells on standard error what it is given at the end of the
+// session; then the process ends.
+class CEndingDialog : public CDialog {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ENDSESSION) std::fprintf(stderr, "WM_ENDSESSION %d\n", static_cast<int>(wParam));
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+class CSignalledApp : public CWinApp {
+ public:
+  explicit CSignalledApp(int signal) : m_signal(signal) {}
+  BOOL InitInstance() override {
+    m_dialog.CreateIndirect(test_dialog::Template());
+    m_pMainWnd = &m_dialog;
+    kill(getpid(), m_signal);
+    return TRUE;
+  }
+
+  int m_signal;
+  CEndingDialog m_dialog;
+};
+
+int RunSignalledApp(int signal) {
+  CSignalledApp app(signal);
+  char program[] = "Zentrik";
+  char option[] = "-platform";
+  char platform[] = "offscreen";
+  char* argv[] = {program, option, platform, nullptr};
+  return AfxWinMain(3, argv);
+}
+
+TEST(WinMainDeathTest, AnEndingSignalEndsTheSessionThenTheProcessBySignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(RunSignalledApp(signal), ::testing::KilledBySignal(signal), "WM_ENDSESSION 1\n") << signal;
+  }
 }
 
 }  // namespace

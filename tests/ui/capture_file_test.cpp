@@ -1,13 +1,19 @@
-// Saving the monitor's text: exactly its bytes, into a new or emptied file.
+// Saving the monitor's text: exactly its bytes, into a new file that takes
+// the old one's place only once it is whole; devices and FIFOs in place.
 #include "ui/capture_file.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -37,6 +43,52 @@ TEST_F(CaptureFileTest, WritesEveryByteAsItIsAndEmptiesAnOlderFile) {
   ASSERT_TRUE(SaveCaptureFile(m_file.string(), ""));
   EXPECT_TRUE(std::filesystem::exists(m_file));
   EXPECT_EQ(std::filesystem::file_size(m_file), 0U);
+}
+
+TEST_F(CaptureFileTest, AFailedSaveLeavesTheOldFileWholeWithItsPermissions) {
+  const std::string old = "========= Bytes Recieved: 6 =========\r\n$GPRMC";
+  std::ofstream(m_file, std::ios::binary) << old;
+  std::filesystem::permissions(m_file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+  // A disk that takes no more than 100 bytes of a file, as a full one does.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool savedLarge = SaveCaptureFile(m_file.string(), std::string(8192, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(savedLarge);
+  EXPECT_EQ(Contents(m_file), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1) << "no temporary file is left";
+
+  ASSERT_TRUE(SaveCaptureFile(m_file.string(), "$GPZDA"));
+  EXPECT_EQ(Contents(m_file), "$GPZDA");
+  EXPECT_EQ(std::filesystem::status(m_file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+}
+
+TEST_F(CaptureFileTest, ALinkIsFollowedAndADeviceOrFifoIsWrittenInPlace) {
+  const std::filesystem::path link = m_dir / "latest.log";
+  std::filesystem::create_symlink(m_file, link);
+  ASSERT_TRUE(SaveCaptureFile(link.string(), "$GPRMC"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Contents(m_file), "$GPRMC");
+
+  EXPECT_TRUE(SaveCaptureFile("/dev/null", "$GPRMC"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  const std::filesystem::path fifo = m_dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = Contents(fifo); });
+  EXPECT_TRUE(SaveCaptureFile(fifo.string(), "$GPZDA"));
+  reader.join();
+  EXPECT_EQ(received, "$GPZDA");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(CaptureFileTest, APathThatCannotBeAFileFails) {

@@ -80,6 +80,15 @@ TEST_F(WindowCloseTest, ExitStoresRemovesTheIconStopsTheReadAndEndsTheWindow) {
   EXPECT_FALSE(PortIsHeld());
 }
 
+TEST_F(WindowCloseTest, TheSessionsEndStopsTheReadAndSavesNothing) {
+  Start();
+  StartWaitingRead();
+  Choose(IDC_PORT, "COM7");
+  Dialog().SendMessage(WM_ENDSESSION, TRUE);
+  EXPECT_FALSE(PortIsHeld());
+  EXPECT_EQ(Stored("sPort"), "<none>");
+}
+
 TEST_F(WindowCloseTest, ExitFromTheTrayMenuWhileHidden) {
   Start(SW_HIDE);
   EXPECT_FALSE(Window().isVisible());
@@ -103,14 +112,6 @@ TEST_F(WindowCloseTest, WithoutATrayHideAndTheCloseBoxMinimise) {
   Window().close();
   EXPECT_TRUE(Window().isVisible());
   EXPECT_TRUE(Window().isMinimized());
-}
-
-TEST_F(WindowCloseTest, AFailedMonitorReadOnlyClosesThePort) {
-  Start();
-  StartWaitingRead();
-  Dialog().SendMessage(WM_PORT_MONITOR_FAILED);
-  EXPECT_FALSE(PortIsHeld());
-  EXPECT_TRUE(Window().isVisible());
 }
 
 }  // namespace

@@ -127,6 +127,28 @@ TEST_F(WindowMonitorTest, SaveToFileWritesTheBufferFieldAndSaysWhere) {
   EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Error of file " + path + " saving!"});
 }
 
+TEST_F(WindowMonitorTest, AReceiverUnpluggedDuringTheReadLeavesWhatItSentAndSaysSo) {
+  // Two bursts at 4800 baud, far less than the capture, then it goes.
+  nmeasim::SimOptions options;
+  options.kinds = {nmeasim::SentenceKind::RMC, nmeasim::SentenceKind::ZDA};
+  options.faults.hangUpAfterSeconds = 2;
+  nmeasim::Simulator unplugged(options);
+  MapPort("COM2", unplugged.DevicePath());
+  Start();
+  Choose(IDC_PORT, "COM2");
+  Choose(IDC_BUFF_SIZE, "8 K bytes");
+  Click(IDC_READ_PORT);
+  unplugged.Start();
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
+
+  const std::string shown = Text(IDC_BUFFER);
+  EXPECT_NE(shown.find("\r\n$GPRMC,"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with("\r\nThe port COM2 failed during the read.\r\n")) << shown;
+  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
+  EXPECT_NE(Text(IDC_COMMANDS).find("$GPZDA"), std::string::npos);
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 // Bytes of no text encoding, lone CR and LF, tabs and other control bytes
 // are shown, read back by an exchange and saved as they came.
 TEST_F(WindowMonitorTest, TheSavedCaptureHoldsTheReceivedBytesAfterAnExchange) {
