@@ -146,6 +146,16 @@ bool IsExclusive(const std::string& device) {
   return known && exclusive != 0;
 }
 
+// Whether process `pid` has `device` open; looked up without opening the
+// device, which the program would take for another program using its port.
+bool HasOpen(int pid, const std::string& device) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (std::filesystem::read_symlink(entry.path(), error) == device) return true;
+  }
+  return false;
+}
+
 TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
   nmeasim::SimOptions options;
   options.faults.silent = true;
@@ -160,11 +170,11 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
       const ProgramRun run = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30), [&](int pid) {
             for (int i = 0; i < 500 && !held; ++i) {
               std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              held = IsExclusive(receiver.DevicePath());
+              held = HasOpen(pid, receiver.DevicePath());
             }
             kill(pid, signal);
           });
-      EXPECT_TRUE(held) << "the command held the port";
+      EXPECT_TRUE(held) << "the command had the port open";
       EXPECT_EQ(run.signal, signal) << run.out << run.err;
       // The simulator keeps its end open, as a receiver's driver would.
       EXPECT_FALSE(IsExclusive(receiver.DevicePath()));
@@ -179,7 +189,8 @@ TEST(ZentrikCommandLine, UnreadableSettingsAreNotedAndTheDefaultsUsed) {
   EXPECT_EQ(run.exitCode, 6);
   EXPECT_EQ(run.err, "Zentrik: the stored settings in " + SettingsFile().string() +
                          " cannot be read; what cannot be read takes its default\n"
-                         "The port /dev/meridane-no-such-port initiation failure!\n");
+                         "The port /dev/meridane-no-such-port initiation failure!\n"
+                         "/dev/meridane-no-such-port: no such device\n");
 }
 
 TEST(ZentrikCommandLine, APortThatCannotBeOpenedIsCodeSix) {
