@@ -46,7 +46,8 @@ std::optional<double> MeasureOnce(const HeadlessSettings& settings, const CBoxes
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
   if (boxes.Shown()) return std::nullopt;
   std::optional<double> delay;
-  const UINT message = window.WaitForMessage();
+  const std::optional<UINT> message =
+      window.WaitForMessage(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
   handOverLatency = GetHandOverLatency();
   if (message == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
     const auto steadyNow = std::chrono::steady_clock::now();

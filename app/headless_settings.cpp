@@ -55,6 +55,8 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
   }
   if (options.mode == RunMode::Calibrate) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
+    // Each burst measured is one synchronisation read, bounded as one.
+    settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
   }
   if (options.mode == RunMode::SyncOnce) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
