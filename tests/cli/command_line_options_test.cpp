@@ -120,7 +120,7 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--sync-once", "-platform", "offscreen"}, "unexpected argument \"-platform\""},
       {{"--sync-once", "--timeout", "0"}, "--timeout: \"0\" is not a number of seconds from 1 to 86400"},
       {{"--read-port", "--timeout=86401"}, "--timeout: \"86401\" is not a number of seconds from 1 to 86400"},
-      {{"--timeout", "30"}, "--timeout needs --sync-once or --read-port"},
+      {{"--timeout", "30"}, "--timeout needs --sync-once, --read-port or --calibrate"},
   };
   for (const auto& c : cases) {
     try {
