@@ -5,7 +5,7 @@
 #pragma once
 
 #include "serial/port_map.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 class CDemoReceiver {
  public:

@@ -1,6 +1,6 @@
 #include "app/demonstration.h"
 
-#include "ui/product_title.h"
+#include "report/product_title.h"
 
 namespace {
 

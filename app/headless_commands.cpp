@@ -9,8 +9,8 @@
 #include "platform/system_clock.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
-#include "ui/capture_file.h"
-#include "ui/result_texts.h"
+#include "report/capture_file.h"
+#include "report/result_texts.h"
 
 #include <chrono>
 #include <iomanip>

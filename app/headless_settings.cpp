@@ -6,7 +6,7 @@
 #include "nmea/time_sentence_kinds.h"
 #include "platform/line_params.h"
 #include "serial/port_map.h"
-#include "ui/result_texts.h"
+#include "report/result_texts.h"
 
 namespace {
 

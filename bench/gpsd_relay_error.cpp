@@ -18,7 +18,7 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "tests/support/private_gpsd.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <pthread.h>
 #include <sched.h>

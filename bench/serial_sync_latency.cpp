@@ -17,7 +17,7 @@
 #include "framework/message_box.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -35,7 +35,7 @@
 #include "platform/system_time_conversion.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <pthread.h>
 #include <sched.h>

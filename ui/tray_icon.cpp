@@ -2,7 +2,7 @@
 
 #include "framework/shell_notify.h"
 #include "res/resource_ids.h"
-#include "ui/product_title.h"
+#include "report/product_title.h"
 
 #include <algorithm>
 #include <cstring>

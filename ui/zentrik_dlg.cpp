@@ -6,7 +6,7 @@
 #include "framework/win_app.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
-#include "ui/product_title.h"
+#include "report/product_title.h"
 #include "ui/tray_icon.h"
 
 #include <algorithm>

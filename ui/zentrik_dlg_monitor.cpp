@@ -6,8 +6,8 @@
 #include "framework/message_box.h"
 #include "nmea/capture_scan.h"
 #include "serial/serial_link.h"
-#include "ui/capture_file.h"
-#include "ui/result_texts.h"
+#include "report/capture_file.h"
+#include "report/result_texts.h"
 
 // The boxes are read as they stand; nothing is stored. The list, the error
 // share and the ZDA field keep their values until the capture comes.

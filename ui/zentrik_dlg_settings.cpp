@@ -9,7 +9,7 @@
 #include "platform/gpsd_address.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
-#include "ui/result_texts.h"
+#include "report/result_texts.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 
 #include "platform/system_clock.h"
 #include "serial/serial_link.h"
-#include "ui/result_texts.h"
+#include "report/result_texts.h"
 
 // What the user set takes effect and is stored before the read starts.
 void CZentrikDlg::OnSyncNow() {

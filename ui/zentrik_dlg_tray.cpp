@@ -8,7 +8,7 @@
 #include "framework/shell_execute.h"
 #include "framework/win_app.h"
 #include "ui/help_file.h"
-#include "ui/product_title.h"
+#include "report/product_title.h"
 
 #include <cstdio>
 #include <filesystem>

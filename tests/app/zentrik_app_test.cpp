@@ -16,7 +16,7 @@
 #include "res/resource_ids.h"
 #include "serial/serial_link.h"
 #include "tests/ui/private_settings_home.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <QCoreApplication>
 #include <QTimer>

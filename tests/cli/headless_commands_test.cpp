@@ -10,8 +10,8 @@
 #include "platform/system_clock.h"
 #include "serial/serial_link.h"
 #include "tests/support/after_build.h"
-#include "tools/nmea-sim/sentence_builder.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/sentence_builder.h"
+#include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tests/cli/program_run.h"
 #include "tests/support/private_gpsd.h"
 #include "tests/support/scoped_environment.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/settable_clock_range.h"
 #include "platform/system_clock.h"
 #include "tests/clock/sync_over_line.h"
-#include "tools/nmea-sim/sentence_builder.h"
+#include "sim/sentence_builder.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>

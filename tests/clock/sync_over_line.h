@@ -5,7 +5,7 @@
 
 #include "framework/message_target.h"
 #include "nmea/time_sync.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -7,7 +7,7 @@
 #include "serial/serial_link.h"
 #include "tests/serial/recording_window.h"
 #include "tests/support/private_gpsd.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 

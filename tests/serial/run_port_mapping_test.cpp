@@ -6,7 +6,7 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "tests/serial/recording_window.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 

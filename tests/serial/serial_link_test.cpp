@@ -6,9 +6,9 @@
 #include "serial/port_messages.h"
 #include "tests/serial/recording_window.h"
 #include "tests/support/after_build.h"
-#include "tools/nmea-sim/replay_file.h"
-#include "tools/nmea-sim/sentence_builder.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/replay_file.h"
+#include "sim/sentence_builder.h"
+#include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "nmea/time_validity.h"
 #include "tests/sim/running_receiver.h"
 #include "tests/sim/sentence_text.h"
-#include "tools/nmea-sim/burst_generator.h"
-#include "tools/nmea-sim/sentence_builder.h"
+#include "sim/burst_generator.h"
+#include "sim/sentence_builder.h"
 
 #include <gtest/gtest.h>
 

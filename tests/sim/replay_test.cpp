@@ -1,5 +1,5 @@
 #include "tests/sim/running_receiver.h"
-#include "tools/nmea-sim/replay_file.h"
+#include "sim/replay_file.h"
 
 #include <gtest/gtest.h>
 

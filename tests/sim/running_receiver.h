@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/sim/far_end.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "platform/serial_device.h"
 #include "serial/serial_link.h"
-#include "tools/nmea-sim/sentence_builder.h"
+#include "sim/sentence_builder.h"
 
 #include <QTest>
 

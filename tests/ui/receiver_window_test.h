@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tests/ui/zentrik_window_test.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <chrono>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "tests/ui/zentrik_window_test.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

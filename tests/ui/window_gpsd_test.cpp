@@ -6,7 +6,7 @@
 #include "tests/support/private_gpsd.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/ui/receiver_window_test.h"
-#include "ui/result_texts.h"
+#include "report/result_texts.h"
 
 #include <QComboBox>
 

@@ -5,7 +5,7 @@
 #include "res/resource_ids.h"
 #include "tests/ui/private_save_file.h"
 #include "tests/ui/receiver_window_test.h"
-#include "tools/nmea-sim/burst_generator.h"
+#include "sim/burst_generator.h"
 
 #include <gtest/gtest.h>
 

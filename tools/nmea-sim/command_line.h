@@ -1,7 +1,7 @@
 // The nmea-sim command's arguments.
 #pragma once
 
-#include "tools/nmea-sim/sim_options.h"
+#include "sim/sim_options.h"
 
 #include <string>
 #include <vector>

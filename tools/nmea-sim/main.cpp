@@ -1,7 +1,7 @@
 // nmea-sim: a simulated GPS receiver on a pseudo-terminal, for trying the
 // program without a receiver. See UsageText() for the options.
 #include "tools/nmea-sim/command_line.h"
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "tools/nmea-sim/pseudo_terminal.h"
+#include "platform/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-
-namespace nmeasim {
 
 namespace {
 
@@ -65,5 +63,3 @@ void PseudoTerminal::HangUp() {
   if (m_master >= 0) close(m_master);
   m_master = -1;
 }
-
-}  // namespace nmeasim

@@ -1,8 +1,8 @@
 // Sending bytes at a serial line's pace.
 #pragma once
 
-#include "tools/nmea-sim/pseudo_terminal.h"
-#include "tools/nmea-sim/sim_options.h"
+#include "platform/pseudo_terminal.h"
+#include "sim/sim_options.h"
 
 #include <chrono>
 #include <stop_token>

@@ -1,4 +1,4 @@
-#include "ui/result_texts.h"
+#include "report/result_texts.h"
 
 #include "nmea/sync_result.h"
 #include "platform/system_time_validation.h"

@@ -2,8 +2,8 @@
 // noFixSeconds bursts, with one after that.
 #pragma once
 
-#include "tools/nmea-sim/sentence_builder.h"
-#include "tools/nmea-sim/sim_options.h"
+#include "sim/sentence_builder.h"
+#include "sim/sim_options.h"
 
 #include <chrono>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/nmea-sim/simulator.h"
+#include "sim/simulator.h"
 
 #include <algorithm>
 #include <random>

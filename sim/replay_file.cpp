@@ -1,4 +1,4 @@
-#include "tools/nmea-sim/replay_file.h"
+#include "sim/replay_file.h"
 
 #include <algorithm>
 #include <cstddef>

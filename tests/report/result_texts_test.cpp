@@ -1,6 +1,6 @@
 // The texts of synchronisation results and their time stamp.
 #include "nmea/sync_result.h"
-#include "ui/result_texts.h"
+#include "report/result_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/nmea-sim/sentence_builder.h"
+#include "sim/sentence_builder.h"
 
 #include <cstddef>
 #include <cstdio>

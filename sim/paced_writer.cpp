@@ -1,4 +1,4 @@
-#include "tools/nmea-sim/paced_writer.h"
+#include "sim/paced_writer.h"
 
 #include <condition_variable>
 #include <cstddef>

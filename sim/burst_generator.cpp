@@ -1,4 +1,4 @@
-#include "tools/nmea-sim/burst_generator.h"
+#include "sim/burst_generator.h"
 
 #include <cstdio>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "ui/capture_file.h"
+#include "report/capture_file.h"
 
 #include "platform/file_replacement.h"
 

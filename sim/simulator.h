@@ -10,11 +10,11 @@
 //   receiver.Start();
 #pragma once
 
-#include "tools/nmea-sim/burst_generator.h"
-#include "tools/nmea-sim/paced_writer.h"
-#include "tools/nmea-sim/pseudo_terminal.h"
-#include "tools/nmea-sim/replay_file.h"
-#include "tools/nmea-sim/sim_options.h"
+#include "sim/burst_generator.h"
+#include "sim/paced_writer.h"
+#include "platform/pseudo_terminal.h"
+#include "sim/replay_file.h"
+#include "sim/sim_options.h"
 
 #include <chrono>
 #include <condition_variable>

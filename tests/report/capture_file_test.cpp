@@ -1,6 +1,6 @@
 // Saving the monitor's text: exactly its bytes, into a new file that takes
 // the old one's place only once it is whole; devices and FIFOs in place.
-#include "ui/capture_file.h"
+#include "report/capture_file.h"
 
 #include <gtest/gtest.h>
 

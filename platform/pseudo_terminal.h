@@ -1,11 +1,9 @@
-// The simulator's end of a pseudo-terminal; programs open the far end
-// (DevicePath) as if it were a receiver's serial port.
+// Our end of a pseudo-terminal pair; programs open the far end (DevicePath)
+// as if it were a serial port with a receiver behind it. POSIX systems only.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-namespace nmeasim {
 
 class PseudoTerminal {
  public:
@@ -33,5 +31,3 @@ class PseudoTerminal {
   int m_master = -1;
   std::string m_devicePath;
 };
-
-}  // namespace nmeasim
