@@ -270,6 +270,7 @@ TEST_F(WindowSyncTest, TicksKeepSynchronisingWhileAFailedTicksBoxIsOpen) {
   ASSERT_GE(boxes.size(), 3U);
   for (const std::string& text : boxes) EXPECT_TRUE(text.starts_with("The port COM2 initiation failure!\n")) << text;
   EXPECT_EQ(statusUnderBox, "Synchronization OK.") << "the receiver back, a tick under the box set the clock";
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.") << "the box's own tick, ending, keeps the result shown";
   EXPECT_EQ(ClockSettings(), 1U);
 }
 
