@@ -1,6 +1,8 @@
 // The requests to end the program that come from outside it: on POSIX the
 // signals SIGINT (Ctrl+C), SIGTERM (kill, the session's end) and SIGHUP (the
-// terminal closed). Without care such a signal ends the process on the spot,
+// terminal closed); on Windows the console's events, Ctrl+C as SIGINT,
+// Ctrl+Break as SIGBREAK, and a closed console, the log-off or the shutdown
+// as SIGTERM. Without care such a signal ends the process on the spot,
 // with the serial port still held and marked exclusive. Watched, it becomes
 // a call on a thread of the program's own, which can close the port in order
 // and then end the process as the signal would have.
