@@ -1,9 +1,9 @@
 #include "app/calibrate_command.h"
 
+#include "app/console_message_boxes.h"
 #include "app/exit_codes.h"
 #include "app/message_queue.h"
 #include "app/options.h"
-#include "framework/message_box.h"
 #include "nmea/receiver_delay.h"
 #include "nmea/time_sync.h"
 #include "platform/clock_sync_status.h"
@@ -18,29 +18,10 @@
 
 namespace {
 
-// A port that cannot be had shows its box once; here it goes to `err`.
-class CBoxesToStream {
- public:
-  explicit CBoxesToStream(std::ostream& err) {
-    SetMessageBoxHook([this, &err](const std::string& text, UINT) {
-      err << text << "\n";
-      m_bShown = true;
-      return IDOK;
-    });
-  }
-  ~CBoxesToStream() { SetMessageBoxHook(nullptr); }
-  CBoxesToStream(const CBoxesToStream&) = delete;
-  CBoxesToStream& operator=(const CBoxesToStream&) = delete;
-  bool Shown() const { return m_bShown; }
-
- private:
-  bool m_bShown = false;
-};
-
 // One synchronisation read: the delay of the found sentence's burst, or
 // nullopt when the read found none or could not date its burst. A port that
 // cannot be had posts nothing, so `boxes` is asked before waiting.
-std::optional<double> MeasureOnce(const HeadlessSettings& settings, const CBoxesToStream& boxes,
+std::optional<double> MeasureOnce(const HeadlessSettings& settings, const CConsoleMessageBoxes& boxes,
                                   std::optional<std::chrono::milliseconds>& handOverLatency) {
   CMessageQueue window;
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
@@ -72,7 +53,7 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
       return EXIT_FAILED;
     }
   }
-  const CBoxesToStream boxes(err);
+  const CConsoleMessageBoxes boxes(err);
   std::vector<double> samples;
   int undated = 0;
   std::optional<std::chrono::milliseconds> handOverLatency;

@@ -1,8 +1,8 @@
 #include "app/headless_commands.h"
 
+#include "app/console_message_boxes.h"
 #include "app/exit_codes.h"
 #include "app/message_queue.h"
-#include "framework/message_box.h"
 #include "nmea/capture_scan.h"
 #include "nmea/sync_result.h"
 #include "nmea/time_sync.h"
@@ -20,28 +20,6 @@
 #include <string>
 
 namespace {
-
-// The serial link tells of a port it cannot open or configure in a message
-// box, and then posts nothing; here the text goes to `err`, and the command
-// learns that no message will come.
-class CConsoleMessageBoxes {
- public:
-  explicit CConsoleMessageBoxes(std::ostream& err) {
-    SetMessageBoxHook([this, &err](const std::string& text, UINT) {
-      err << text << "\n";
-      m_bShown = true;
-      return IDOK;
-    });
-  }
-  ~CConsoleMessageBoxes() { SetMessageBoxHook(nullptr); }
-  CConsoleMessageBoxes(const CConsoleMessageBoxes&) = delete;
-  CConsoleMessageBoxes& operator=(const CConsoleMessageBoxes&) = delete;
-
-  bool Shown() const { return m_bShown; }
-
- private:
-  bool m_bShown = false;
-};
 
 // The queue of the command between its start and the end of its run, for
 // InterruptHeadlessCommand, which posts WM_CLOSE to it.
