@@ -13,6 +13,7 @@
 //           into each burst.
 //
 //   gpsd_relay_error [runs]     (default 30 runs a source at each rate)
+#include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
 #include "serial/port_messages.h"
@@ -20,8 +21,6 @@
 #include "tests/support/private_gpsd.h"
 #include "sim/simulator.h"
 
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,14 +72,9 @@ struct Receiver {
   }
 
   void Start() {
-    sched_param realTime{};
-    realTime.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) != 0) {
+    if (!StartReceiverOnTime(*simulator)) {
       std::fprintf(stderr, "no real-time priority for the simulator: its lateness counts as relay\n");
     }
-    simulator->Start();
-    const sched_param normal{};
-    pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
   }
 
   RmcLog log;

@@ -13,14 +13,13 @@
 // added as the clock setter adds it.
 //
 //   serial_sync_latency [runs]     (default 30 runs at each rate)
+#include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "sim/simulator.h"
 
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -170,23 +169,6 @@ void Report(int baud, const std::vector<Run>& runs) {
               Worst(sentenceTime));
   std::printf("  ... plus the sentence's age  median %8.1f ms   worst %7.1f ms\n", Percentile(aged, 0.5),
               Worst(aged));
-}
-
-// The split takes each byte's time on the wire from its sentence's last byte,
-// one byte time apart, which holds only while the simulator's writer keeps
-// its pace. On a busy machine it sometimes wakes a byte late and hands two
-// bytes over together, and the lateness would count as ours. Its thread
-// inherits real-time priority from this one at Start(); the link's reader,
-// started later, runs at normal priority like the program's. False when the
-// system refuses (without CAP_SYS_NICE).
-bool StartReceiverOnTime(nmeasim::Simulator& receiver) {
-  sched_param realTime{};
-  realTime.sched_priority = sched_get_priority_min(SCHED_FIFO);
-  const bool onTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0;
-  receiver.Start();
-  const sched_param normal{};
-  pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
-  return onTime;
 }
 
 }  // namespace

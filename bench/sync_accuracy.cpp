@@ -28,6 +28,7 @@
 #include "nmea/receiver_delay.h"
 #include "nmea/sync_result.h"
 #include "nmea/time_sync.h"
+#include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
 #include "platform/simulated_clock.h"
@@ -37,8 +38,6 @@
 #include "serial/serial_link.h"
 #include "sim/simulator.h"
 
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -157,16 +156,6 @@ system_clock::time_point SecondNamed(const std::string& sentence, system_clock::
   if (named - near > 12h) return named - days{1};
   if (near - named > 12h) return named + days{1};
   return named;
-}
-
-bool StartReceiverOnTime(nmeasim::Simulator& receiver) {
-  sched_param realTime{};
-  realTime.sched_priority = sched_get_priority_min(SCHED_FIFO);
-  const bool onTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0;
-  receiver.Start();
-  const sched_param normal{};
-  pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
-  return onTime;
 }
 
 struct Figures {
