@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-// The devices present now, each by the path that opens it: first the stable
+// The devices present now, each by the name that opens it. On Windows: the
+// COM ports in the system's serial-port map, in the order of their numbers.
+// On POSIX systems, by device path: first the stable
 // names that the system gives USB serial devices (/dev/serial/by-id/...),
 // which stay the same whichever socket the receiver is plugged into; then,
 // for USB serial devices without such a name, /dev/ttyUSB* and /dev/ttyACM*.

@@ -1,6 +1,7 @@
 // The operating system's backend, for the zone only: its zone file is the
 // process's private one (installed_clock.h). Nothing here sets the clock.
 #include "platform/posix/time_zone_file.h"
+#include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "platform/time_zone_rule.h"
 #include "tests/clock/installed_clock.h"
@@ -90,6 +91,25 @@ TEST(OsClockBackend, ReadsTheZoneFileAgainOnlyWhenItChanges) {
   }
   os.GetTimeZoneInformation(&zone);
   EXPECT_EQ(zone.Bias, -60) << "a zone file written over in place is read again";
+}
+
+// Linux's clock takes 1970 to 2232-04-18 23:47:15.999 (its nanoseconds
+// since 1970 in 63 bits); readings valid by their fields outside that span
+// must not be reported as set by a dry run.
+TEST(OsClockBackend, TheSimulatedClockRefusesTheYearsLinuxCannotSet) {
+  const struct {
+    SYSTEMTIME utc;
+    int accepted;
+  } cases[] = {
+      {Reading(1969, 12, 31, 23, 59, 59), 0}, {Reading(1970, 1, 1, 0, 0, 0), 1},
+      {Reading(2232, 4, 18, 23, 47, 15), 1},  {Reading(2232, 4, 18, 23, 47, 16), 0},
+      {Reading(2263, 1, 1), 0},               {Reading(9999, 12, 31), 0},
+      {Reading(30827, 12, 31), 0},            {Reading(1601, 1, 1), 0},
+  };
+  for (const auto& c : cases) {
+    CSimulatedClock clock(Reading(2024, 7, 1, 10));
+    EXPECT_EQ(clock.SetSystemTime(&c.utc), c.accepted) << Show(c.utc);
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/settable_clock_range.h"
 #include "platform/simulated_clock.h"
 
 #include "tests/clock/readings.h"
@@ -46,21 +47,23 @@ TEST(CSimulatedClock, RefusesWhatTheRealClockRefusesAndWhenToldTo) {
   EXPECT_THROW(CSimulatedClock(Reading(2024, 7, 1), Zone(1500, "W")), std::invalid_argument);
 }
 
-// Readings valid by their fields that Linux cannot set: a dry run must not
-// report them as set.
-TEST(CSimulatedClock, RefusesTheYearsTheSystemsClockCannotTake) {
+// Readings valid by their fields that this system's clock cannot be set to:
+// a dry run must not report them as set.
+TEST(CSimulatedClock, RefusesWhatTheSystemsClockCannotTake) {
+  const SettableClockRange range = SystemSettableClockRange();
   const struct {
-    SYSTEMTIME utc;
+    ClockMoment moment;
     int accepted;
   } cases[] = {
-      {Reading(1969, 12, 31, 23, 59, 59), 0}, {Reading(1970, 1, 1, 0, 0, 0), 1},
-      {Reading(2232, 4, 18, 23, 47, 15), 1},  {Reading(2232, 4, 18, 23, 47, 16), 0},
-      {Reading(2263, 1, 1), 0},               {Reading(9999, 12, 31), 0},
-      {Reading(30827, 12, 31), 0},            {Reading(1601, 1, 1), 0},
+      {range.earliest, 1},
+      {range.latest, 1},
+      {range.earliest - std::chrono::milliseconds{1}, 0},
+      {range.latest + std::chrono::milliseconds{1}, 0},
   };
   for (const auto& c : cases) {
     CSimulatedClock clock(Reading(2024, 7, 1, 10));
-    EXPECT_EQ(clock.SetSystemTime(&c.utc), c.accepted) << Show(c.utc);
+    const SYSTEMTIME utc = ToSystemTime(c.moment);
+    EXPECT_EQ(clock.SetSystemTime(&utc), c.accepted) << Show(utc);
   }
 }
 

@@ -5,10 +5,12 @@
 // sends nothing.
 #include "platform/port_names.h"
 #include "platform/serial_device.h"
+#include "platform/serial_device_list.h"
 #include "tests/win32/running_on_wine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -68,6 +70,18 @@ TEST(OpenSerialDevice, SaysWhyThereIsNoDevice) {
   const SerialOpenResult notSerial = OpenSerialDevice(R"(\\.\NUL)");
   EXPECT_EQ(notSerial.device, nullptr);
   EXPECT_EQ(notSerial.failure, "NUL: not a serial device");
+}
+
+// COM12 (the silent receiver's) lies past the sixteen the window always
+// offers, as USB adapters' ports often do.
+TEST_F(ComPort, ThePortsPresentAreListedInTheOrderOfTheirNumbers) {
+  const std::vector<std::string> ports = ListSerialDevices();
+  const auto talking = std::ranges::find(ports, m_talking);
+  const auto silent = std::ranges::find(ports, m_silent);
+  ASSERT_NE(talking, ports.end()) << m_talking;
+  ASSERT_NE(silent, ports.end()) << m_silent;
+  EXPECT_LT(talking, silent) << m_talking << " comes before " << m_silent << " by number, not by text";
+  for (const std::string& port : ports) EXPECT_TRUE(port.starts_with("COM")) << port;
 }
 
 TEST_F(ComPort, ReadsTheReceiversSentencesWithTheirArrival) {
