@@ -6,6 +6,7 @@
 #include "nmea/capture_scan.h"
 #include "nmea/sync_result.h"
 #include "nmea/time_sync.h"
+#include "platform/clock_right_advice.h"
 #include "platform/system_clock.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
@@ -120,6 +121,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   PrintField(out, "Buffer content:", sentence);
   // No capture was listed in this run, so only the sentence can tell.
   PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected("", sentence)));
+  if (result == SYNC_SET_TIME_ERROR) err << "Zentrik: " << ClockRightAdvice() << "\n";
   return ExitCodeForResult(result);
 }
 

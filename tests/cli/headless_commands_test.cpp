@@ -6,6 +6,7 @@
 #include "app/exit_codes.h"
 #include "app/options.h"
 #include "nmea/sync_result.h"
+#include "platform/clock_right_advice.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "serial/serial_link.h"
@@ -136,7 +137,9 @@ TEST_F(HeadlessCommandsTest, EachSyncResultPrintsTheWindowsTextsAndItsExitCode) 
     EXPECT_EQ(m_clock.AcceptedSettings().size(), c.clockSet ? 1U : 0U);
     EXPECT_EQ(Field(out, "Buffer content:").substr(0, 11), "$GPRMC,1512") << "the sentence that was used";
     EXPECT_EQ(Field(out, "$PGZDA detected:"), "No");
-    EXPECT_EQ(m_err.str(), "");
+    // A refusal says how to get the right on this system.
+    EXPECT_EQ(m_err.str(), c.refuse ? "Zentrik: " + ClockRightAdvice() + "\n" : "");
+    m_err.str("");
   }
 }
 
