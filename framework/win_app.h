@@ -15,13 +15,13 @@
 #pragma once
 
 #include "framework/cmd_target.h"
+#include "framework/profile_store.h"
 #include "framework/win_types.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-class CProfileStore;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -50,10 +50,11 @@ class CWinApp : public CCmdTarget {
 
   void SetRegistryKey(const std::string& maker);
 
-  // The stored number when its text is a whole signed 32-bit decimal integer,
-  // otherwise `defaultValue`.
+  // The stored number: one stored as a number, or a text that is a whole
+  // signed 32-bit decimal integer; otherwise `defaultValue`.
   int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
-  // The stored text byte for byte, otherwise `defaultValue`.
+  // The stored text byte for byte up to its first NUL, otherwise
+  // `defaultValue` (also for a value stored as a number).
   std::string GetProfileString(const std::string& section, const std::string& entry,
                                const std::string& defaultValue);
   BOOL WriteProfileInt(const std::string& section, const std::string& entry, int value);
@@ -82,8 +83,8 @@ class CWinApp : public CCmdTarget {
   BOOL IsProfileReadable() const;
 
  private:
-  std::optional<std::string> ReadProfileText(const std::string& section, const std::string& entry) const;
-  BOOL WriteProfileText(const std::string& section, const std::string& entry, const std::string& text);
+  std::optional<ProfileValue> ReadProfileValue(const std::string& section, const std::string& entry) const;
+  BOOL WriteProfileValue(const std::string& section, const std::string& entry, const ProfileValue& value);
 
   std::string m_sAppName;
   std::string m_sProgramFolder;

@@ -9,6 +9,6 @@
 // standard error and ends the process with AFX_EXIT_NO_DISPLAY. A signal
 // that asks the program to end (platform/termination_signals.h) reaches the
 // main window as WM_ENDSESSION; then the loop ends and the process ends by
-// that signal.
+// that signal. On Windows the session's end sends WM_ENDSESSION itself.
 constexpr int AFX_EXIT_NO_DISPLAY = 8;
 int AfxWinMain(int argc, char** argv);

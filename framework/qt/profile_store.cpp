@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace {
 
 // The XDG base directory rule: only an absolute XDG_CONFIG_HOME counts.
@@ -26,24 +28,32 @@ QString Key(const std::string& section, const std::string& entry) {
 
 }  // namespace
 
-CProfileStore::CProfileStore(const std::string& maker, const std::string& application)
-    : m_settings(SettingsFilePath(maker, application), QSettings::IniFormat) {}
-
-std::optional<std::string> CProfileStore::Read(const std::string& section, const std::string& entry) const {
-  return ProfileTextFromValue(m_settings.value(Key(section, entry)));
-}
-
-void CProfileStore::Write(const std::string& section, const std::string& entry, const std::string& text) {
-  m_settings.setValue(Key(section, entry), ProfileValueFromText(text));
-}
-
-bool CProfileStore::Readable() const { return m_settings.status() == QSettings::NoError; }
-
-std::string CProfileStore::FilePath(const std::string& maker, const std::string& application) {
+std::string ProfileStoreLocation(const std::string& maker, const std::string& application) {
   return SettingsFilePath(maker, application).toStdString();
 }
 
-bool CProfileStore::Commit() {
+std::unique_ptr<CProfileStore> OpenProfileStore(const std::string& maker, const std::string& application) {
+  return std::make_unique<CSettingsFileStore>(maker, application);
+}
+
+CSettingsFileStore::CSettingsFileStore(const std::string& maker, const std::string& application)
+    : m_settings(SettingsFilePath(maker, application), QSettings::IniFormat) {}
+
+std::optional<ProfileValue> CSettingsFileStore::Read(const std::string& section, const std::string& entry) const {
+  std::optional<std::string> text = ProfileTextFromValue(m_settings.value(Key(section, entry)));
+  if (!text) return std::nullopt;
+  return ProfileValue{std::move(*text)};
+}
+
+void CSettingsFileStore::Write(const std::string& section, const std::string& entry, const ProfileValue& value) {
+  const std::string text =
+      std::holds_alternative<std::int32_t>(value) ? std::to_string(std::get<std::int32_t>(value)) : std::get<std::string>(value);
+  m_settings.setValue(Key(section, entry), ProfileValueFromText(text));
+}
+
+bool CSettingsFileStore::Readable() const { return m_settings.status() == QSettings::NoError; }
+
+bool CSettingsFileStore::Commit() {
   m_settings.sync();
   return m_settings.status() != QSettings::AccessError;
 }

@@ -1,6 +1,6 @@
 // One application's settings file, $XDG_CONFIG_HOME/<maker>/<application>.conf
 // (~/.config when XDG_CONFIG_HOME is unset, empty or relative), in INI form
-// with one group per section.
+// with one group per section. Numbers are kept as their decimal text.
 //
 // Writes reach the file together at Commit. QSettings then takes a lock file
 // beside it, merges them into what the file holds at that moment and replaces
@@ -10,29 +10,22 @@
 // read; the next commit rewrites it in good form.
 #pragma once
 
+#include "framework/profile_store.h"
+
 #include <QSettings>
 
-#include <optional>
-#include <string>
-
-class CProfileStore {
+class CSettingsFileStore final : public CProfileStore {
  public:
-  explicit CProfileStore(const std::string& maker, const std::string& application);
-  CProfileStore(const CProfileStore&) = delete;
-  CProfileStore& operator=(const CProfileStore&) = delete;
+  explicit CSettingsFileStore(const std::string& maker, const std::string& application);
 
-  // The stored text, or nothing when it is missing or unreadable.
-  std::optional<std::string> Read(const std::string& section, const std::string& entry) const;
-  void Write(const std::string& section, const std::string& entry, const std::string& text);
+  // Every value that is one text reads as that text.
+  std::optional<ProfileValue> Read(const std::string& section, const std::string& entry) const override;
+  void Write(const std::string& section, const std::string& entry, const ProfileValue& value) override;
   // False when the file could not be written. A file that was already
   // unparsable when read reports only that, so a later write failure then
   // goes unnoticed: QSettings keeps the first error it meets.
-  bool Commit();
-  // False when the file is there but could not be read or parsed.
-  bool Readable() const;
-
-  // The file that holds `application`'s settings.
-  static std::string FilePath(const std::string& maker, const std::string& application);
+  bool Commit() override;
+  bool Readable() const override;
 
  private:
   QSettings m_settings;

@@ -1,7 +1,5 @@
 #include "framework/win_app.h"
 
-#include "framework/qt/profile_store.h"
-
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "framework/win_app.h"
 #include "tests/app/settings_test.h"
+#include "tests/support/profile_text_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -17,44 +18,13 @@ using ProfileTest = SettingsTest;
 
 std::string Key(std::size_t index) { return "value" + std::to_string(index); }
 
-struct TextCase {
-  const char* what;
-  std::string text;
-};
-
 TEST_F(ProfileTest, TextsComeBackFromTheFileByteForByte) {
-  const TextCase cases[] = {
-      {"plain", "COM1"},
-      {"empty", ""},
-      {"comma, which QSettings would read as a list", "a,b"},
-      {"only commas", ",,"},
-      {"quotes", "\"quoted\" and \"half"},
-      {"a lone quote", "\""},
-      {"backslashes and a literal escape", "C:\\Meridane.log \\x41 \\"},
-      {"equals sign", "baud=4800"},
-      {"semicolon", "a;b"},
-      {"leading semicolon", "; not a comment"},
-      {"leading hash", "# not a comment"},
-      {"blanks at both ends", "  COM1  "},
-      {"only blanks", "   "},
-      {"tab, CR and LF", "a\tb\rc\nd"},
-      {"a section header", "[Options]"},
-      {"a leading @ that looks like Qt's own", "@ByteArray(COM1)"},
-      {"two @", "@@"},
-      {"percent escapes", "%41%U00E9"},
-      {"UTF-8", "K\xC3\xBC" "che"},
-      {"a Latin-1 byte", "K\xFC" "che"},
-      {"a high byte before hex digits", "\xE9" "41"},
-      {"a cut UTF-8 sequence", "\xC3"},
-      {"bytes 0x80 and 0xFF", "\x80\xFF"},
-      {"a byte-order mark", "\xEF\xBB\xBF" "COM1"},
-      {"control bytes", "\x01\x1F\x7F"},
-  };
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
+  const std::vector<ProfileTextCase>& cases = ProfileTextCases();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(m_app->WriteProfileString("Options", Key(i), cases[i].text), TRUE) << cases[i].what;
   }
   ReadFromDiskCopy();
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
+  for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(m_app->GetProfileString("Options", Key(i), "<missing>"), cases[i].text) << cases[i].what;
   }
 }

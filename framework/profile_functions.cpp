@@ -1,8 +1,6 @@
-// The application object's profile functions, on the settings file of
-// profile_store.h.
+// The application object's profile functions, on the store that
+// profile_store.h opens for this system.
 #include "framework/win_app.h"
-
-#include "framework/qt/profile_store.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -25,38 +23,42 @@ std::optional<int> ParseNumber(const std::string& text) {
 void CWinApp::SetRegistryKey(const std::string& maker) { m_sRegistryKey = maker; }
 
 int CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) {
-  const std::optional<std::string> text = ReadProfileText(section, entry);
-  if (!text) return defaultValue;
-  return ParseNumber(*text).value_or(defaultValue);
+  const std::optional<ProfileValue> value = ReadProfileValue(section, entry);
+  if (!value) return defaultValue;
+  if (const auto* number = std::get_if<std::int32_t>(&*value)) return *number;
+  return ParseNumber(std::get<std::string>(*value)).value_or(defaultValue);
 }
 
 std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
                                       const std::string& defaultValue) {
-  return ReadProfileText(section, entry).value_or(defaultValue);
+  const std::optional<ProfileValue> value = ReadProfileValue(section, entry);
+  const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  if (text == nullptr) return defaultValue;
+  return text->substr(0, text->find('\0'));
 }
 
 BOOL CWinApp::WriteProfileInt(const std::string& section, const std::string& entry, int value) {
-  return WriteProfileText(section, entry, std::to_string(value));
+  return WriteProfileValue(section, entry, std::int32_t{value});
 }
 
 BOOL CWinApp::WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) {
-  return WriteProfileText(section, entry, value);
+  return WriteProfileValue(section, entry, value);
 }
 
 void CWinApp::BeginProfileWrites() {
   if (m_bHoldingWrites) throw std::logic_error("profile writes are already held back");
   m_bHoldingWrites = true;
-  if (!m_sRegistryKey.empty()) m_pHeldWrites = std::make_unique<CProfileStore>(m_sRegistryKey, m_sAppName);
+  if (!m_sRegistryKey.empty()) m_pHeldWrites = OpenProfileStore(m_sRegistryKey, m_sAppName);
 }
 
 std::string CWinApp::GetProfileLocation() const {
   if (m_sRegistryKey.empty()) return {};
-  return CProfileStore::FilePath(m_sRegistryKey, m_sAppName);
+  return ProfileStoreLocation(m_sRegistryKey, m_sAppName);
 }
 
 BOOL CWinApp::IsProfileReadable() const {
   if (m_sRegistryKey.empty()) return TRUE;
-  return CProfileStore(m_sRegistryKey, m_sAppName).Readable() ? TRUE : FALSE;
+  return OpenProfileStore(m_sRegistryKey, m_sAppName)->Readable() ? TRUE : FALSE;
 }
 
 BOOL CWinApp::EndProfileWrites() {
@@ -68,19 +70,19 @@ BOOL CWinApp::EndProfileWrites() {
   return committed ? TRUE : FALSE;
 }
 
-std::optional<std::string> CWinApp::ReadProfileText(const std::string& section, const std::string& entry) const {
+std::optional<ProfileValue> CWinApp::ReadProfileValue(const std::string& section, const std::string& entry) const {
   if (m_pHeldWrites) return m_pHeldWrites->Read(section, entry);
   if (m_sRegistryKey.empty()) return std::nullopt;
-  return CProfileStore(m_sRegistryKey, m_sAppName).Read(section, entry);
+  return OpenProfileStore(m_sRegistryKey, m_sAppName)->Read(section, entry);
 }
 
-BOOL CWinApp::WriteProfileText(const std::string& section, const std::string& entry, const std::string& text) {
+BOOL CWinApp::WriteProfileValue(const std::string& section, const std::string& entry, const ProfileValue& value) {
   if (m_pHeldWrites) {
-    m_pHeldWrites->Write(section, entry, text);
+    m_pHeldWrites->Write(section, entry, value);
     return TRUE;
   }
   if (m_bHoldingWrites || m_sRegistryKey.empty()) return FALSE;
-  CProfileStore store(m_sRegistryKey, m_sAppName);
-  store.Write(section, entry, text);
-  return store.Commit() ? TRUE : FALSE;
+  const std::unique_ptr<CProfileStore> store = OpenProfileStore(m_sRegistryKey, m_sAppName);
+  store->Write(section, entry, value);
+  return store->Commit() ? TRUE : FALSE;
 }

@@ -1,0 +1,30 @@
+// The Win32 calls of the application object and its message boxes, behind a
+// header free of windows.h: the framework's own types share names with it.
+// Windows and handles appear here as void*.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace win32 {
+
+// The file the program was loaded from.
+std::filesystem::path ExecutablePath();
+
+// Registers the common controls (version 6 where the manifest asks for it).
+void InitCommonControls();
+
+// A modal message box owned by the thread's active window, with `type`'s
+// icon and buttons; returns the button pressed.
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
+
+// Hands the file to the handler Windows has for its kind (ShellExecute's
+// "open"); false when none took it.
+bool OpenWithShell(const std::string& path);
+
+// Gets and dispatches the thread's messages until WM_QUIT; returns its
+// wParam. A key meant for a dialog (Tab, Enter, Esc, arrows) goes to the
+// dialog it happened in.
+int RunMessageLoop();
+
+}  // namespace win32
