@@ -39,7 +39,9 @@ class RegistryProfileTest : public ::testing::Test {
 
 TEST_F(RegistryProfileTest, TheKeyIsNamedAfterMakerExecutableAndSectionAndAFirstReadMakesItEmpty) {
   EXPECT_EQ(m_app->ApplicationName(), "framework_tests");
+  EXPECT_EQ(m_app->GetProfileLocation(), "HKEY_CURRENT_USER\\" + MakerKey() + "\\framework_tests");
   EXPECT_FALSE(RegistryKeyExists(MakerKey()));
+  EXPECT_EQ(m_app->IsProfileReadable(), TRUE) << "a missing key is no fault";
   EXPECT_EQ(m_app->GetProfileInt("Options", "nEvery", 60), 60);
   EXPECT_EQ(m_app->GetProfileString("Options", "sPort", "COM1"), "COM1");
   EXPECT_TRUE(RegistryKeyExists(SectionKey()));
