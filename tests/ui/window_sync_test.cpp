@@ -257,6 +257,9 @@ TEST_F(WindowSyncTest, TicksKeepSynchronisingWhileAFailedTicksBoxIsOpen) {
         if (WaitForResult()) statusUnderBox = Text(IDC_STATUS);
       }
     }
+    // No tick after this one: what the box's own tick leaves on screen when
+    // it ends is what the test looks at.
+    Dialog().KillTimer(SYNC_TIMER_ID);
     firstBoxOpen = false;
     return IDOK;
   });
