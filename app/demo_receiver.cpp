@@ -1,5 +1,5 @@
 #include "app/demo_receiver.h"
 
-CDemoReceiver::CDemoReceiver() : m_receiver(nmeasim::SimOptions{}), m_mapping(kPortName, m_receiver.DevicePath()) {
-  m_receiver.Start();
-}
+CDemoReceiver::CDemoReceiver()
+    : m_port(nmeasim::SimOptions{}, kDeviceName),
+      m_mapping(kPortName, kDeviceName, [this] { return m_port.Open(); }) {}

@@ -24,7 +24,8 @@ void ShowInitiationFailure(const std::string& portName, const std::string& failu
   AfxMessageBox("The port " + portName + " initiation failure!\n" + failure, MB_OK);
 }
 
-SerialOpenResult OpenDevice(const std::string& devicePath) {
+SerialOpenResult OpenDevice(const std::string& portName, const std::string& devicePath) {
+  if (auto inProcess = OpenRunPortDevice(portName)) return std::move(*inProcess);
   return IsGpsdName(devicePath) ? OpenGpsdSource(devicePath) : OpenSerialDevice(devicePath);
 }
 
@@ -33,7 +34,7 @@ SerialOpenResult OpenDevice(const std::string& devicePath) {
 int OpenPort(const std::string& portName, const std::string& lineParams) {
   const auto devicePath = PortDevicePath(portName);
   SerialOpenResult opened =
-      devicePath ? OpenDevice(*devicePath) : SerialOpenResult{nullptr, portName + ": no device has this name"};
+      devicePath ? OpenDevice(portName, *devicePath) : SerialOpenResult{nullptr, portName + ": no device has this name"};
   if (!opened.device) {
     ShowInitiationFailure(portName, opened.failure);
     return 0;

@@ -10,14 +10,19 @@
 
 namespace {
 
-std::map<std::string, std::string>& RunMappings() {
-  static std::map<std::string, std::string> mappings;
+struct RunMapping {
+  std::string devicePath;
+  CRunPortMapping::Opener open;
+};
+
+std::map<std::string, RunMapping>& RunMappings() {
+  static std::map<std::string, RunMapping> mappings;
   return mappings;
 }
 
 std::string MappedDevice(const std::string& portName) {
   const auto& mappings = RunMappings();
-  if (const auto found = mappings.find(portName); found != mappings.end()) return found->second;
+  if (const auto found = mappings.find(portName); found != mappings.end()) return found->second.devicePath;
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return {};
   return app->GetProfileString("Ports", portName, "");
@@ -35,8 +40,16 @@ std::optional<std::string> PortGpsdSource(const std::string& portName) {
   return devicePath;
 }
 
-CRunPortMapping::CRunPortMapping(std::string portName, std::string devicePath) : m_portName(std::move(portName)) {
-  if (!RunMappings().emplace(m_portName, std::move(devicePath)).second) {
+std::optional<SerialOpenResult> OpenRunPortDevice(const std::string& portName) {
+  const auto& mappings = RunMappings();
+  const auto found = mappings.find(portName);
+  if (found == mappings.end() || !found->second.open) return std::nullopt;
+  return found->second.open();
+}
+
+CRunPortMapping::CRunPortMapping(std::string portName, std::string devicePath, Opener open)
+    : m_portName(std::move(portName)) {
+  if (!RunMappings().emplace(m_portName, RunMapping{std::move(devicePath), std::move(open)}).second) {
     throw std::logic_error("port " + m_portName + " is mapped for this run already");
   }
 }

@@ -6,6 +6,9 @@
 // name mapped by neither follows the system's rule (platform/port_names.h).
 #pragma once
 
+#include "platform/serial_device.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,14 +21,22 @@ std::optional<std::string> PortDevicePath(const std::string& portName);
 // nullopt when the name opens a device or nothing.
 std::optional<std::string> PortGpsdSource(const std::string& portName);
 
+// Opens the device inside this program that stands for `portName` in this
+// run (CRunPortMapping with an opener); nullopt when none does.
+std::optional<SerialOpenResult> OpenRunPortDevice(const std::string& portName);
+
 // Points `portName` at `devicePath` while the object lives, in front of the
 // stored map and without storing anything, so that a simulated receiver can
 // be COM1 for one run while the user's own map stays as it is. Made and
 // dropped on the window's thread while no run is open; one at a time per name.
 class CRunPortMapping {
  public:
+  using Opener = std::function<SerialOpenResult()>;
+
+  // With an `open`er, the port is a device inside this program that the
+  // opener gives, and `devicePath` only names it where the user sees one.
   // Throws std::logic_error when `portName` is mapped for this run already.
-  CRunPortMapping(std::string portName, std::string devicePath);
+  CRunPortMapping(std::string portName, std::string devicePath, Opener open = {});
   ~CRunPortMapping();
   CRunPortMapping(const CRunPortMapping&) = delete;
   CRunPortMapping& operator=(const CRunPortMapping&) = delete;

@@ -22,8 +22,8 @@ bool SleepUntil(const std::stop_token& stop, steady_clock::time_point deadline) 
 
 }  // namespace
 
-PacedWriter::PacedWriter(PseudoTerminal& terminal, int baud, Delivery delivery, WriteObserver observer)
-    : m_terminal(terminal), m_baud(baud), m_delivery(delivery), m_observer(std::move(observer)) {}
+PacedWriter::PacedWriter(ReceiverLine& line, int baud, Delivery delivery, WriteObserver observer)
+    : m_line(line), m_baud(baud), m_delivery(delivery), m_observer(std::move(observer)) {}
 
 std::vector<steady_clock::time_point> PacedWriter::HandOverTimes(
     const std::vector<steady_clock::time_point>& arrivals) const {
@@ -83,7 +83,7 @@ bool PacedWriter::Send(const std::vector<std::string>& pieces, steady_clock::tim
       const auto now = steady_clock::now();
       std::size_t count = 1;
       while (done + count < piece.size() && handOverOf(sent + count) <= now) ++count;
-      m_terminal.Write(std::string_view(piece).substr(done, count));
+      m_line.Write(std::string_view(piece).substr(done, count));
       done += count;
       sent += count;
     }

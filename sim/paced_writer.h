@@ -1,7 +1,7 @@
 // Sending bytes at a serial line's pace.
 #pragma once
 
-#include "platform/pseudo_terminal.h"
+#include "sim/receiver_line.h"
 #include "sim/sim_options.h"
 
 #include <chrono>
@@ -15,7 +15,7 @@ class PacedWriter {
  public:
   // Ten bit times a byte: start bit, eight data bits, stop bit. A USB
   // latency timer ticks from the moment of construction.
-  PacedWriter(PseudoTerminal& terminal, int baud, Delivery delivery, WriteObserver observer);
+  PacedWriter(ReceiverLine& line, int baud, Delivery delivery, WriteObserver observer);
 
   // Sends the pieces back to back as a UART would: byte i (counted over all
   // pieces) arrives when its last bit would have left the line, at start +
@@ -35,7 +35,7 @@ class PacedWriter {
   std::vector<std::chrono::steady_clock::time_point> HandOverTimes(
       const std::vector<std::chrono::steady_clock::time_point>& arrivals) const;
 
-  PseudoTerminal& m_terminal;
+  ReceiverLine& m_line;
   long long m_baud;
   Delivery m_delivery;
   WriteObserver m_observer;

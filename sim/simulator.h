@@ -1,7 +1,7 @@
 // A simulated GPS receiver on a pseudo-terminal. Programs open DevicePath()
-// as their serial port and receive a burst of NMEA sentences at the start of
-// every second of the system clock, paced at the baud rate, optionally with
-// the faults of real receivers.
+// as their serial port and receive what SimulatedReceiver sends. POSIX
+// systems only; elsewhere, and inside this program, the receiver goes behind
+// the serial device interface instead (simulated_serial_device.h).
 //
 //   nmeasim::SimOptions options;
 //   options.baud = 38400;
@@ -10,22 +10,14 @@
 //   receiver.Start();
 #pragma once
 
-#include "sim/burst_generator.h"
-#include "sim/paced_writer.h"
 #include "platform/pseudo_terminal.h"
-#include "sim/replay_file.h"
+#include "sim/receiver_line.h"
 #include "sim/sim_options.h"
+#include "sim/simulated_receiver.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <cstddef>
-#include <deque>
-#include <mutex>
-#include <random>
-#include <stop_token>
 #include <string>
-#include <thread>
-#include <vector>
+#include <string_view>
+#include <utility>
 
 namespace nmeasim {
 
@@ -34,49 +26,26 @@ class Simulator {
   // Opens the pseudo-terminal and reads the replay file, if any; nothing is
   // sent before Start(). Throws std::invalid_argument for a baud rate below
   // 1 and std::runtime_error when the terminal or the file cannot be had.
-  explicit Simulator(SimOptions options);
-  ~Simulator();
-  Simulator(const Simulator&) = delete;
-  Simulator& operator=(const Simulator&) = delete;
+  explicit Simulator(SimOptions options) : m_receiver(std::move(options), m_line) {}
 
   // The far end's device path, such as "/dev/pts/3".
-  const std::string& DevicePath() const { return m_terminal.DevicePath(); }
+  const std::string& DevicePath() const { return m_line.terminal.DevicePath(); }
 
-  // Starts the writer thread; the first burst goes out at the next second
-  // boundary. Bytes sent while nobody has the device open are lost, so open
-  // it before starting when the first burst matters.
-  void Start();
-
-  // Returns within a byte time or so, also when nobody reads the device.
-  // Nothing more is sent; the device stays until destruction.
-  void Stop();
-
-  // Sends these exact bytes as soon as the line is free (after a burst in
-  // progress), paced at the baud rate; returns without waiting for them.
-  // Works in every mode, silence included.
-  void WriteRaw(std::string bytes);
+  // As SimulatedReceiver's; bytes sent while nobody has the device open are
+  // lost. Stop() leaves the device until destruction.
+  void Start() { m_receiver.Start(); }
+  void Stop() { m_receiver.Stop(); }
+  void WriteRaw(std::string bytes) { m_receiver.WriteRaw(std::move(bytes)); }
 
  private:
-  void Run(std::stop_token stop);
-  // Sends raw pieces as they come until the deadline; false when stopped.
-  bool SendRawUntil(const std::stop_token& stop, std::chrono::steady_clock::time_point deadline);
-  std::vector<std::string> NextBurst(std::chrono::sys_seconds boundary);
-  // The output delay with this burst's jitter.
-  std::chrono::steady_clock::duration BurstDelay();
+  struct TerminalLine final : ReceiverLine {
+    void Write(std::string_view bytes) override { terminal.Write(bytes); }
+    void HangUp() override { terminal.HangUp(); }
+    PseudoTerminal terminal;
+  };
 
-  SimOptions m_options;
-  std::vector<ReplayBurst> m_replay;
-  PseudoTerminal m_terminal;
-  PacedWriter m_writer;
-  BurstGenerator m_generator;
-  std::mt19937 m_jitterRandom;
-  std::size_t m_burstCount = 0;
-
-  std::mutex m_rawMutex;
-  std::condition_variable_any m_rawArrived;
-  std::deque<std::string> m_rawPieces;
-
-  std::jthread m_thread;
+  TerminalLine m_line;  // before the receiver, which writes to it until destroyed
+  SimulatedReceiver m_receiver;
 };
 
 }  // namespace nmeasim

@@ -75,7 +75,7 @@ TEST_F(DemonstrationTest, TheWindowSaysSoAndShowsWhichDeviceIsCom1) {
   Start();
   EXPECT_EQ(CNativeWindow::Required(Dialog()).windowTitle().toStdString(), DemonstrationTitle());
   const QComboBox& ports = Control<QComboBox>(IDC_PORT);
-  EXPECT_TRUE(ports.itemData(0, Qt::ToolTipRole).toString().startsWith("/dev/pts/"));
+  EXPECT_EQ(ports.itemData(0, Qt::ToolTipRole).toString(), CDemoReceiver::kDeviceName) << "no device of the system";
   EXPECT_EQ(ports.itemData(1, Qt::ToolTipRole).toString(), "/dev/ttyS1");
 }
 

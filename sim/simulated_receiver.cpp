@@ -1,4 +1,4 @@
-#include "sim/simulator.h"
+#include "sim/simulated_receiver.h"
 
 #include <algorithm>
 #include <random>
@@ -18,27 +18,28 @@ int CheckedBaud(int baud) {
 
 }  // namespace
 
-Simulator::Simulator(SimOptions options)
+SimulatedReceiver::SimulatedReceiver(SimOptions options, ReceiverLine& line)
     : m_options(std::move(options)),
       m_replay(m_options.replayFile.empty() ? std::vector<ReplayBurst>{} : ReadReplayFile(m_options.replayFile)),
-      m_writer(m_terminal, CheckedBaud(m_options.baud), m_options.delivery, m_options.observer),
+      m_line(line),
+      m_writer(m_line, CheckedBaud(m_options.baud), m_options.delivery, m_options.observer),
       m_generator(m_options),
       m_jitterRandom(m_options.jitterSeed) {}
 
-Simulator::~Simulator() { Stop(); }
+SimulatedReceiver::~SimulatedReceiver() { Stop(); }
 
-void Simulator::Start() {
+void SimulatedReceiver::Start() {
   if (m_thread.joinable()) throw std::logic_error("the simulator is already running");
   m_thread = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
 }
 
-void Simulator::Stop() {
+void SimulatedReceiver::Stop() {
   if (!m_thread.joinable()) return;
   m_thread.request_stop();
   m_thread.join();
 }
 
-void Simulator::WriteRaw(std::string bytes) {
+void SimulatedReceiver::WriteRaw(std::string bytes) {
   {
     const std::lock_guard lock(m_rawMutex);
     m_rawPieces.push_back(std::move(bytes));
@@ -46,7 +47,7 @@ void Simulator::WriteRaw(std::string bytes) {
   m_rawArrived.notify_one();
 }
 
-void Simulator::Run(std::stop_token stop) {
+void SimulatedReceiver::Run(std::stop_token stop) {
   const int hangUpAfter = m_options.faults.hangUpAfterSeconds;
   const system_clock::time_point hangUpAt = system_clock::now() + seconds(hangUpAfter);
   sys_seconds lastBoundary{};
@@ -65,7 +66,7 @@ void Simulator::Run(std::stop_token stop) {
 
     if (!SendRawUntil(stop, start)) return;
     if (hangUpAfter > 0 && boundary >= hangUpAt) {
-      m_terminal.HangUp();
+      m_line.HangUp();
       return;
     }
     const std::vector<std::string> burst = NextBurst(boundary);
@@ -74,14 +75,14 @@ void Simulator::Run(std::stop_token stop) {
   }
 }
 
-steady_clock::duration Simulator::BurstDelay() {
+steady_clock::duration SimulatedReceiver::BurstDelay() {
   const long long jitter = m_options.jitter.count();
   const long long drawn =
       jitter > 0 ? std::uniform_int_distribution<long long>(-jitter, jitter)(m_jitterRandom) : 0;
   return std::max(m_options.outputDelay + microseconds(drawn), microseconds(0));
 }
 
-bool Simulator::SendRawUntil(const std::stop_token& stop, steady_clock::time_point deadline) {
+bool SimulatedReceiver::SendRawUntil(const std::stop_token& stop, steady_clock::time_point deadline) {
   for (;;) {
     std::string piece;
     {
@@ -96,7 +97,7 @@ bool Simulator::SendRawUntil(const std::stop_token& stop, steady_clock::time_poi
   }
 }
 
-std::vector<std::string> Simulator::NextBurst(sys_seconds boundary) {
+std::vector<std::string> SimulatedReceiver::NextBurst(sys_seconds boundary) {
   if (m_options.faults.silent) return {};
   if (!m_options.script.empty()) {
     if (m_burstCount == m_options.script.size()) return {};
