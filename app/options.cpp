@@ -2,8 +2,6 @@
 
 #include "framework/win_app.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 COptions theOptions;
@@ -47,12 +45,4 @@ void COptions::Save() {
   if (app->EndProfileWrites() == FALSE) {
     std::cerr << "Zentrik: the settings could not be saved to " << app->GetProfileLocation() << "\n";
   }
-}
-
-// Meridane.log in the user's home directory: a path on a fixed drive, as on
-// Windows, means nothing here.
-std::string COptions::DefaultSaveFile() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return "Meridane.log";
-  return (std::filesystem::path(home) / "Meridane.log").string();
 }

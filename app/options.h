@@ -9,6 +9,8 @@
 // here: the main window decides what to do with an odd stored value.
 #pragma once
 
+#include "platform/default_save_file.h"
+
 #include <string>
 
 class COptions {
@@ -56,8 +58,6 @@ class COptions {
   const std::string& GetSaveFile() const { return sSaveFile; }
 
  private:
-  static std::string DefaultSaveFile();
-
   int nEvery = 10;  // minutes between automatic synchronisations
   std::string sPort = "COM1";
   std::string sBaud = "4800";
@@ -69,7 +69,7 @@ class COptions {
   int nTimeCmd = 0;
   int nZDAType = 0;
   int nReceiverDelay = 0;  // ms
-  const std::string sSaveFile = DefaultSaveFile();
+  const std::string sSaveFile = DefaultSaveFilePath();
   const std::string sSection = "Options";
 };
 
