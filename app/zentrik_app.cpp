@@ -3,6 +3,7 @@
 #include "app/demonstration.h"
 #include "app/options.h"
 #include "app/startup_switch.h"
+#include "app/stored_port_map.h"
 #include "framework/command_line.h"
 #include "framework/message_map.h"
 #include "res/resource_ids.h"
@@ -46,4 +47,5 @@ BOOL CZentrikApp::InitInstance() {
 void CZentrikApp::LoadSettings() {
   SetRegistryKey("Tarnwick");
   theOptions.Load();
+  SetUserPortMap(StoredPortMap());
 }

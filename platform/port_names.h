@@ -18,3 +18,13 @@ using PortMap = std::function<std::string(const std::string& portName)>;
 // system as it is, in the device namespace ("\\.\COM10"), and the map has
 // no part.
 std::optional<std::string> ResolvePortName(const std::string& portName, const PortMap& portMap);
+
+// The same with the user's port map that SetUserPortMap installed, none
+// before.
+std::optional<std::string> ResolvePortName(const std::string& portName);
+
+// Installs the user's port map, in place of the one before (an empty function
+// maps nothing). The application installs the map its settings store keeps;
+// on Windows it has no part, as above. Call it on the thread that resolves
+// names, while none is being resolved.
+void SetUserPortMap(PortMap portMap);

@@ -1,6 +1,5 @@
 #include "serial/port_map.h"
 
-#include "framework/win_app.h"
 #include "platform/gpsd_address.h"
 #include "platform/port_names.h"
 
@@ -20,18 +19,12 @@ std::map<std::string, RunMapping>& RunMappings() {
   return mappings;
 }
 
-std::string MappedDevice(const std::string& portName) {
-  const auto& mappings = RunMappings();
-  if (const auto found = mappings.find(portName); found != mappings.end()) return found->second.devicePath;
-  CWinApp* app = AfxGetApp();
-  if (app == nullptr) return {};
-  return app->GetProfileString("Ports", portName, "");
-}
-
 }  // namespace
 
 std::optional<std::string> PortDevicePath(const std::string& portName) {
-  return ResolvePortName(portName, MappedDevice);
+  const auto& mappings = RunMappings();
+  if (const auto found = mappings.find(portName); found != mappings.end()) return found->second.devicePath;
+  return ResolvePortName(portName);
 }
 
 std::optional<std::string> PortGpsdSource(const std::string& portName) {

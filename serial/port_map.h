@@ -1,9 +1,9 @@
-// Which device a port name opens. The user's port map is the Ports section of
-// the settings store, as in
+// Which device a port name opens: a mapping made for this run
+// (CRunPortMapping) first, then the system's rule with the user's port map
+// (platform/port_names.h), which the application fills from the Ports section
+// of its settings store, as in
 //   [Ports]
 //   COM1=/dev/ttyACM0
-// A mapping made for this run (CRunPortMapping) goes in front of it, and a
-// name mapped by neither follows the system's rule (platform/port_names.h).
 #pragma once
 
 #include "platform/serial_device.h"
@@ -13,8 +13,7 @@
 #include <string>
 
 // The device path that opening `portName` uses, or nullopt when the name
-// stands for no device. Without an application object there is no store and
-// so no stored map.
+// stands for no device.
 std::optional<std::string> PortDevicePath(const std::string& portName);
 
 // The gpsd name (platform/gpsd_address.h) that opening `portName` uses, or

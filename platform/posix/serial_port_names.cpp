@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,11 @@ std::optional<unsigned> ComPortNumber(const std::string& name) {
   return number;
 }
 
+PortMap& UserPortMap() {
+  static PortMap portMap;
+  return portMap;
+}
+
 }  // namespace
 
 std::optional<std::string> ResolvePortName(const std::string& portName, const PortMap& portMap) {
@@ -35,3 +41,9 @@ std::optional<std::string> ResolvePortName(const std::string& portName, const Po
   if (const auto number = ComPortNumber(portName)) return "/dev/ttyS" + std::to_string(*number - 1);
   return std::nullopt;
 }
+
+std::optional<std::string> ResolvePortName(const std::string& portName) {
+  return ResolvePortName(portName, UserPortMap());
+}
+
+void SetUserPortMap(PortMap portMap) { UserPortMap() = std::move(portMap); }

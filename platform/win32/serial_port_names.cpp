@@ -14,3 +14,7 @@ std::optional<std::string> ResolvePortName(const std::string& portName, const Po
   if (portName.starts_with(kDeviceNamespace)) return portName;
   return kDeviceNamespace + portName;
 }
+
+std::optional<std::string> ResolvePortName(const std::string& portName) { return ResolvePortName(portName, nullptr); }
+
+void SetUserPortMap(PortMap) {}

@@ -47,4 +47,13 @@ TEST(ResolvePortName, WorksWithoutAMapAndNeverAsksItAboutPaths) {
   EXPECT_EQ(ResolvePortName("/dev/ttyUSB0", mustNotBeAsked), "/dev/ttyUSB0");
 }
 
+TEST(ResolvePortName, UsesTheInstalledUserMapUntilAnotherReplacesIt) {
+  EXPECT_EQ(ResolvePortName("COM3"), "/dev/ttyS2") << "nothing installed";
+  SetUserPortMap([](const std::string& name) -> std::string { return name == "COM3" ? "/dev/ttyACM0" : ""; });
+  EXPECT_EQ(ResolvePortName("COM3"), "/dev/ttyACM0");
+  EXPECT_EQ(ResolvePortName("COM4"), "/dev/ttyS3");
+  SetUserPortMap({});
+  EXPECT_EQ(ResolvePortName("COM3"), "/dev/ttyS2");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // nothing, and is gone with its object.
 #include "serial/port_map.h"
 
+#include "app/stored_port_map.h"
 #include "framework/win_app.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
@@ -30,9 +31,11 @@ class RunPortMappingTest : public ::testing::Test {
     m_configHome = pattern;
     setenv("XDG_CONFIG_HOME", pattern, 1);
     m_app.SetRegistryKey("Tarnwick");
+    SetUserPortMap(StoredPortMap());
   }
   ~RunPortMappingTest() override {
     ClosePort();
+    SetUserPortMap({});
     if (m_previousConfigHome) {
       setenv("XDG_CONFIG_HOME", m_previousConfigHome->c_str(), 1);
     } else {

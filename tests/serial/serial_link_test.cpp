@@ -1,5 +1,6 @@
 #include "serial/serial_link.h"
 
+#include "app/stored_port_map.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "platform/serial_device.h"
@@ -350,6 +351,7 @@ TEST_F(SerialLinkTest, PortNamesGoThroughTheUsersPortMap) {
   {
     CWinApp app;
     app.SetRegistryKey("Tarnwick");
+    SetUserPortMap(StoredPortMap());
     EXPECT_TRUE(app.WriteProfileString("Ports", "COM1", receiver.DevicePath()));
     EXPECT_TRUE(app.WriteProfileString("Ports", "COM2", "/dev/meridane-no-such-port"));
 
@@ -361,6 +363,7 @@ TEST_F(SerialLinkTest, PortNamesGoThroughTheUsersPortMap) {
     EXPECT_EQ(StartSyncRead("$GPZDA", "COM2", kLine, &m_window), 1);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"The port COM2 initiation failure!\n"
                                                 "/dev/meridane-no-such-port: no such device"});
+    SetUserPortMap({});
   }
   if (hadConfigHome) {
     setenv("XDG_CONFIG_HOME", previousConfigHome.c_str(), 1);

@@ -1,6 +1,7 @@
 #include "tests/ui/zentrik_window_test.h"
 
 #include "app/options.h"
+#include "app/stored_port_map.h"
 #include "framework/qt/native_window.h"
 #include "framework/qt/testing/test_application.h"
 #include "platform/system_clock.h"
@@ -49,6 +50,8 @@ ZentrikWindowTest::ZentrikWindowTest() {
   TestApplication();
   AfxSetResourceHandle(&ZentrikResources());
   m_app.SetRegistryKey("Tarnwick");
+  // As the program does when it loads its settings.
+  SetUserPortMap(StoredPortMap());
   InstallClockBackend(&m_clock);
   ResetOptions();
 }
@@ -56,6 +59,7 @@ ZentrikWindowTest::ZentrikWindowTest() {
 ZentrikWindowTest::~ZentrikWindowTest() {
   Destroy();
   InstallClockBackend(nullptr);
+  SetUserPortMap({});
 }
 
 void ZentrikWindowTest::Store(const std::string& key, int value) { m_app.WriteProfileInt(kSection, key, value); }

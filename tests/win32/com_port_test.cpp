@@ -61,6 +61,9 @@ TEST(PortNames, GoToWindowsAsTheyAreInTheDeviceNamespace) {
   EXPECT_EQ(ResolvePortName("", nullptr), std::nullopt);
   // The user's map is a Linux affair.
   EXPECT_EQ(ResolvePortName("COM2", [](const std::string&) { return std::string("/dev/ttyUSB0"); }), R"(\\.\COM2)");
+  SetUserPortMap([](const std::string&) { return std::string("/dev/ttyUSB0"); });
+  EXPECT_EQ(ResolvePortName("COM2"), R"(\\.\COM2)");
+  SetUserPortMap({});
 }
 
 TEST(OpenSerialDevice, SaysWhyThereIsNoDevice) {
