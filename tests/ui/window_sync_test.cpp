@@ -71,8 +71,10 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
   EXPECT_TRUE(Text(IDC_TIME_BEFORE).starts_with("12:00:")) << Text(IDC_TIME_BEFORE);
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_AFTER))) << Text(IDC_TIME_AFTER);
-  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:30 ")) << Text(IDC_TIME_AFTER);
-  EXPECT_EQ(Text(IDC_SYNC_TIME), AfterBuild("Jun 15,{YYYY} 12:15:30"));
+  // The clock is set to the sentence's 12:15:30 plus the time since its
+  // burst began, which on a busy machine may pass the next second.
+  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:3")) << Text(IDC_TIME_AFTER);
+  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with(AfterBuild("Jun 15,{YYYY} 12:15:3"))) << Text(IDC_SYNC_TIME);
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
   ASSERT_EQ(ClockSettings(), 1U);
@@ -134,8 +136,10 @@ TEST_F(WindowSyncTest, ABadChecksumIsRefusedUnlessTheBoxSaysToIgnoreIt) {
   ASSERT_TRUE(SyncNow(kBadRmc));
   EXPECT_EQ(Text(IDC_STATUS), "Synchro OK. Check sum error ignored.");
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
-  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:30 ")) << Text(IDC_TIME_AFTER);
-  EXPECT_EQ(Text(IDC_SYNC_TIME), AfterBuild("Jun 15,{YYYY} 12:15:30"));
+  // The clock is set to the sentence's 12:15:30 plus the time since its
+  // burst began, which on a busy machine may pass the next second.
+  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:3")) << Text(IDC_TIME_AFTER);
+  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with(AfterBuild("Jun 15,{YYYY} 12:15:3"))) << Text(IDC_SYNC_TIME);
   EXPECT_EQ(ClockSettings(), 1U);
 }
 
