@@ -1,0 +1,100 @@
+// The serial link and the clock setter on real COM ports, with the receiver
+// simulator behind them (scripts/windows-tests: MERIDANE_TEST_COM_PORT talks
+// at 9600 baud on the computer's time, MERIDANE_TEST_SILENT_COM_PORT sends
+// nothing). The clock set is the simulated one.
+#include "framework/message_box.h"
+#include "nmea/sync_result.h"
+#include "nmea/time_sync.h"
+#include "platform/simulated_clock.h"
+#include "platform/system_clock.h"
+#include "platform/system_time_conversion.h"
+#include "serial/port_messages.h"
+#include "serial/serial_link.h"
+#include "tests/serial/recording_window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr char kLine[] = "baud=9600 parity=N data=8 stop=1";
+
+std::string PortFrom(const char* variable) {
+  const char* name = std::getenv(variable);
+  return name != nullptr ? name : "";
+}
+
+class SerialLinkOnComPort : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_talking = PortFrom("MERIDANE_TEST_COM_PORT");
+    m_silent = PortFrom("MERIDANE_TEST_SILENT_COM_PORT");
+    ASSERT_FALSE(m_talking.empty() || m_silent.empty())
+        << "run through scripts/windows-tests, which puts simulated receivers on COM ports";
+    InstallClockBackend(&m_clock);
+    SetMessageBoxHook([this](const std::string& text, UINT) {
+      m_boxes.push_back(text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    ClosePort();
+    SetMessageBoxHook({});
+    InstallClockBackend(nullptr);
+  }
+
+  std::string m_talking;
+  std::string m_silent;
+  CSimulatedClock m_clock{SYSTEMTIME{2024, 6, 4, 6, 15, 12, 0, 0}};
+  std::vector<std::string> m_boxes;
+  RecordingWindow m_window;
+};
+
+TEST_F(SerialLinkOnComPort, AMonitorReadDeliversTheReceiversSentences) {
+  StartMonitorRead(m_talking, kLine, 600, &m_window);
+  ASSERT_EQ(m_window.WaitForMessage(15s), WM_PORT_MONITOR_DONE);
+  EXPECT_EQ(GetBytesReceived(), 600);
+  EXPECT_NE(GetReceivedText().find("$GPRMC,"), std::string::npos) << GetReceivedText();
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// The receiver reports the computer's clock, so the simulated clock, years
+// behind, is set to within about a second of it.
+TEST_F(SerialLinkOnComPort, ASynchronisationSetsTheClockFromTheReceiversSentence) {
+  CTimeSync timeSync;
+  ASSERT_EQ(timeSync.StartSyncRead("$GPZDA", m_talking, kLine, &m_window), 1);
+  ASSERT_EQ(m_window.WaitForMessage(20s), WM_PORT_SYNC_FOUND);
+  EXPECT_EQ(timeSync.Synchronize(ZDA_PC_ZONE), SYNC_OK) << GetFoundSentence();
+  ClosePort();
+  ASSERT_EQ(m_clock.AcceptedSettings().size(), 1u);
+  const auto offBy = ToClockMoment(m_clock.AcceptedSettings().front()) - time_point_cast<milliseconds>(system_clock::now());
+  EXPECT_LT(abs(offBy), 2s) << GetFoundSentence();
+}
+
+TEST_F(SerialLinkOnComPort, ClosingEndsAReadOnASilentPortWithoutAMessage) {
+  StartMonitorRead(m_silent, kLine, 100, &m_window);
+  std::this_thread::sleep_for(300ms);
+  const auto before = steady_clock::now();
+  ClosePort();
+  EXPECT_LT(steady_clock::now() - before, 3s);
+  EXPECT_EQ(m_window.WaitForMessage(1500ms), std::nullopt) << "a stopped reader posts nothing";
+}
+
+TEST_F(SerialLinkOnComPort, APortThatCannotBeOpenedIsShownAndTheNextStartTriesAgain) {
+  EXPECT_EQ(StartSyncRead("$GPZDA", "COM99", kLine, &m_window), 1);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "The port COM99 initiation failure!\nCOM99: no such port");
+  EXPECT_EQ(m_window.WaitForMessage(500ms), std::nullopt);
+
+  StartMonitorRead(m_talking, kLine, 100, &m_window);
+  EXPECT_EQ(m_window.WaitForMessage(15s), WM_PORT_MONITOR_DONE);
+}
+
+}  // namespace
