@@ -9,3 +9,8 @@
 class CWnd;
 
 LRESULT AfxCallWndProc(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// What the system itself does with a message that the window's own handling
+// left alone: on Windows its default dialog procedure; nothing where the
+// toolkit has done its part before the message reached the window.
+LRESULT AfxSystemWindowProc(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,9 +1,30 @@
 #include "framework/dialog.h"
 
 #include "framework/button.h"
+#include "framework/combo_box.h"
 #include "framework/data_exchange.h"
+#include "framework/edit.h"
 
 #include <algorithm>
+
+std::unique_ptr<CWnd> MakeDialogItem(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::DefPushButton:
+    case ControlKind::PushButton:
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+      return std::make_unique<CButton>();
+    case ControlKind::Edit:
+      return std::make_unique<CEdit>();
+    case ControlKind::DropDown:
+      return std::make_unique<CComboBox>();
+    case ControlKind::GroupBox:
+    case ControlKind::Label:
+    case ControlKind::Picture:
+      break;
+  }
+  return std::make_unique<CWnd>();
+}
 
 BOOL CDialog::Create(UINT nIDTemplate) {
   HINSTANCE module = AfxGetResourceHandle();

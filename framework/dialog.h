@@ -18,6 +18,10 @@
 class CButton;
 class CDataExchange;
 
+// The program's object for a control of that kind: a CButton, CEdit or
+// CComboBox, or a plain CWnd for frames, labels and pictures.
+std::unique_ptr<CWnd> MakeDialogItem(ControlKind kind);
+
 class CDialog : public CWnd {
  public:
   CDialog();

@@ -31,10 +31,13 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
   return app->GetMessageMap().Dispatch(*app, message, wParam, lParam, result);
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM) {
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) return SendMessage(WM_CLOSE);
-  if (message == WM_CLOSE) ShowWindow(SW_HIDE);
-  return 0;
+  if (message == WM_CLOSE) {
+    ShowWindow(SW_HIDE);
+    return 0;
+  }
+  return AfxSystemWindowProc(*this, message, wParam, lParam);
 }
 
 void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }

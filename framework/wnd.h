@@ -72,7 +72,8 @@ class CWnd : public CCmdTarget, public CMessageTarget {
  protected:
   // What a window does with a message no map entry took: a close request
   // from the window menu (SC_CLOSE) becomes WM_CLOSE, and WM_CLOSE hides the
-  // window; everything else is ignored.
+  // window; everything else gets the system's own handling
+  // (AfxSystemWindowProc).
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // The default handling, for handlers that pass the message on.
   void OnSysCommand(UINT nID, LPARAM lParam);

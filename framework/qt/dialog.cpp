@@ -1,10 +1,7 @@
 // Building a dialog's toolkit window from its template.
 #include "framework/dialog.h"
 
-#include "framework/button.h"
 #include "framework/call_wnd_proc.h"
-#include "framework/combo_box.h"
-#include "framework/edit.h"
 #include "framework/qt/control_factory.h"
 #include "framework/qt/dialog_units.h"
 #include "framework/qt/dialog_widget.h"
@@ -21,25 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::unique_ptr<CWnd> ItemFor(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::DefPushButton:
-    case ControlKind::PushButton:
-    case ControlKind::RadioButton:
-    case ControlKind::CheckBox:
-      return std::make_unique<CButton>();
-    case ControlKind::Edit:
-      return std::make_unique<CEdit>();
-    case ControlKind::DropDown:
-      return std::make_unique<CComboBox>();
-    case ControlKind::GroupBox:
-    case ControlKind::Label:
-    case ControlKind::Picture:
-      break;
-  }
-  return std::make_unique<CWnd>();
-}
 
 CDialogWidget* DialogWidgetOf(const CWnd& dialog) { return dynamic_cast<CDialogWidget*>(CNativeWindow::Of(dialog)); }
 
@@ -102,7 +80,7 @@ BOOL CDialog::CreateIndirect(const DialogTemplate& dialogTemplate) {
     }
     if (control.id == IDC_STATIC) continue;
     ConnectNotifications(*widget, *controlWidget, control.id);
-    std::unique_ptr<CWnd> item = ItemFor(control.kind);
+    std::unique_ptr<CWnd> item = MakeDialogItem(control.kind);
     CNativeWindow::Attach(*item, controlWidget);
     m_items[control.id] = std::move(item);
   }

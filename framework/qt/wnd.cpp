@@ -1,6 +1,7 @@
 // The toolkit's side of CWnd: what a window does to its widget.
 #include "framework/wnd.h"
 
+#include "framework/call_wnd_proc.h"
 #include "framework/qt/dialog_widget.h"
 #include "framework/qt/native_window.h"
 #include "framework/qt/resource_images.h"
@@ -27,6 +28,10 @@ CDialogWidget& DialogWidgetOf(const CWnd& wnd) {
 }  // namespace
 
 CWnd::CWnd() = default;
+
+// The toolkit has handled what it handles before a message reaches the
+// window.
+LRESULT AfxSystemWindowProc(CWnd&, UINT, WPARAM, LPARAM) { return 0; }
 
 CWnd::~CWnd() = default;
 

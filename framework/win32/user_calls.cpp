@@ -1,6 +1,7 @@
 #include "framework/win32/user_calls.h"
 
 #include "framework/win32/program_text.h"
+#include "framework/win32/window_calls.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -38,10 +39,33 @@ bool OpenWithShell(const std::string& path) {
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+namespace {
+
+// The key code of the help key's own message, which Windows makes of F1.
+constexpr UINT kWmKeyF1 = 0x004D;
+
+bool ModifierHeld() {
+  return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+}
+
+// F1 in a framework dialog is its help command, once: the key itself becomes
+// WM_HELP for the dialog, and Windows' own WM_KEYF1 of it is dropped (Wine
+// makes none, and a key posted to a window makes none on either).
+bool TakeHelpKey(const MSG& message, HWND dialog) {
+  if (message.message == kWmKeyF1) return true;
+  if (message.message != WM_KEYDOWN || message.wParam != VK_F1 || ModifierHeld()) return false;
+  if (dialog == nullptr || !IsFrameworkDialog(dialog)) return false;
+  SendMessageW(dialog, WM_HELP, 0, 0);
+  return true;
+}
+
+}  // namespace
+
 int RunMessageLoop() {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     const HWND dialog = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
+    if (TakeHelpKey(message, dialog)) continue;
     if (dialog != nullptr && IsDialogMessageW(dialog, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

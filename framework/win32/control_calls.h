@@ -1,0 +1,21 @@
+// The Win32 calls of the framework's buttons, edits and drop-down boxes,
+// behind a header free of windows.h. Controls appear as void*; results and
+// check states carry Windows' own values, which the framework's share.
+#pragma once
+
+#include <string>
+
+namespace win32 {
+
+int GetCheck(void* button);
+void SetCheck(void* button, int state);
+
+void SetEditSelection(void* edit, int start, int end);
+
+int ComboCount(void* box);
+int ComboDelete(void* box, unsigned index);
+int ComboAdd(void* box, const std::string& text);
+int ComboSelect(void* box, int index);
+int ComboSelected(void* box);
+
+}  // namespace win32
