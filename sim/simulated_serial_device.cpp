@@ -65,14 +65,10 @@ class SimulatedSerialDevice final : public SerialDevice, private ReceiverLine {
 
   int Read(char* buffer, int size) override {
     m_arrivals.Clear();
-    const int count = ReadInto(buffer, size);
-    // A failed read delivers nothing, whatever it had received.
-    m_receivedBeforeFailure = count < 0 ? m_arrivals.End() : 0;
-    if (count < 0) m_arrivals.Clear();
-    return count;
+    return m_arrivals.Finish(ReadInto(buffer, size));
   }
 
-  int ReceivedBeforeFailure() const override { return m_receivedBeforeFailure; }
+  int ReceivedBeforeFailure() const override { return m_arrivals.ReceivedBeforeFailure(); }
 
   std::optional<Clock::time_point> ArrivalTime(int offset) const override { return m_arrivals.At(offset); }
 
@@ -155,7 +151,6 @@ class SimulatedSerialDevice final : public SerialDevice, private ReceiverLine {
   const std::shared_ptr<std::atomic<bool>> m_held;
   SerialTimeouts m_timeouts{};
   ReadArrivals m_arrivals;
-  int m_receivedBeforeFailure = 0;
 
   std::mutex m_mutex;
   std::condition_variable m_changed;

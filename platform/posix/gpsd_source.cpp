@@ -49,15 +49,10 @@ class GpsdSource final : public SerialDevice {
 
   int Read(char* buffer, int size) override {
     m_arrivals.Clear();
-    const int count = ReadInto(buffer, size);
-    // A failed read keeps the bytes it had received in the buffer, but no
-    // arrival times.
-    m_receivedBeforeFailure = count < 0 ? m_arrivals.End() : 0;
-    if (count < 0) m_arrivals.Clear();
-    return count;
+    return m_arrivals.Finish(ReadInto(buffer, size));
   }
 
-  int ReceivedBeforeFailure() const override { return m_receivedBeforeFailure; }
+  int ReceivedBeforeFailure() const override { return m_arrivals.ReceivedBeforeFailure(); }
 
   std::optional<Clock::time_point> ArrivalTime(int offset) const override { return m_arrivals.At(offset); }
 
@@ -100,7 +95,6 @@ class GpsdSource final : public SerialDevice {
   SerialTimeouts m_timeouts{};
   GpsdNmeaFilter m_filter;
   ReadArrivals m_arrivals;
-  int m_receivedBeforeFailure = 0;
 };
 
 bool IsReply(const std::string& line, const char* replyClass) {

@@ -69,15 +69,10 @@ class PosixSerialDevice final : public SerialDevice {
 
   int Read(char* buffer, int size) override {
     m_arrivals.Clear();
-    const int count = ReadInto(buffer, size);
-    // A failed read keeps the bytes it had received in the buffer, but no
-    // arrival times.
-    m_receivedBeforeFailure = count < 0 ? m_arrivals.End() : 0;
-    if (count < 0) m_arrivals.Clear();
-    return count;
+    return m_arrivals.Finish(ReadInto(buffer, size));
   }
 
-  int ReceivedBeforeFailure() const override { return m_receivedBeforeFailure; }
+  int ReceivedBeforeFailure() const override { return m_arrivals.ReceivedBeforeFailure(); }
 
   std::optional<Clock::time_point> ArrivalTime(int offset) const override { return m_arrivals.At(offset); }
 
@@ -126,7 +121,6 @@ class PosixSerialDevice final : public SerialDevice {
   const int m_wakeFd;
   SerialTimeouts m_timeouts{};
   ReadArrivals m_arrivals;
-  int m_receivedBeforeFailure = 0;
 };
 
 }  // namespace

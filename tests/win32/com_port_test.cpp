@@ -1,18 +1,16 @@
 // The serial device on a real COM port. scripts/windows-tests runs the
-// receiver simulator on pseudo-terminals, maps two COM ports to them in Wine's
-// registry, and names the ports in the environment: MERIDANE_TEST_COM_PORT
-// has a receiver sending sentences, MERIDANE_TEST_SILENT_COM_PORT one that
-// sends nothing.
+// receiver simulator on pseudo-terminals and maps two COM ports to them in
+// Wine's registry (test_com_ports.h).
 #include "platform/port_names.h"
 #include "platform/serial_device.h"
 #include "platform/serial_device_list.h"
 #include "tests/win32/running_on_wine.h"
+#include "tests/win32/test_com_ports.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,11 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string PortFrom(const char* variable) {
-  const char* name = std::getenv(variable);
-  return name != nullptr ? name : "";
-}
 
 // The port's device, opened and set up as the serial link does.
 std::unique_ptr<SerialDevice> OpenConfigured(const std::string& portName, const SerialTimeouts& timeouts) {
@@ -42,10 +35,10 @@ std::unique_ptr<SerialDevice> OpenConfigured(const std::string& portName, const 
 class ComPort : public testing::Test {
  protected:
   void SetUp() override {
-    m_talking = PortFrom("MERIDANE_TEST_COM_PORT");
-    m_silent = PortFrom("MERIDANE_TEST_SILENT_COM_PORT");
-    ASSERT_FALSE(m_talking.empty() || m_silent.empty())
-        << "run through scripts/windows-tests, which puts simulated receivers on COM ports";
+    const TestComPorts ports = RequireTestComPorts();
+    ASSERT_FALSE(HasFailure());
+    m_talking = ports.talking;
+    m_silent = ports.silent;
   }
 
   std::string m_talking;

@@ -1,7 +1,5 @@
 // The serial link and the clock setter on real COM ports, with the receiver
-// simulator behind them (scripts/windows-tests: MERIDANE_TEST_COM_PORT talks
-// at 9600 baud on the computer's time, MERIDANE_TEST_SILENT_COM_PORT sends
-// nothing). The clock set is the simulated one.
+// simulator behind them (test_com_ports.h). The clock set is the simulated one.
 #include "framework/message_box.h"
 #include "nmea/sync_result.h"
 #include "nmea/time_sync.h"
@@ -11,11 +9,11 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "tests/serial/recording_window.h"
+#include "tests/win32/test_com_ports.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,18 +24,13 @@ using namespace std::chrono;
 
 constexpr char kLine[] = "baud=9600 parity=N data=8 stop=1";
 
-std::string PortFrom(const char* variable) {
-  const char* name = std::getenv(variable);
-  return name != nullptr ? name : "";
-}
-
 class SerialLinkOnComPort : public testing::Test {
  protected:
   void SetUp() override {
-    m_talking = PortFrom("MERIDANE_TEST_COM_PORT");
-    m_silent = PortFrom("MERIDANE_TEST_SILENT_COM_PORT");
-    ASSERT_FALSE(m_talking.empty() || m_silent.empty())
-        << "run through scripts/windows-tests, which puts simulated receivers on COM ports";
+    const TestComPorts ports = RequireTestComPorts();
+    ASSERT_FALSE(HasFailure());
+    m_talking = ports.talking;
+    m_silent = ports.silent;
     InstallClockBackend(&m_clock);
     SetMessageBoxHook([this](const std::string& text, UINT) {
       m_boxes.push_back(text);
