@@ -4,9 +4,11 @@
 #include "framework/combo_box.h"
 
 #include "framework/win32/control_calls.h"
+#include "framework/win32/combo_tips.h"
 #include "framework/win32/native_window.h"
 
-#include <stdexcept>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -20,15 +22,38 @@ int CComboBox::DeleteString(UINT nIndex) { return win32::ComboDelete(Box(*this),
 
 int CComboBox::AddString(const std::string& text) { return win32::ComboAdd(Box(*this), text.substr(0, text.find('\0'))); }
 
-int CComboBox::SetCurSel(int nSelect) { return win32::ComboSelect(Box(*this), nSelect); }
+int CComboBox::SetCurSel(int nSelect) {
+  const int selected = win32::ComboSelect(Box(*this), nSelect);
+  AfxShowChosenItemTip(*this);
+  return selected;
+}
 
 int CComboBox::GetCurSel() const { return win32::ComboSelected(Box(*this)); }
 
-// A tip per list item needs a list window of the program's own; Windows'
-// drop-down list has none. The port list's tips name the device behind a
-// COM name, and on Windows a COM name is its own device, so none is given.
+// Windows' drop-down list has no tip per item, so the nearest working means
+// stands in: the box itself shows, when the mouse rests on it, the tip of
+// the item chosen in it. The tips are kept by item text, as items move when
+// a sorted box takes new ones.
+namespace {
+
+std::map<void*, std::map<std::string, std::string>>& Tips() {
+  static std::map<void*, std::map<std::string, std::string>> tips;
+  return tips;
+}
+
+}  // namespace
+
+void AfxShowChosenItemTip(CComboBox& box) {
+  const auto boxTips = Tips().find(Box(box));
+  if (boxTips == Tips().end()) return;
+  const std::string chosen = win32::ComboItemText(Box(box), box.GetCurSel());
+  const auto tip = boxTips->second.find(chosen);
+  box.SetTipText(tip == boxTips->second.end() ? std::string() : tip->second);
+}
+
 int CComboBox::SetItemTip(int nIndex, const std::string& text) {
   if (nIndex < 0 || nIndex >= GetCount()) return CB_ERR;
-  if (!text.empty()) throw std::logic_error("drop-down list items have no tips on Windows");
+  Tips()[Box(*this)][win32::ComboItemText(Box(*this), nIndex)] = text;
+  AfxShowChosenItemTip(*this);
   return nIndex;
 }

@@ -40,4 +40,13 @@ int ComboSelect(void* box, int index) {
 
 int ComboSelected(void* box) { return static_cast<int>(Send(box, CB_GETCURSEL)); }
 
+std::string ComboItemText(void* box, int index) {
+  const LRESULT length = Send(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+  if (index < 0 || length == CB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  Send(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
 }  // namespace win32

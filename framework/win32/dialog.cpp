@@ -3,6 +3,8 @@
 #include "framework/dialog.h"
 
 #include "framework/call_wnd_proc.h"
+#include "framework/combo_box.h"
+#include "framework/win32/combo_tips.h"
 #include "framework/win32/dialog_template.h"
 #include "framework/win32/native_window.h"
 #include "framework/win32/resource_images.h"
@@ -58,6 +60,11 @@ class CDialogMessages final : public win32::CWindowMessages {
         break;
       case WM_QUERYDRAGICON:
         return win32::WindowIcon(m_window);
+      case WM_COMMAND:
+        if (HIWORD(wParam) == CBN_SELCHANGE) {
+          if (auto* box = dynamic_cast<CComboBox*>(m_dialog.GetDlgItem(LOWORD(wParam)))) AfxShowChosenItemTip(*box);
+        }
+        break;
       default:
         break;
     }

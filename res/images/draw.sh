@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Draws the program's own images with ImageMagick: icon 128 (a clock face
-# under a satellite's signal arcs) at 48, 32 and 16 pixels, and bitmap 129
+# under a satellite's signal arcs) at 256 to 16 pixels (the window takes 48,
+# 32 and 16, Windows' icon file of the program all), and bitmap 129
 # (the dialog's side picture: a globe with a satellite orbit). Run it from
 # this folder after changing a drawing; the PNGs are committed.
 set -euo pipefail
 
-# The icon is drawn once at 192 pixels and scaled down, so every size shows
-# the same picture.
+# The icon is drawn once at 192 pixels and scaled to each size (up to 256),
+# so every size shows the same picture.
 convert -size 192x192 xc:none \
   -fill '#1f4e8c' -stroke '#0d2a52' -strokewidth 8 -draw 'circle 80,116 80,46' \
   -fill '#f4f7fb' -stroke none -draw 'circle 80,116 80,60' \
@@ -17,7 +18,7 @@ convert -size 192x192 xc:none \
   -draw "path 'M 152,16 A 24,24 0 0,0 176,40'" \
   -fill '#e8a317' -stroke none -draw 'circle 176,16 176,6' \
   icon_master.png
-for size in 48 32 16; do
+for size in 256 128 64 48 32 24 16; do
   convert icon_master.png -filter Lanczos -resize "${size}x${size}" -depth 8 "icon128_${size}.png"
 done
 rm icon_master.png

@@ -286,8 +286,8 @@ TEST_F(WindowTest, ControlsKeepTheirStateAsTheFrameworkPromises) {
   EXPECT_EQ(unsorted.GetWindowText(), "");
   EXPECT_EQ(unsorted.DeleteString(0), 1);
   EXPECT_EQ(unsorted.DeleteString(3), CB_ERR);
-  EXPECT_EQ(unsorted.SetItemTip(0, ""), 0);
-  EXPECT_EQ(unsorted.SetItemTip(1, ""), CB_ERR);
+  EXPECT_EQ(unsorted.SetItemTip(0, "\\\\.\\COM2"), 0);
+  EXPECT_EQ(unsorted.SetItemTip(1, "\\\\.\\COM1"), CB_ERR);
 
   CWnd& buffer = *dialog.GetDlgItem(IDC_BUFFER);
   buffer.SetWindowText("$GPRMC,1\r\n$GPZDA,2\r\n");
