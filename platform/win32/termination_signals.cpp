@@ -44,6 +44,12 @@ void WatchTerminationSignals(std::function<void(int signal)> onSignal) {
     const std::lock_guard lock(g_callMutex);
     g_onSignal = std::move(onSignal);
   }
+  // Started by the console companion (Zentrik.com), which hands over its
+  // console's handles, the program joins that console so that Ctrl+C there
+  // reaches it. Started from Explorer or a task it has no such handles, and
+  // started bare from a console it is not that console's, so it stays out.
+  [[maybe_unused]] static const bool joined =
+      GetStdHandle(STD_OUTPUT_HANDLE) != nullptr && GetConsoleWindow() == nullptr && AttachConsole(ATTACH_PARENT_PROCESS);
   static const bool watching = SetConsoleCtrlHandler(OnConsoleEvent, TRUE) != 0;
   if (!watching) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "SetConsoleCtrlHandler");
 }
