@@ -119,6 +119,26 @@ void CZentrikDlg::FillControls() {
   if (nUnlisted > 0) AfxMessageBox(CInvalidArgException().what(), MB_ICONSTOP);
 }
 
+namespace {
+
+bool IsOneOfTheSixteen(const std::string& sName) {
+  for (int nPort = 1; nPort <= 16; ++nPort) {
+    if (sName == "COM" + std::to_string(nPort)) return true;
+  }
+  return false;
+}
+
+// A port name the list keeps while nothing answers to it: a device path, a
+// gpsd name, or a COM port past the sixteen (the numbers Windows gives USB
+// adapters, which come and go with the adapter).
+bool IsPortNamedBeyondTheSixteen(const std::string& sName) {
+  if (sName.starts_with('/') || IsGpsdName(sName)) return true;
+  return sName.size() > 3 && sName.starts_with("COM") && !IsOneOfTheSixteen(sName) &&
+         sName.find_first_not_of("0123456789", 3) == std::string::npos;
+}
+
+}  // namespace
+
 // COM1 to COM16, then the ports present now. A device path or gpsd name that
 // is the setting is listed also while its device is absent (a receiver
 // unplugged, gpsd stopped), so that the choice is neither lost nor taken for a
@@ -133,11 +153,13 @@ void CZentrikDlg::FillPortList(const std::string& sSelected) {
     m_cbPort.SetItemTip(nPort - 1, PortDevicePath(sPort).value_or(""));
   }
   std::vector<std::string> saChoices = ListPortChoices();
-  const bool bPath = sSelected.starts_with('/') || IsGpsdName(sSelected);
-  if (bPath && std::ranges::find(saChoices, sSelected) == saChoices.end()) {
+  if (IsPortNamedBeyondTheSixteen(sSelected) && std::ranges::find(saChoices, sSelected) == saChoices.end()) {
     saChoices.push_back(sSelected);
   }
-  for (const std::string& sChoice : saChoices) m_cbPort.AddValue(nPort++, sChoice);
+  // Windows lists every port present, COM1 to COM16 among them.
+  for (const std::string& sChoice : saChoices) {
+    if (!IsOneOfTheSixteen(sChoice)) m_cbPort.AddValue(nPort++, sChoice);
+  }
 }
 
 // The list shows what is plugged in at the moment it opens; the choice made

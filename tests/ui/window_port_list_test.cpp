@@ -86,13 +86,19 @@ TEST_F(WindowPortListTest, TheListShowsTheDevicesPresentWhenItOpensAndStoresTheC
   EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
-TEST_F(WindowPortListTest, AStoredDeviceThatIsAbsentAtTheStartStaysTheChoice) {
-  Store("sPort", "/dev/serial/by-id/usb-unplugged-if00");
-  Start();
-  EXPECT_EQ(Box(IDC_PORT).currentText(), "/dev/serial/by-id/usb-unplugged-if00");
-  EXPECT_TRUE(m_boxes.Texts().empty()) << "no complaint about a setting off the list";
-  Click(IDC_HIDE);
-  EXPECT_EQ(Stored("sPort"), "/dev/serial/by-id/usb-unplugged-if00");
+// A device path, or a port past COM16 as Windows numbers USB adapters.
+TEST_F(WindowPortListTest, AStoredPortThatIsAbsentAtTheStartStaysTheChoice) {
+  for (const char* port : {"/dev/serial/by-id/usb-unplugged-if00", "COM20"}) {
+    SCOPED_TRACE(port);
+    Store("sPort", port);
+    Start();
+    EXPECT_EQ(Box(IDC_PORT).currentText(), port);
+    EXPECT_EQ(Items(IDC_PORT), ComPorts() << port);
+    EXPECT_TRUE(m_boxes.Texts().empty()) << "no complaint about a setting off the list";
+    Click(IDC_HIDE);
+    EXPECT_EQ(Stored("sPort"), port);
+    Destroy();
+  }
 }
 
 }  // namespace
