@@ -274,9 +274,10 @@ Commands, run without a window; they print what the window would show:
                        a synchronised clock)
 
 Options; each one left out takes the stored setting:
-  --port NAME          COM1 to COM16 (see the [Ports] map), a device path, or
-                       a receiver shared through gpsd: gpsd://HOST:PORT,
-                       gpsd://HOST:PORT/DEVICE, gpsd:// (localhost:2947)
+  --port NAME          COMn (on Linux COM1 to COM16 through the [Ports] map),
+                       a device path, or a receiver shared through gpsd:
+                       gpsd://HOST:PORT, gpsd://HOST:PORT/DEVICE, gpsd://
+                       (localhost:2947; not on Windows)
   --baud RATE          line speed, such as 4800 or 9600
   --parity P           N, E, O, M or S
   --data BITS          5, 6, 7 or 8
@@ -293,7 +294,8 @@ Options; each one left out takes the stored setting:
   --store              keep the measured delay as nReceiverDelay (--calibrate)
   --buffer-size BYTES  512 to 8192 (--read-port)
   --save[=FILE]        save the capture to FILE, or to the stored save file
-                       (~/Meridane.log) (--read-port)
+                       (Meridane.log in the home folder; on Windows
+                       C:\Meridane.log or in Documents) (--read-port)
   --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
                        (default: 30 for --sync-once; for --read-port the
                        capture's time on the line at its baud rate plus 30)
