@@ -66,6 +66,17 @@ class GpsdSourceTest : public ::testing::Test {
     const std::lock_guard lock(m_sentMutex);
     return m_sent;
   }
+  // Whether the receiver sent `text` whole. The simulator records a piece
+  // after writing it, so gpsd may relay the last bytes before the record
+  // holds them: the record is given a moment to catch up.
+  bool WasSent(const std::string& text) {
+    const auto recorded = Clock::now() + 2s;
+    while (Sent().find(text) == std::string::npos) {
+      if (Clock::now() > recorded) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
 
   std::mutex m_sentMutex;
   std::string m_sent;
@@ -88,7 +99,7 @@ TEST_F(GpsdSourceTest, ReadsTheReceiversOwnBytesInPiecesByThePortsRule) {
   const auto after = Clock::now();
 
   // Everything read is the receiver's, in order, with no gpsd reply in it.
-  EXPECT_NE(Sent().find(buffer), std::string::npos) << buffer;
+  EXPECT_TRUE(WasSent(buffer)) << buffer;
   EXPECT_EQ(buffer.find('{'), std::string::npos);
 
   // Each byte has the moment its piece came, within the read and in order;
@@ -207,14 +218,14 @@ TEST_F(GpsdSourceTest, TheLinkSynchronisesAndCapturesThroughGpsd) {
   EXPECT_EQ(window.WaitForMessage(), WM_PORT_SYNC_FOUND);
   const std::string found = GetFoundSentence();
   EXPECT_TRUE(found.starts_with("$GPZDA,")) << found;
-  EXPECT_NE(Sent().find(found + "\r\n"), std::string::npos) << found;
+  EXPECT_TRUE(WasSent(found + "\r\n")) << found;
   EXPECT_LT(GetFoundSentenceAge(), 1000ms);
   ClosePort();
 
   StartMonitorRead(m_gpsd->Address() + m_receiver->DevicePath(), line, 512, &window);
   EXPECT_EQ(window.WaitForMessage(), WM_PORT_MONITOR_DONE);
   EXPECT_EQ(GetBytesReceived(), 512);
-  EXPECT_NE(Sent().find(GetReceivedText()), std::string::npos);
+  EXPECT_TRUE(WasSent(GetReceivedText()));
   ClosePort();
   SetMessageBoxHook(nullptr);
 }
