@@ -4,6 +4,7 @@
 #include "platform/gpsd_stream.h"
 #include "platform/posix/tcp_connection.h"
 #include "platform/read_arrivals.h"
+#include "platform/timed_read.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -48,8 +49,8 @@ class GpsdSource final : public SerialDevice {
   }
 
   int Read(char* buffer, int size) override {
-    m_arrivals.Clear();
-    return m_arrivals.Finish(ReadInto(buffer, size));
+    return ReadByTimeouts(m_timeouts, buffer, size, m_arrivals,
+                          [this](char* into, int room, Clock::time_point until) { return Receive(into, room, until); });
   }
 
   int ReceivedBeforeFailure() const override { return m_arrivals.ReceivedBeforeFailure(); }
@@ -59,35 +60,20 @@ class GpsdSource final : public SerialDevice {
   void Wake() override { eventfd_write(m_wakeFd, 1); }
 
  private:
-  int ReadInto(char* buffer, int size) {
-    if (size < 0) return -1;
-    const auto start = Clock::now();
-    std::optional<Clock::time_point> lastByte;
-    int count = 0;
-    while (count < size) {
-      const auto expiry = ReadExpiry(m_timeouts, size, start, lastByte);
-      if (Clock::now() >= expiry) break;
-      const timespec timeout = TimeLeft(expiry);
-      pollfd fds[2] = {{m_socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-      const int ready = ppoll(fds, 2, &timeout, nullptr);
-      if (ready < 0 && errno != EINTR) return -1;
-      if (fds[1].revents != 0) return -1;
-      if (ready <= 0 || fds[0].revents == 0) continue;
-      // Never more than the read still wants: gpsd's lines only shrink what
-      // came, so nothing is left over for the next read to misdate.
-      const ssize_t got = recv(m_socket, buffer + count, static_cast<std::size_t>(size - count), MSG_DONTWAIT);
-      if (got > 0) {
-        const int kept = m_filter.Filter(buffer + count, static_cast<int>(got));
-        if (kept == 0) continue;
-        count += kept;
-        lastByte = Clock::now();
-        m_arrivals.Add(count, *lastByte);
-        continue;
-      }
-      // gpsd stopped, or the connection broke.
-      if (got == 0 || (errno != EAGAIN && errno != EINTR)) return -1;
-    }
-    return count;
+  ArrivedBytes Receive(char* into, int room, Clock::time_point until) {
+    const timespec timeout = TimeLeft(until);
+    pollfd fds[2] = {{m_socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    const int ready = ppoll(fds, 2, &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) return {-1};
+    if (fds[1].revents != 0) return {-1};
+    if (ready <= 0 || fds[0].revents == 0) return {0};
+    // Never more than the read still wants: gpsd's lines only shrink what
+    // came, so nothing is left over for the next read to misdate.
+    const ssize_t got = recv(m_socket, into, static_cast<std::size_t>(room), MSG_DONTWAIT);
+    if (got > 0) return {m_filter.Filter(into, static_cast<int>(got)), Clock::now()};
+    // gpsd stopped, or the connection broke.
+    if (got == 0 || (errno != EAGAIN && errno != EINTR)) return {-1};
+    return {0};
   }
 
   const int m_socket;

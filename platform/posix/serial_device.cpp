@@ -4,6 +4,7 @@
 #include "platform/posix/serial_open_failure.h"
 #include "platform/posix/serial_termios.h"
 #include "platform/read_arrivals.h"
+#include "platform/timed_read.h"
 
 #include <asm/termbits.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -26,8 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-timespec ToTimespec(Clock::duration duration) {
-  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
+// What is left until `until`; none once it has passed.
+timespec TimeUntil(Clock::time_point until) {
+  const auto left = std::max(Clock::duration::zero(), until - Clock::now());
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
   return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
 }
 
@@ -68,8 +72,8 @@ class PosixSerialDevice final : public SerialDevice {
   void Purge() override { ioctl(m_fd, TCFLSH, TCIOFLUSH); }
 
   int Read(char* buffer, int size) override {
-    m_arrivals.Clear();
-    return m_arrivals.Finish(ReadInto(buffer, size));
+    return ReadByTimeouts(m_timeouts, buffer, size, m_arrivals,
+                          [this](char* into, int room, Clock::time_point until) { return Receive(into, room, until); });
   }
 
   int ReceivedBeforeFailure() const override { return m_arrivals.ReceivedBeforeFailure(); }
@@ -85,36 +89,22 @@ class PosixSerialDevice final : public SerialDevice {
   }
 
  private:
-  int ReadInto(char* buffer, int size) {
-    if (size < 0) return -1;
-    const auto start = Clock::now();
-    std::optional<Clock::time_point> lastByte;
-    int count = 0;
-    while (count < size) {
-      const auto expiry = ReadExpiry(m_timeouts, size, start, lastByte);
-      const auto now = Clock::now();
-      if (now >= expiry) break;
-      // ppoll rather than poll: a millisecond timeout rounded up would let
-      // every timed-out read end up to a millisecond late.
-      const timespec timeout = ToTimespec(expiry - now);
-      pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-      const int ready = ppoll(fds, 2, &timeout, nullptr);
-      if (ready < 0 && errno != EINTR) return -1;
-      if (fds[1].revents != 0) return -1;
-      if (ready <= 0 || fds[0].revents == 0) continue;
-      const ssize_t got = read(m_fd, buffer + count, static_cast<std::size_t>(size - count));
-      if (got > 0) {
-        count += static_cast<int>(got);
-        lastByte = Clock::now();
-        m_arrivals.Add(count, *lastByte);
-        continue;
-      }
-      // A hung-up terminal reads as end of file; with VMIN 1 a live one
-      // never does.
-      const bool noDataYet = got < 0 && (errno == EAGAIN || errno == EINTR);
-      if (!noDataYet || (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return -1;
-    }
-    return count;
+  ArrivedBytes Receive(char* into, int room, Clock::time_point until) {
+    // ppoll rather than poll: a millisecond timeout rounded up would let
+    // every timed-out read end up to a millisecond late.
+    const timespec timeout = TimeUntil(until);
+    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    const int ready = ppoll(fds, 2, &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) return {-1};
+    if (fds[1].revents != 0) return {-1};
+    if (ready <= 0 || fds[0].revents == 0) return {0};
+    const ssize_t got = read(m_fd, into, static_cast<std::size_t>(room));
+    if (got > 0) return {static_cast<int>(got), Clock::now()};
+    // A hung-up terminal reads as end of file; with VMIN 1 a live one
+    // never does.
+    const bool noDataYet = got < 0 && (errno == EAGAIN || errno == EINTR);
+    if (!noDataYet || (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return {-1};
+    return {0};
   }
 
   const int m_fd;

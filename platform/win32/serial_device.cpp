@@ -1,10 +1,17 @@
 // A COM port of Windows, opened for overlapped I/O so that a read waiting for
 // data can be ended from another thread: the read waits on its own completion
-// and on a wake event, and a wake cancels it.
+// and on a wake event, and a wake cancels it. The port's own timeouts are off;
+// the read rule runs above it (timed_read.h), and the port only waits for the
+// next byte and hands over what the driver holds, each piece dated as it comes.
 #include "platform/serial_device.h"
+
+#include "platform/read_arrivals.h"
+#include "platform/timed_read.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -13,10 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-DWORD Milliseconds(std::chrono::milliseconds duration) {
-  return static_cast<DWORD>(duration.count());
-}
 
 // The parity letters' DCB values, in the order of the Parity enumeration.
 BYTE ParityValue(Parity parity) {
@@ -39,27 +42,28 @@ BYTE StopBitsValue(StopBits stopBits) {
   return ONESTOPBIT;
 }
 
+// A wait's timeout in whole milliseconds, rounded up so that a wait never
+// ends before `until`.
+DWORD MillisecondsUntil(Clock::time_point until) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+  return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
+}
+
 class Win32SerialDevice final : public SerialDevice {
  public:
-  Win32SerialDevice(HANDLE port, HANDLE readDone, HANDLE wake) : m_port(port), m_readDone(readDone), m_wake(wake) {}
+  Win32SerialDevice(HANDLE port, HANDLE readDone, HANDLE wake, HANDLE claim)
+      : m_port(port), m_readDone(readDone), m_wake(wake), m_claim(claim) {}
 
   ~Win32SerialDevice() override {
     CloseHandle(m_port);
     CloseHandle(m_readDone);
     CloseHandle(m_wake);
+    CloseHandle(m_claim);
   }
 
-  // Windows applies the read rule itself: its five timeouts are the record's.
-  // It takes a zero as "no such limit" where the rule ends the read at once;
-  // the program sets none to zero.
   bool SetTimeouts(const SerialTimeouts& timeouts) override {
-    COMMTIMEOUTS windowsTimeouts{};
-    windowsTimeouts.ReadIntervalTimeout = Milliseconds(timeouts.readInterval);
-    windowsTimeouts.ReadTotalTimeoutMultiplier = Milliseconds(timeouts.readTotalMultiplier);
-    windowsTimeouts.ReadTotalTimeoutConstant = Milliseconds(timeouts.readTotalConstant);
-    windowsTimeouts.WriteTotalTimeoutMultiplier = Milliseconds(timeouts.writeTotalMultiplier);
-    windowsTimeouts.WriteTotalTimeoutConstant = Milliseconds(timeouts.writeTotalConstant);
-    return SetCommTimeouts(m_port, &windowsTimeouts) != FALSE;
+    m_timeouts = timeouts;
+    return true;
   }
 
   bool Configure(const LineParams& params) override {
@@ -90,60 +94,62 @@ class Win32SerialDevice final : public SerialDevice {
   void Purge() override { PurgeComm(m_port, PURGE_RXCLEAR | PURGE_TXCLEAR); }
 
   int Read(char* buffer, int size) override {
-    m_arrival.reset();
-    m_arrivedCount = 0;
-    if (size < 0) return -1;
-    if (WaitForSingleObject(m_wake, 0) == WAIT_OBJECT_0) return -1;
-    const std::optional<DWORD> count = ReadOverlapped(buffer, static_cast<DWORD>(size));
-    if (!count) return -1;
-    // One read hands over its bytes at once: they share its end.
-    m_arrival = Clock::now();
-    m_arrivedCount = static_cast<int>(*count);
-    return m_arrivedCount;
+    return ReadByTimeouts(m_timeouts, buffer, size, m_arrivals,
+                          [this](char* into, int room, Clock::time_point until) { return Receive(into, room, until); });
   }
 
-  // A failed overlapped read gives no count of what it had received, so it
-  // delivers nothing.
-  int ReceivedBeforeFailure() const override { return 0; }
+  int ReceivedBeforeFailure() const override { return m_arrivals.ReceivedBeforeFailure(); }
 
-  std::optional<Clock::time_point> ArrivalTime(int offset) const override {
-    if (offset < 0 || offset >= m_arrivedCount) return std::nullopt;
-    return m_arrival;
-  }
+  std::optional<Clock::time_point> ArrivalTime(int offset) const override { return m_arrivals.At(offset); }
 
   // A manual-reset event: once set it stays set, so every later read fails
   // at once.
   void Wake() override { SetEvent(m_wake); }
 
  private:
-  // The bytes read, or nullopt when the port failed or the read was woken.
-  std::optional<DWORD> ReadOverlapped(char* buffer, DWORD size) {
+  // What the driver holds is handed over at once; with nothing held, the
+  // wait is for the next byte, which comes alone, dated as it arrives.
+  ArrivedBytes Receive(char* into, int room, Clock::time_point until) {
+    if (WaitForSingleObject(m_wake, 0) == WAIT_OBJECT_0) return {-1};
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!ClearCommError(m_port, &errors, &status)) return {-1};
+    const bool held = status.cbInQue > 0;
+    const DWORD wanted = held ? std::min(status.cbInQue, static_cast<DWORD>(room)) : 1;
+    const std::optional<DWORD> count = ReadOverlapped(into, wanted, held ? INFINITE : MillisecondsUntil(until));
+    if (!count) return {-1};
+    return {static_cast<int>(*count), Clock::now()};
+  }
+
+  // The bytes read, possibly none when `timeout` passed first; nullopt when
+  // the port failed or the read was woken.
+  std::optional<DWORD> ReadOverlapped(char* buffer, DWORD size, DWORD timeout) {
     OVERLAPPED overlapped{};
     overlapped.hEvent = m_readDone;
     DWORD count = 0;
     if (ReadFile(m_port, buffer, size, &count, &overlapped)) return count;
-    if (GetLastError() != ERROR_IO_PENDING) return TimedOut() ? std::optional<DWORD>(count) : std::nullopt;
+    if (GetLastError() != ERROR_IO_PENDING) return std::nullopt;
     const HANDLE waitFor[] = {m_readDone, m_wake};
-    const DWORD woken = WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
-    if (woken != WAIT_OBJECT_0) {
-      // The read must be over before its buffer and record go away.
-      CancelIoEx(m_port, &overlapped);
-      GetOverlappedResult(m_port, &overlapped, &count, TRUE);
+    const DWORD waited = WaitForMultipleObjects(2, waitFor, FALSE, timeout);
+    if (waited == WAIT_OBJECT_0) {
+      if (GetOverlappedResult(m_port, &overlapped, &count, FALSE)) return count;
       return std::nullopt;
     }
-    if (GetOverlappedResult(m_port, &overlapped, &count, FALSE)) return count;
-    return TimedOut() ? std::optional<DWORD>(count) : std::nullopt;
+    // The read must be over before its buffer and record go away. A byte
+    // that came while it was being cancelled is kept.
+    CancelIoEx(m_port, &overlapped);
+    const bool completed = GetOverlappedResult(m_port, &overlapped, &count, TRUE) != FALSE;
+    if (waited != WAIT_TIMEOUT) return std::nullopt;
+    if (completed || GetLastError() == ERROR_OPERATION_ABORTED) return count;
+    return std::nullopt;
   }
-
-  // Windows ends a read by its timeouts with success and the bytes that came;
-  // Wine fails it with ERROR_TIMEOUT, the count still telling what came.
-  static bool TimedOut() { return GetLastError() == ERROR_TIMEOUT; }
 
   const HANDLE m_port;
   const HANDLE m_readDone;
   const HANDLE m_wake;
-  std::optional<Clock::time_point> m_arrival;
-  int m_arrivedCount = 0;
+  const HANDLE m_claim;
+  SerialTimeouts m_timeouts{};
+  ReadArrivals m_arrivals;
 };
 
 // The port as the user names it, without the device namespace's prefix.
@@ -176,6 +182,24 @@ std::string DescribeOpenError(const std::string& devicePath, DWORD error) {
   }
 }
 
+// Windows lets a COM port be opened once, but Wine lets any number of opens
+// share one: a named mutex per port, held while the port is open, keeps a
+// second open of ours away on both.
+HANDLE ClaimPort(const std::string& devicePath) {
+  // An object's name may hold no backslash, and Windows' port names ignore
+  // letter case.
+  std::string port = PortName(devicePath);
+  std::ranges::replace(port, '\\', '/');
+  std::ranges::transform(port, port.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const std::string name = "Global\\Meridane.port." + port;
+  const HANDLE claim = CreateMutexA(nullptr, FALSE, name.c_str());
+  if (claim != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(claim);
+    return nullptr;
+  }
+  return claim;
+}
+
 }  // namespace
 
 SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
@@ -191,14 +215,23 @@ SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
     CloseHandle(port);
     return {nullptr, PortName(devicePath) + ": not a serial device"};
   }
+  const HANDLE claim = ClaimPort(devicePath);
+  if (claim == nullptr) {
+    CloseHandle(port);
+    return {nullptr, PortName(devicePath) + ": held by another program"};
+  }
+  // All zero: a read waits for its count, however long; the waits above
+  // bound it.
+  COMMTIMEOUTS noTimeouts{};
   const HANDLE readDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   const HANDLE wake = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (readDone == nullptr || wake == nullptr) {
+  if (readDone == nullptr || wake == nullptr || !SetCommTimeouts(port, &noTimeouts)) {
     const DWORD error = GetLastError();
     CloseHandle(port);
+    CloseHandle(claim);
     if (readDone != nullptr) CloseHandle(readDone);
     if (wake != nullptr) CloseHandle(wake);
     return {nullptr, PortName(devicePath) + ": " + SystemMessage(error)};
   }
-  return {std::make_unique<Win32SerialDevice>(port, readDone, wake), ""};
+  return {std::make_unique<Win32SerialDevice>(port, readDone, wake, claim), ""};
 }

@@ -103,8 +103,7 @@ TEST_F(ComPort, ReadsTheReceiversSentencesWithTheirArrival) {
 
 // The receiver sends a burst each second: a read that asks for far more ends
 // once the burst is over and the line stays quiet longer than the interval,
-// and delivers the whole burst. (Wine fails it with ERROR_TIMEOUT, still
-// giving the bytes that came.)
+// and delivers the whole burst.
 TEST_F(ComPort, ReadEndsByTheIntervalWithTheBytesThatCame) {
   const std::unique_ptr<SerialDevice> port = OpenConfigured(m_talking, {100ms, 0ms, 5000ms, 0ms, 0ms});
   ASSERT_NE(port, nullptr) << m_talking;
@@ -117,8 +116,28 @@ TEST_F(ComPort, ReadEndsByTheIntervalWithTheBytesThatCame) {
   EXPECT_TRUE(port->ArrivalTime(count - 1).has_value());
 }
 
-// Windows ends such a read with success and no bytes; Wine fails it with
-// ERROR_TIMEOUT. Both are a read that ended by its timeouts.
+// Bytes are dated as they come, not when the read ends: over a read of
+// several bursts, the silence between two shows as a jump in the arrival
+// times from a burst's last line end to the next burst's first '$', and the
+// bytes of one burst (a tenth of a second at 9600 baud) keep near times.
+TEST_F(ComPort, EachBurstIsDatedAsItArrives) {
+  const std::unique_ptr<SerialDevice> port = OpenConfigured(m_talking, {1500ms, 0ms, 2500ms, 0ms, 0ms});
+  ASSERT_NE(port, nullptr) << m_talking;
+  std::vector<char> buffer(100000);
+  const int count = port->Read(buffer.data(), static_cast<int>(buffer.size()));
+  ASSERT_GT(count, 0) << "on " << SystemName();
+  int silences = 0;
+  for (int i = 1; i < count; ++i) {
+    const auto gap = *port->ArrivalTime(i) - *port->ArrivalTime(i - 1);
+    if (gap < 500ms) continue;
+    ++silences;
+    EXPECT_EQ(buffer[static_cast<std::size_t>(i - 1)], '\n') << "at " << i;
+    EXPECT_EQ(buffer[static_cast<std::size_t>(i)], '$') << "at " << i;
+  }
+  EXPECT_GE(silences, 1) << std::string(buffer.data(), static_cast<std::size_t>(count));
+}
+
+// A silent line ends the read by its total timeout, with nothing.
 TEST_F(ComPort, ReadOnASilentLineEndsByTheTimeoutsWithNothing) {
   const std::unique_ptr<SerialDevice> port = OpenConfigured(m_silent, {0ms, 10ms, 200ms, 0ms, 0ms});
   ASSERT_NE(port, nullptr) << m_silent;
@@ -141,18 +160,19 @@ TEST_F(ComPort, WakeEndsAWaitingReadAndEveryLaterOne) {
   EXPECT_EQ(port->Read(buffer.data(), static_cast<int>(buffer.size())), -1);
 }
 
-// On Windows a held COM port refuses every further open; Wine's COM ports are
-// not exclusive, and a second open there succeeds.
-TEST_F(ComPort, IsHeldExclusivelyOnWindows) {
+// Windows refuses a second open of a held COM port itself; Wine's COM ports
+// are not exclusive, and the port's claim refuses it there.
+TEST_F(ComPort, IsHeldExclusively) {
   const std::unique_ptr<SerialDevice> first = OpenConfigured(m_talking, kLinkTimeouts);
   ASSERT_NE(first, nullptr);
   const SerialOpenResult second = OpenSerialDevice(*ResolvePortName(m_talking, nullptr));
-  if (RunningOnWine()) {
-    EXPECT_NE(second.device, nullptr) << "Wine: COM ports are not exclusive";
-  } else {
-    EXPECT_EQ(second.device, nullptr) << "Windows: a held port opens once";
-    EXPECT_EQ(second.failure, m_talking + ": held by another program");
-  }
+  EXPECT_EQ(second.device, nullptr) << "on " << SystemName();
+  EXPECT_EQ(second.failure, m_talking + ": held by another program");
+}
+
+TEST_F(ComPort, OpensAgainOnceClosed) {
+  OpenConfigured(m_talking, kLinkTimeouts).reset();
+  EXPECT_NE(OpenConfigured(m_talking, kLinkTimeouts), nullptr);
 }
 
 }  // namespace
