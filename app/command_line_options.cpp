@@ -263,9 +263,8 @@ std::string CommandLineUsage() {
        Zentrik --help | -h
 
 Without a command Meridane opens its window; with StartUp as the very last
-word it starts hidden in the notification area. The window also takes the
-toolkit's own options, such as -platform NAME or -style NAME.
-
+word it starts hidden in the notification area.
+)" + AfxToolkitOptionsNote() + R"(
 Commands, run without a window; they print what the window would show:
   --sync-once          read one time sentence from the port and set the clock
   --read-port          capture one buffer from the port and analyse it

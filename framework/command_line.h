@@ -17,3 +17,7 @@ enum class ToolkitOption {
   ValueFollows,  // the next word is its value
 };
 ToolkitOption AfxToolkitOption(const std::string& word);
+
+// What the usage says about those options: a sentence naming a few of them,
+// ending with a line end; empty where the toolkit takes none.
+std::string AfxToolkitOptionsNote();

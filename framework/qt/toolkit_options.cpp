@@ -25,3 +25,7 @@ ToolkitOption AfxToolkitOption(const std::string& word) {
   }
   return ToolkitOption::None;
 }
+
+std::string AfxToolkitOptionsNote() {
+  return "The window also takes the toolkit's own options, such as -platform NAME or\n-style NAME.\n";
+}

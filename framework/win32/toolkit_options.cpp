@@ -3,3 +3,5 @@
 #include "framework/command_line.h"
 
 ToolkitOption AfxToolkitOption(const std::string&) { return ToolkitOption::None; }
+
+std::string AfxToolkitOptionsNote() { return {}; }
