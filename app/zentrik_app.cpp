@@ -6,10 +6,15 @@
 #include "app/stored_port_map.h"
 #include "framework/command_line.h"
 #include "framework/message_map.h"
+#include "platform/session_instance.h"
 #include "res/resource_ids.h"
 #include "res/zentrik_resources.h"
 #include "ui/help_file.h"
 #include "ui/zentrik_dlg.h"
+
+#include <atomic>
+#include <memory>
+#include <utility>
 
 CZentrikApp theApp;
 
@@ -30,10 +35,21 @@ BOOL CZentrikApp::InitInstance() {
   LoadSettings();
   const bool bStartUp = HasStartUpSwitch(GetCommandLineA());
 
+  // The window's handle, once there is one, for requests of later starts.
+  auto pShowTarget = std::make_shared<std::atomic<HWND>>(nullptr);
+  std::unique_ptr<SessionClaim> pClaim =
+      ClaimSession(SessionKey(), [pShowTarget] { ::PostMessage(pShowTarget->load(), WM_SHOW_REQUEST, 0, 0); });
+  if (pClaim == nullptr) {
+    if (!bStartUp) AskSessionHolderToShow(SessionKey());
+    return FALSE;
+  }
+
   // Deletes itself when the Exit command closes it.
   auto* pDlg = new CZentrikDlg;
   pDlg->m_nStartShowCmd = bStartUp ? SW_HIDE : SW_SHOWNORMAL;
   pDlg->Create(IDD_ZENTRIK_DIALOG);
+  pShowTarget->store(pDlg->GetSafeHwnd());
+  pDlg->HoldSessionClaim(std::move(pClaim));
   if (CDemonstration::IsRunning()) pDlg->SetWindowText(DemonstrationTitle());
   m_pMainWnd = pDlg;
   if (bStartUp) {
@@ -42,6 +58,11 @@ BOOL CZentrikApp::InitInstance() {
     pDlg->ShowWindow(SW_SHOWNORMAL);
   }
   return TRUE;
+}
+
+std::string CZentrikApp::SessionKey() const {
+  const std::string sKey = "Tarnwick." + ApplicationName();
+  return CDemonstration::IsRunning() ? sKey + ".demonstration" : sKey;
 }
 
 void CZentrikApp::LoadSettings() {

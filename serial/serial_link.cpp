@@ -45,6 +45,8 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
   if (OpenPort(portName, lineParams)) StartReader(MonitorReaderThread);
 }
 
+bool IsRunOpen() { return theLink.reader.joinable(); }
+
 void ClosePort() {
   if (theLink.reader.joinable()) {
     std::this_thread::sleep_for(CLOSE_PAUSE);

@@ -36,6 +36,9 @@ int StartSyncRead(const std::string& kind, const std::string& portName, const st
 // nothing while a run is open; a port that cannot be had fails as above.
 void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window);
 
+// Whether a run is open: running, or finished but not yet closed.
+bool IsRunOpen();
+
 // Ends the open run, if any: after a pause that lets a reader about to finish
 // do so, a reader still waiting for data is stopped and posts nothing. Closes
 // the port and empties the received text and the found sentence (its age is 0

@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "framework/data_exchange.h"
 #include "framework/message_map.h"
+#include "framework/registered_message.h"
 #include "framework/win_app.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
@@ -55,7 +56,32 @@ const CMessageMap& CZentrikDlg::GetMessageMap() const {
   return map;
 }
 
+// Exit may come from a nested loop (a message box, a menu) inside another
+// handler of this window, which carries on once that loop ends: the object
+// is deleted only when the outermost handler has returned.
 LRESULT CZentrikDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  ++m_nHandlersRunning;
+  LRESULT result = 0;
+  try {
+    result = Dispatch(message, wParam, lParam);
+  } catch (...) {
+    EndHandler();
+    throw;
+  }
+  EndHandler();
+  return result;
+}
+
+void CZentrikDlg::EndHandler() {
+  if (--m_nHandlersRunning == 0 && m_bClosed) delete this;
+}
+
+LRESULT CZentrikDlg::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT kExitRequest = RegisterWindowMessage(kExitRequestName);
+  if (message == kExitRequest) {
+    OnExit();
+    return 0;
+  }
   switch (message) {
     case WM_CLOSE:
       // The window's own close handling decides between ending and hiding;
@@ -82,6 +108,9 @@ LRESULT CZentrikDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TRAY_NOTIFY:
       OnTrayNotify(wParam, lParam);
       return 1;
+    case WM_SHOW_REQUEST:
+      BringForward();
+      return 0;
     default:
       break;
   }

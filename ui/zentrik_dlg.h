@@ -12,12 +12,23 @@
 #include "framework/win_types.h"
 #include "nmea/capture_scan.h"
 #include "nmea/time_sync.h"
+#include "platform/session_instance.h"
 #include "res/resource_ids.h"
 #include "ui/dig_str_combo.h"
 
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Another start of the program asks the running window to come forward.
+constexpr UINT WM_SHOW_REQUEST = WM_USER + 6;
+
+// The name of the message by which the installer and the uninstaller ask the
+// running program to end, as Exit does, before they replace or remove its
+// files (installer/meridane.nsi broadcasts it).
+inline constexpr char kExitRequestName[] = "Tarnwick.Zentrik.Exit";
 
 // The window's one timer: automatic synchronisation.
 constexpr UINT_PTR SYNC_TIMER_ID = 1;
@@ -53,15 +64,21 @@ class CZentrikDlg : public CDialog {
   int IsZdaDetected() const;
 
   // The Exit command: stores and saves the controls, then closes the window,
-  // which ends the program. The window object is gone when it returns.
+  // which ends the program. The window object is gone once the outermost
+  // handler of the window has returned.
   void OnExit();
   // Every WM_CLOSE: after Exit, removes the tray icon, closes the port, stops
-  // the timer, ends the message loop with code 0 and deletes this window;
-  // otherwise it only takes the window off the screen.
+  // the timer and ends the message loop with code 0; the window is deleted
+  // as soon as no handler of it is running. Otherwise it only takes the
+  // window off the screen.
   void HandleClose();
   // Takes the window off the screen. Where the desktop refused the tray icon
   // a hidden window could never be brought back, so it is minimised instead.
   void HideToTray();
+
+  // Keeps the session's claim for as long as the window lives: while it
+  // does, no other copy of the program runs in the session.
+  void HoldSessionClaim(std::unique_ptr<SessionClaim> pClaim) { m_pSessionClaim = std::move(pClaim); }
 
   // SW_SHOWNORMAL, or SW_HIDE to start hidden; set before Create.
   int m_nStartShowCmd = SW_SHOWNORMAL;
@@ -70,6 +87,11 @@ class CZentrikDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
 
  private:
+  // WindowProc's dispatch to the handlers.
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  // After each handler: deletes the closed window once none is running.
+  void EndHandler();
+
   void OnHide();
   // The Port box: COM1 to COM16 and the ports present, with `sSelected`
   // among them when it is a device path.
@@ -99,6 +121,8 @@ class CZentrikDlg : public CDialog {
   void OnReadPort();
   void OnMonitorDone();
   void OnMonitorFailed();
+  // Closes the capture's run, then starts the synchronisation it held back.
+  void EndCapture();
   // The received text under its header in the buffer field, analysed.
   void ShowCapture();
   // Tallies the buffer field into the kinds seen and the error percentage.
@@ -109,6 +133,9 @@ class CZentrikDlg : public CDialog {
 
   // The tray icon, showing the window again, help and the about box.
   void OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  // Shows the window, restored, in the foreground, with the focus on "Hide":
+  // the tray icon's double click, and another start of the program.
+  void BringForward();
   void ShowTrayMenu();
   void OnOpen();
   void OnHelpButton();
@@ -142,7 +169,19 @@ class CZentrikDlg : public CDialog {
   std::string m_sTimeBefore;
   std::string m_sTimeAfter;
   BOOL m_bExiting = FALSE;
+  // Set by the close after Exit: the window is to be deleted.
+  bool m_bClosed = false;
+  // How many calls of WindowProc are running, nested loops counted.
+  int m_nHandlersRunning = 0;
+  // Whether a capture of "Read Port" holds the port.
+  bool m_bCaptureRunning = false;
+  // The start text of a synchronisation refused while a capture held the
+  // port; nullptr when none waits.
+  const char* m_szSyncAfterCapture = nullptr;
   int m_bIgnoreCheckSum = 0;
   // Whether the desktop took the tray icon at the window's start.
   BOOL m_bTrayIconAdded = FALSE;
+  // Last, so that it goes first: its requests to come forward end before
+  // the window does.
+  std::unique_ptr<SessionClaim> m_pSessionClaim;
 };

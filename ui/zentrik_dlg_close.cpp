@@ -35,5 +35,5 @@ void CZentrikDlg::HandleClose() {
   ClosePort();
   KillTimer(SYNC_TIMER_ID);
   PostMessage(WM_QUIT, 0, 0);
-  delete this;
+  m_bClosed = true;
 }

@@ -9,12 +9,16 @@
 #include "report/capture_file.h"
 #include "report/result_texts.h"
 
+#include <utility>
+
 // The boxes are read as they stand; nothing is stored. The list, the error
 // share and the ZDA field keep their values until the capture comes.
 void CZentrikDlg::OnReadPort() {
   const std::string sLineParams = FormatLineParams();
   m_sMonitorPort = m_cbPort.GetSelectedText();
+  const bool bRunWasOpen = IsRunOpen();
   StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
+  m_bCaptureRunning = !bRunWasOpen && IsRunOpen();
   m_sBuffer = kPortReadingNotice;
   UpdateData(FALSE);
 }
@@ -24,7 +28,7 @@ void CZentrikDlg::OnReadPort() {
 void CZentrikDlg::OnMonitorDone() {
   ShowCapture();
   UpdateData(FALSE);
-  ClosePort();
+  EndCapture();
 }
 
 // A port that fails during the read (a receiver unplugged) costs nothing it
@@ -35,7 +39,15 @@ void CZentrikDlg::OnMonitorFailed() {
   if (!m_sBuffer.ends_with('\n')) m_sBuffer += "\r\n";
   m_sBuffer += PortFailedText(m_sMonitorPort) + "\r\n";
   UpdateData(FALSE);
+  EndCapture();
+}
+
+// The port is free again: a synchronisation that came while the capture held
+// it starts now.
+void CZentrikDlg::EndCapture() {
   ClosePort();
+  m_bCaptureRunning = false;
+  if (const char* szStartText = std::exchange(m_szSyncAfterCapture, nullptr)) StartSync(szStartText);
 }
 
 void CZentrikDlg::ShowCapture() {

@@ -21,15 +21,19 @@ void CZentrikDlg::OnSyncTimer(UINT_PTR nIDEvent) {
 }
 
 // A start the link refuses, because a run is still open, shows its start
-// text all the same; the open run reports as usual. The start text is shown
-// before the read starts: a port that fails to open shows a box, and the
-// ticks handled while it is open may finish a synchronisation whose result
-// must not be overwritten by this start's text once the box closes.
+// text all the same: a synchronisation already open reports as usual, and
+// one refused because a capture holds the port starts when the capture ends.
+// The start text is shown before the read starts: a port that fails to open
+// shows a box, and the ticks handled while it is open may finish a
+// synchronisation whose result must not be overwritten by this start's text
+// once the box closes.
 void CZentrikDlg::StartSync(const char* szStartText) {
   const std::string sLineParams = FormatLineParams();
   m_sStatus = szStartText;
   UpdateData(FALSE);
-  m_TimeSync.StartSyncRead(m_cbTimeCmd.GetSelectedText(), m_cbPort.GetSelectedText(), sLineParams, GetSafeHwnd());
+  const int nStarted =
+      m_TimeSync.StartSyncRead(m_cbTimeCmd.GetSelectedText(), m_cbPort.GetSelectedText(), sLineParams, GetSafeHwnd());
+  if (nStarted == 0 && m_bCaptureRunning) m_szSyncAfterCapture = szStartText;
 }
 
 // The found sentence replaces whatever the buffer field showed; it must be

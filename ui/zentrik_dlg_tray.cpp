@@ -19,13 +19,17 @@
 void CZentrikDlg::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
   if (wParam != IDR_MAINFRAME) return;
   if (lParam == WM_LBUTTONDBLCLK) {
-    ShowWindow(SW_SHOWNORMAL);
-    SetForegroundWindow();
-    SetFocus();
-    GetDlgItem(IDC_HIDE)->SetFocus();
+    BringForward();
   } else if (lParam == WM_RBUTTONDOWN) {
     ShowTrayMenu();
   }
+}
+
+void CZentrikDlg::BringForward() {
+  ShowWindow(SW_SHOWNORMAL);
+  SetForegroundWindow();
+  SetFocus();
+  GetDlgItem(IDC_HIDE)->SetFocus();
 }
 
 // The chosen item comes back as a command once the menu has closed. The

@@ -11,6 +11,7 @@
 #include "framework/testing/fake_tray_host.h"
 #include "framework/testing/message_box_recorder.h"
 #include "platform/serial_device.h"
+#include "platform/session_instance.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "res/resource_ids.h"
@@ -19,11 +20,14 @@
 #include "sim/simulator.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -106,6 +110,30 @@ TEST_F(ZentrikAppTest, TheSwitchInAnotherFormShowsTheWindow) {
     EXPECT_EQ(Window().isVisible(), last[0] != '/');
     delete theApp.m_pMainWnd;
   }
+}
+
+// Another copy holds the session: a start with "StartUp" (the logon task's)
+// does nothing at all, and a plain one asks that copy to show its window.
+TEST_F(ZentrikAppTest, WithACopyRunningAStartMakesNoWindow) {
+  std::atomic<int> requests = 0;
+  const std::unique_ptr<SessionClaim> running = ClaimSession(theApp.SessionKey(), [&] { ++requests; });
+  ASSERT_NE(running, nullptr);
+  for (std::vector<const char*> argv : {std::vector{"/usr/bin/Zentrik", "StartUp"}, std::vector{"/usr/bin/Zentrik"}}) {
+    SCOPED_TRACE(argv.size());
+    AfxSetCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_TRUE(m_tray->Icons().empty());
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }));
+}
+
+TEST_F(ZentrikAppTest, ALaterStartBringsTheWindowForward) {
+  StartWith({"/usr/bin/Zentrik", "StartUp"});
+  ASSERT_FALSE(Window().isVisible());
+  EXPECT_EQ(ClaimSession(theApp.SessionKey(), [] {}), nullptr) << "the window's copy holds the session";
+  ASSERT_TRUE(AskSessionHolderToShow(theApp.SessionKey()));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Window().isVisible(); }));
 }
 
 TEST_F(ZentrikAppTest, WithoutATrayTheStartUpSwitchStartsMinimised) {

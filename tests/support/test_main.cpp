@@ -1,5 +1,6 @@
 // Every test program starts here. It gives the process a home, a settings
-// directory and a zone file of its own in a fresh temporary directory, so no
+// directory, a runtime directory (where a running copy of the program is
+// found) and a zone file of its own in a fresh temporary directory, so no
 // test can read or change the user's settings and files or the system's time
 // zone, keeps a gpsd the user runs out of the window's port list, and runs
 // widgets offscreen. A test program that starts copies of
@@ -24,9 +25,11 @@ class PrivateTestHome {
     if (std::getenv(kTestHomeVariable) != nullptr) return;
     m_home = MakeTempDirectory("meridane-test");
     std::filesystem::create_directories(m_home / "config");
+    std::filesystem::create_directories(m_home / "runtime");
     setenv(kTestHomeVariable, m_home.c_str(), 1);
     setenv("HOME", m_home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (m_home / "runtime").c_str(), 1);
     setenv("MERIDANE_ZONE_FILE", (m_home / "localtime").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // A gpsd the user runs stays out of the window's port list: port 1 of

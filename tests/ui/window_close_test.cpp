@@ -1,5 +1,7 @@
 // Leaving the screen: the keys, the close box, "Hide" without a tray, and
 // the Exit command; the port messages that close the serial link.
+#include "framework/message_box.h"
+#include "framework/registered_message.h"
 #include "platform/serial_device.h"
 #include "res/resource_ids.h"
 #include "serial/port_messages.h"
@@ -96,6 +98,37 @@ TEST_F(WindowCloseTest, ExitFromTheTrayMenuWhileHidden) {
   EXPECT_EQ(m_app.m_pMainWnd, nullptr);
   EXPECT_EQ(Stored("nEvery"), "10");
   EXPECT_TRUE(m_tray->Icons().empty());
+}
+
+// A tick whose port fails shows a box; Exit chosen from the tray while it is
+// open must leave the window object to the tick's handler, which carries on
+// once the box closes, and end it after.
+TEST_F(WindowCloseTest, ExitWhileATicksBoxIsOpenEndsTheWindowAfterTheTick) {
+  Store("sPort", "/nonexistent/meridane-receiver");
+  CZentrikDlg& dialog = Start();
+  bool aliveAfterExit = false;
+  SetMessageBoxHook([&](const std::string&, UINT) {
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAY_EXIT, BN_CLICKED));
+    aliveAfterExit = m_app.m_pMainWnd == &dialog;
+    return IDOK;
+  });
+  dialog.SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  SetMessageBoxHook(nullptr);
+  EXPECT_TRUE(aliveAfterExit) << "the tick's handler was still running";
+  EXPECT_EQ(m_app.m_pMainWnd, nullptr) << "the window is gone once the tick is done";
+  EXPECT_TRUE(m_tray->Icons().empty());
+}
+
+// The installer's request to end the program, before it replaces its files.
+TEST_F(WindowCloseTest, TheInstallersRequestIsExit) {
+  Start();
+  Type(IDC_EVERY, "20");
+  StartWaitingRead();
+  Dialog().SendMessage(RegisterWindowMessage(kExitRequestName));
+  EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+  EXPECT_EQ(Stored("nEvery"), "20");
+  EXPECT_TRUE(m_tray->Icons().empty());
+  EXPECT_FALSE(PortIsHeld());
 }
 
 TEST_F(WindowCloseTest, WithoutATrayHideAndTheCloseBoxMinimise) {

@@ -281,7 +281,9 @@ TEST_F(WindowSyncTest, TicksKeepSynchronisingWhileAFailedTicksBoxIsOpen) {
   EXPECT_EQ(ClockSettings(), 1U);
 }
 
-TEST_F(WindowSyncTest, ATimerTickDuringACaptureIsRefusedAndItsStartTextStays) {
+// The capture holds the port: the tick's synchronisation waits for it and
+// runs once the capture is shown; the next tick runs as usual.
+TEST_F(WindowSyncTest, ATimerTickDuringACaptureRunsOnceThePortIsFree) {
   Start();
   Click(IDC_READ_PORT);
   Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
@@ -289,10 +291,18 @@ TEST_F(WindowSyncTest, ATimerTickDuringACaptureIsRefusedAndItsStartTextStays) {
 
   Send(kRmc);
   ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
-  EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
-  EXPECT_EQ(Text(IDC_SYNC_TIME), "");
   EXPECT_EQ(ClockSettings(), 0U);
-  EXPECT_FALSE(PortIsHeld());
+  EXPECT_TRUE(PortIsHeld()) << "the held-back synchronisation reads";
+  SendForSync(kRmc);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_EQ(ClockSettings(), 1U);
+
+  Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
+  SendForSync(kRmc);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(ClockSettings(), 2U);
 }
 
 TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndChangesNothingElse) {
