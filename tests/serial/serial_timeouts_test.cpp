@@ -35,8 +35,9 @@ TEST(ReadExpiry, AfterAByteTheGapRuleEndsTheReadUnlessTheTotalComesFirst) {
   EXPECT_EQ(ReadExpiry(kAllSecond, 1, kStart, kStart + 1500ms), kStart + 2s);
 }
 
-// A port that hands over scripted pieces, each dated a few seconds apart so
-// that the dates are the pieces' own and not the moment the rule took them.
+// A port that hands over scripted pieces, each dated a few seconds after the
+// one before, so that the dates are the pieces' own and not the moment the
+// rule took them (and no piece's interval runs out while the test reads).
 struct ScriptedPort {
   explicit ScriptedPort(std::deque<std::string> script, bool failing = false)
       : pieces(std::move(script)), failsWhenEmpty(failing) {}
@@ -44,7 +45,7 @@ struct ScriptedPort {
   std::deque<std::string> pieces;
   bool failsWhenEmpty;
   std::vector<TimePoint> waitedUntil;
-  TimePoint date = TimePoint() + 1h;
+  TimePoint date = std::chrono::steady_clock::now();
   std::chrono::seconds step = 3s;
 
   // With nothing left to hand over, a live port waits out the time it was given.
@@ -67,11 +68,11 @@ struct ScriptedPort {
 
 TEST(ReadByTimeouts, EndsAtTheSizeAndDatesEachPieceByItsArrival) {
   ScriptedPort port({"$GP", "RMC,1\r\n", "$GPGGA"});
+  const TimePoint first = port.date + 3s;
   ReadArrivals arrivals;
   char buffer[8] = {};
   EXPECT_EQ(ReadByTimeouts(kAllSecond, buffer, 8, arrivals, std::ref(port)), 8);
   EXPECT_EQ(std::string(buffer, 8), "$GPRMC,1");
-  const TimePoint first = TimePoint() + 1h + 3s;
   EXPECT_EQ(arrivals.At(0), first);
   EXPECT_EQ(arrivals.At(2), first);
   EXPECT_EQ(arrivals.At(3), first + 3s);
@@ -95,7 +96,6 @@ TEST(ReadByTimeouts, AFailedPortKeepsWhatCameBeforeWithoutDates) {
 TEST(ReadByTimeouts, ASilentPortEndsTheReadByTheTimeoutsWithWhatCame) {
   constexpr SerialTimeouts kShort{20ms, 0ms, 60000ms, 0ms, 0ms};
   ScriptedPort port({"$GPRMC"});
-  port.date = std::chrono::steady_clock::now();
   port.step = 0s;
   ReadArrivals arrivals;
   char buffer[64] = {};
