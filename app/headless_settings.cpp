@@ -1,7 +1,7 @@
 #include "app/headless_settings.h"
 
 #include "app/demo_receiver.h"
-#include "app/options.h"
+#include "settings/options.h"
 #include "framework/win_app.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/line_params.h"

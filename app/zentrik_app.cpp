@@ -1,9 +1,9 @@
 #include "app/zentrik_app.h"
 
 #include "app/demonstration.h"
-#include "app/options.h"
+#include "settings/options.h"
 #include "app/startup_switch.h"
-#include "app/stored_port_map.h"
+#include "settings/stored_port_map.h"
 #include "framework/command_line.h"
 #include "framework/message_map.h"
 #include "res/resource_ids.h"

@@ -24,10 +24,10 @@
 //                 [--sentences RMC,ZDA] [--grouping none,usb16] [--syncs 20]
 //                 [--calibration 10] [--delay-us 37000] [--jitter-us 300]
 // Grouping: none; fifoK (a K-byte UART FIFO); usbT (a USB latency timer of T ms).
-#include "app/options.h"
+#include "settings/options.h"
 #include "nmea/receiver_delay.h"
-#include "nmea/sync_result.h"
-#include "nmea/time_sync.h"
+#include "sync/sync_result.h"
+#include "sync/time_sync.h"
 #include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"

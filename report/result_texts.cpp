@@ -1,6 +1,6 @@
 #include "report/result_texts.h"
 
-#include "nmea/sync_result.h"
+#include "sync/sync_result.h"
 #include "platform/system_time_validation.h"
 
 #include <ctime>

@@ -9,7 +9,7 @@
 #include "framework/message_target.h"
 #include "nmea/time_validity.h"
 #include "platform/serial_device.h"
-#include "serial/burst_timing.h"
+#include "nmea/burst_timing.h"
 
 #include <atomic>
 #include <chrono>

@@ -11,7 +11,7 @@
 
 #include "framework/message_target.h"
 #include "nmea/time_validity.h"
-#include "serial/burst_timing.h"
+#include "nmea/burst_timing.h"
 
 #include <chrono>
 #include <optional>

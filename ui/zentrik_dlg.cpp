@@ -1,6 +1,6 @@
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "framework/data_exchange.h"
 #include "framework/message_map.h"
 #include "framework/win_app.h"

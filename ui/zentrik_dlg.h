@@ -11,7 +11,7 @@
 #include "framework/resources.h"
 #include "framework/win_types.h"
 #include "nmea/capture_scan.h"
-#include "nmea/time_sync.h"
+#include "sync/time_sync.h"
 #include "res/resource_ids.h"
 #include "ui/dig_str_combo.h"
 

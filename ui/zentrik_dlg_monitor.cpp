@@ -2,7 +2,7 @@
 // and saving what the buffer field shows.
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "framework/message_box.h"
 #include "nmea/capture_scan.h"
 #include "serial/serial_link.h"

@@ -2,7 +2,7 @@
 // back, and the handlers that only touch settings.
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "framework/invalid_arg_exception.h"
 #include "framework/message_box.h"
 #include "nmea/time_sentence_kinds.h"

@@ -7,7 +7,7 @@
 //   resave-unlinked         remove its own executable file, as an upgrade does
 //                           under a running program, then load and save the
 //                           settings once.
-#include "app/options.h"
+#include "settings/options.h"
 #include "framework/win_app.h"
 #include "tests/app/options_record.h"
 

@@ -1,6 +1,6 @@
 // Several copies of the program on one settings file, as when the user starts
 // Meridane twice, or a copy dies while it saves.
-#include "app/options.h"
+#include "settings/options.h"
 #include "tests/app/child_process.h"
 #include "tests/app/options_record.h"
 #include "tests/app/settings_test.h"

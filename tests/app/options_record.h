@@ -2,7 +2,7 @@
 // records the tests save and the lines they expect in the settings file.
 #pragma once
 
-#include "app/options.h"
+#include "settings/options.h"
 
 #include <ostream>
 #include <set>

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "settings/options.h"
 #include "framework/message_box.h"
 #include "tests/app/options_record.h"
 #include "tests/app/settings_test.h"

@@ -4,7 +4,7 @@
 // message boxes are the test's and the clock is simulated.
 #include "app/zentrik_app.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "framework/command_line.h"
 #include "framework/qt/native_window.h"
 #include "framework/qt/testing/test_application.h"

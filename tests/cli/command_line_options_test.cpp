@@ -2,7 +2,7 @@
 // command lines that are refused with one line naming the fault.
 #include "app/command_line_options.h"
 
-#include "nmea/sync_result.h"
+#include "sync/sync_result.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "app/headless_commands.h"
 
 #include "app/exit_codes.h"
-#include "app/options.h"
-#include "nmea/sync_result.h"
+#include "settings/options.h"
+#include "sync/sync_result.h"
 #include "platform/clock_right_advice.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"

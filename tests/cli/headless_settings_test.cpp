@@ -3,8 +3,8 @@
 // window's lists do not have.
 #include "app/headless_settings.h"
 
-#include "app/options.h"
-#include "nmea/sync_result.h"
+#include "settings/options.h"
+#include "sync/sync_result.h"
 #include "serial/port_map.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // hold the right to set the clock, so the synchronisation runs in a child
 // that has given up every capability first and proved it, and that stops
 // before any setting when it cannot prove it.
-#include "nmea/time_sync.h"
+#include "sync/time_sync.h"
 #include "platform/settable_clock_range.h"
 #include "platform/system_clock.h"
 #include "tests/clock/sync_over_line.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/message_target.h"
-#include "nmea/time_sync.h"
+#include "sync/time_sync.h"
 #include "sim/simulator.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // CTimeSync on the simulated clock, fed by real synchronisation reads.
-#include "nmea/time_sync.h"
+#include "sync/time_sync.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "nmea/time_decode.h"
 #include "platform/system_time_conversion.h"
 #include "serial/serial_link.h"

@@ -1,5 +1,5 @@
 // The texts of synchronisation results and their time stamp.
-#include "nmea/sync_result.h"
+#include "sync/sync_result.h"
 #include "report/result_texts.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The burst rule on arrival patterns built by hand: bytes paced at 4800 baud
 // as a receiver sends them, handed over singly or in groups as ports do.
-#include "serial/burst_timing.h"
+#include "nmea/burst_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // nothing, and is gone with its object.
 #include "serial/port_map.h"
 
-#include "app/stored_port_map.h"
+#include "settings/stored_port_map.h"
 #include "framework/win_app.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"

@@ -1,6 +1,6 @@
 #include "serial/serial_link.h"
 
-#include "app/stored_port_map.h"
+#include "settings/stored_port_map.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "platform/serial_device.h"

@@ -1,8 +1,8 @@
 // The serial link and the clock setter on real COM ports, with the receiver
 // simulator behind them (test_com_ports.h). The clock set is the simulated one.
 #include "framework/message_box.h"
-#include "nmea/sync_result.h"
-#include "nmea/time_sync.h"
+#include "sync/sync_result.h"
+#include "sync/time_sync.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"

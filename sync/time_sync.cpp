@@ -1,6 +1,6 @@
-#include "nmea/time_sync.h"
+#include "sync/time_sync.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "nmea/build_date.h"
 #include "nmea/sentence.h"
 #include "nmea/time_decode.h"

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "settings/options.h"
 
 #include "framework/win_app.h"
 

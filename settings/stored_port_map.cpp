@@ -1,4 +1,4 @@
-#include "app/stored_port_map.h"
+#include "settings/stored_port_map.h"
 
 #include "framework/win_app.h"
 

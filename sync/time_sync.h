@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/message_target.h"
-#include "nmea/sync_result.h"
+#include "sync/sync_result.h"
 
 #include <string>
 

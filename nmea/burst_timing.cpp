@@ -1,4 +1,4 @@
-#include "serial/burst_timing.h"
+#include "nmea/burst_timing.h"
 
 #include "nmea/sentence.h"
 
