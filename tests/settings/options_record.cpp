@@ -1,4 +1,4 @@
-#include "tests/app/options_record.h"
+#include "tests/settings/options_record.h"
 
 #include <climits>
 

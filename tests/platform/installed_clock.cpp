@@ -1,4 +1,4 @@
-#include "tests/clock/installed_clock.h"
+#include "tests/platform/installed_clock.h"
 
 #include "platform/posix/time_zone_file.h"
 

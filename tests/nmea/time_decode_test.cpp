@@ -1,7 +1,7 @@
 #include "nmea/time_decode.h"
 
 #include "platform/system_time_conversion.h"
-#include "tests/clock/readings.h"
+#include "tests/platform/readings.h"
 
 #include <gtest/gtest.h>
 

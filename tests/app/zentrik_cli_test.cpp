@@ -1,7 +1,7 @@
 // The program's command line as a user meets it: the Zentrik executable run
 // in a process of its own with the test's private home, settings directory
 // and zone file, and without the right to set the clock.
-#include "tests/cli/program_run.h"
+#include "tests/app/program_run.h"
 #include "tests/support/private_gpsd.h"
 #include "tests/support/scoped_environment.h"
 #include "sim/simulator.h"

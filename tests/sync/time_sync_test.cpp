@@ -5,9 +5,9 @@
 #include "nmea/time_decode.h"
 #include "platform/system_time_conversion.h"
 #include "serial/serial_link.h"
-#include "tests/clock/installed_clock.h"
-#include "tests/clock/readings.h"
-#include "tests/clock/sync_over_line.h"
+#include "tests/platform/installed_clock.h"
+#include "tests/platform/readings.h"
+#include "tests/sync/sync_over_line.h"
 #include "tests/support/after_build.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/posix/time_zone_tz_rule.h"
 
-#include "tests/clock/readings.h"
+#include "tests/platform/readings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/app/settings_test.h"
+#include "tests/settings/settings_test.h"
 
 #include "tests/support/scoped_environment.h"
 
@@ -23,7 +23,7 @@ SettingsTest::~SettingsTest() {
 }
 
 std::filesystem::path SettingsTest::SettingsFile() const {
-  return ConfigHome() / m_maker / "options_tests.conf";
+  return ConfigHome() / m_maker / "settings_tests.conf";
 }
 
 std::filesystem::path SettingsTest::SettingsFileOf(const std::string& application) const {

@@ -1,7 +1,7 @@
 #include "platform/time_zone_rule.h"
 
 #include "platform/time_zone_validation.h"
-#include "tests/clock/readings.h"
+#include "tests/platform/readings.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 //                           settings once.
 #include "settings/options.h"
 #include "framework/win_app.h"
-#include "tests/app/options_record.h"
+#include "tests/settings/options_record.h"
 
 #include <gtest/gtest.h>
 

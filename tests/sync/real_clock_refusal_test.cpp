@@ -5,7 +5,7 @@
 #include "sync/time_sync.h"
 #include "platform/settable_clock_range.h"
 #include "platform/system_clock.h"
-#include "tests/clock/sync_over_line.h"
+#include "tests/sync/sync_over_line.h"
 #include "sim/sentence_builder.h"
 
 #include <linux/capability.h>

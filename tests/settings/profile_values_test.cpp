@@ -1,5 +1,5 @@
 #include "framework/win_app.h"
-#include "tests/app/settings_test.h"
+#include "tests/settings/settings_test.h"
 #include "tests/support/profile_text_cases.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ struct LocationCase {
 };
 
 TEST_F(ProfileTest, TheFileIsNamedAfterMakerAndExecutableInTheConfigHome) {
-  EXPECT_EQ(m_app->ApplicationName(), "options_tests");
+  EXPECT_EQ(m_app->ApplicationName(), "settings_tests");
   const LocationCase cases[] = {
       {"XDG_CONFIG_HOME set", ConfigHome().string(), ConfigHome()},
       {"XDG_CONFIG_HOME unset", std::nullopt, Home() / ".config"},
@@ -90,7 +90,7 @@ TEST_F(ProfileTest, TheFileIsNamedAfterMakerAndExecutableInTheConfigHome) {
       unsetenv("XDG_CONFIG_HOME");
     }
     m_app->WriteProfileInt("Options", "nEvery", 1);
-    const std::filesystem::path file = c.base / "Tarnwick" / "options_tests.conf";
+    const std::filesystem::path file = c.base / "Tarnwick" / "settings_tests.conf";
     EXPECT_TRUE(std::filesystem::exists(file)) << c.what;
     std::filesystem::remove(file);
   }

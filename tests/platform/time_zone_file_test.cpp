@@ -5,8 +5,8 @@
 
 #include "platform/posix/time_zone_tz_rule.h"
 #include "platform/time_zone_rule.h"
-#include "tests/clock/installed_clock.h"
-#include "tests/clock/readings.h"
+#include "tests/platform/installed_clock.h"
+#include "tests/platform/readings.h"
 
 #include <stdlib.h>
 #include <time.h>

@@ -2,7 +2,7 @@
 
 #include "platform/line_params.h"
 #include "platform/serial_timeouts.h"
-#include "tests/serial/pty_pair.h"
+#include "tests/platform/pty_pair.h"
 
 #include <asm/termbits.h>
 #include <grp.h>

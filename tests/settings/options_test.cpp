@@ -1,7 +1,7 @@
 #include "settings/options.h"
 #include "framework/message_box.h"
-#include "tests/app/options_record.h"
-#include "tests/app/settings_test.h"
+#include "tests/settings/options_record.h"
+#include "tests/settings/settings_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/settable_clock_range.h"
 #include "platform/simulated_clock.h"
 
-#include "tests/clock/readings.h"
+#include "tests/platform/readings.h"
 
 #include <gtest/gtest.h>
 

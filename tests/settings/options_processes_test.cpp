@@ -1,9 +1,9 @@
 // Several copies of the program on one settings file, as when the user starts
 // Meridane twice, or a copy dies while it saves.
 #include "settings/options.h"
-#include "tests/app/child_process.h"
-#include "tests/app/options_record.h"
-#include "tests/app/settings_test.h"
+#include "tests/settings/child_process.h"
+#include "tests/settings/options_record.h"
+#include "tests/settings/settings_test.h"
 
 #include <gtest/gtest.h>
 

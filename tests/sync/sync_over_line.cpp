@@ -1,4 +1,4 @@
-#include "tests/clock/sync_over_line.h"
+#include "tests/sync/sync_over_line.h"
 
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"

@@ -1,6 +1,6 @@
 #include "platform/system_time_validation.h"
 
-#include "tests/clock/readings.h"
+#include "tests/platform/readings.h"
 
 #include <gtest/gtest.h>
 

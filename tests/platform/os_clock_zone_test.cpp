@@ -4,8 +4,8 @@
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "platform/time_zone_rule.h"
-#include "tests/clock/installed_clock.h"
-#include "tests/clock/readings.h"
+#include "tests/platform/installed_clock.h"
+#include "tests/platform/readings.h"
 
 #include <gtest/gtest.h>
 
