@@ -1,14 +1,14 @@
 #include "app/calibrate_command.h"
 
-#include "app/console_message_boxes.h"
 #include "app/exit_codes.h"
+#include "app/headless_commands.h"
 #include "app/message_queue.h"
-#include "settings/options.h"
 #include "nmea/receiver_delay.h"
-#include "sync/time_sync.h"
 #include "platform/clock_sync_status.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
+#include "settings/options.h"
+#include "sync/time_sync.h"
 
 #include <chrono>
 #include <cmath>
@@ -20,12 +20,12 @@ namespace {
 
 // One synchronisation read: the delay of the found sentence's burst, or
 // nullopt when the read found none or could not date its burst. A port that
-// cannot be had posts nothing, so `boxes` is asked before waiting.
-std::optional<double> MeasureOnce(const HeadlessSettings& settings, const CConsoleMessageBoxes& boxes,
+// cannot be had posts nothing, so GetPortFailure is asked before waiting.
+std::optional<double> MeasureOnce(const HeadlessSettings& settings,
                                   std::optional<std::chrono::milliseconds>& handOverLatency) {
   CMessageQueue window;
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (boxes.Shown()) return std::nullopt;
+  if (GetPortFailure()) return std::nullopt;
   std::optional<double> delay;
   const std::optional<UINT> message =
       window.WaitForMessage(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
@@ -53,13 +53,12 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
       return EXIT_FAILED;
     }
   }
-  const CConsoleMessageBoxes boxes(err);
   std::vector<double> samples;
   int undated = 0;
   std::optional<std::chrono::milliseconds> handOverLatency;
   for (int burst = 0; burst < request.bursts; ++burst) {
-    const std::optional<double> delay = MeasureOnce(settings, boxes, handOverLatency);
-    if (boxes.Shown()) return EXIT_PORT_ERROR;
+    const std::optional<double> delay = MeasureOnce(settings, handOverLatency);
+    if (ReportPortFailure(settings.port, err)) return EXIT_PORT_ERROR;
     if (delay) {
       samples.push_back(*delay);
     } else {

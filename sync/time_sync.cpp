@@ -1,6 +1,5 @@
 #include "sync/time_sync.h"
 
-#include "settings/options.h"
 #include "nmea/build_date.h"
 #include "nmea/sentence.h"
 #include "nmea/time_decode.h"
@@ -43,8 +42,7 @@ void ApplyZdaZone(int mode, int zoneHours, int zoneMinutes) {
 
 // A receiver delay beyond a second is no output delay but a wrong setting:
 // it would move the clock by seconds. Such a value counts as 0.
-std::chrono::milliseconds ReceiverDelay() {
-  const int delay = theOptions.GetReceiverDelay();
+std::chrono::milliseconds UsableReceiverDelay(int delay) {
   return std::chrono::milliseconds(delay > -kMaxReceiverDelay && delay < kMaxReceiverDelay ? delay : 0);
 }
 
@@ -52,9 +50,9 @@ std::chrono::milliseconds ReceiverDelay() {
 // burst the receiver delay after that, and the chunk that brought the
 // sentence may have filled seconds later: what is set is the time it is now.
 // A reading the clock would refuse is left for it to refuse.
-void AddFoundSentenceAge(SYSTEMTIME& clockValue) {
+void AddFoundSentenceAge(SYSTEMTIME& clockValue, int receiverDelay) {
   if (!IsValidSystemTime(clockValue)) return;
-  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + ReceiverDelay());
+  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + UsableReceiverDelay(receiverDelay));
 }
 
 std::string TimingNote() {
@@ -67,11 +65,11 @@ std::string TimingNote() {
 
 }  // namespace
 
-int CTimeSync::Synchronize(int mode) {
+int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay) {
   int result = SYNC_OK;
   const std::string sentence = GetFoundSentence();
   if (IsChecksumValid(sentence) == 0) {
-    if (theOptions.GetIgnorCheckSumError() == 0) return SYNC_CHECKSUM_ERROR;
+    if (!ignoreChecksumError) return SYNC_CHECKSUM_ERROR;
     result = SYNC_OK_CHECKSUM_IGNORED;
   }
   const TimeSentenceLayout layout = LayoutOfTimeSentence(sentence);
@@ -97,7 +95,7 @@ int CTimeSync::Synchronize(int mode) {
   GetLocalTime(&before);
   if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
 
-  if (isZda || isRmc) AddFoundSentenceAge(clockValue);
+  if (isZda || isRmc) AddFoundSentenceAge(clockValue, receiverDelay);
   m_sTimingNote = isZda || isRmc ? TimingNote() : std::string();
   if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
   SYSTEMTIME after;
@@ -105,9 +103,4 @@ int CTimeSync::Synchronize(int mode) {
   m_sTimeBefore = FormatReading(before);
   m_sTimeAfter = FormatReading(after);
   return result;
-}
-
-int CTimeSync::StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams,
-                             HWND window) {
-  return ::StartSyncRead(kind, portName, lineParams, window);
 }

@@ -3,7 +3,6 @@
 // readings taken just before and just after the change.
 #pragma once
 
-#include "framework/message_target.h"
 #include "sync/sync_result.h"
 
 #include <string>
@@ -11,18 +10,19 @@
 class CTimeSync {
  public:
   // Sets the clock from the serial link's found sentence and returns a
-  // SYNC_ result. A wrong checksum stops everything unless the settings
-  // ignore it. A ZDA sentence in mode ZDA_PLAIN or ZDA_MINUS_DST_HOUR first
-  // makes its zone fields the zone's Bias (hours * 60 + minutes) and sets
-  // DaylightBias to 0 or -60. An RMC time takes the sentence's own date, or,
-  // when it has none, the date nearest the PC's clock (ChooseRmcDate). The
-  // serial link only finds sentences with a true time (time_validity.h), so
-  // what is decoded here is what is set. The decoded time is set with the
-  // found sentence's age (GetFoundSentenceAge) and the receiver delay setting
-  // added; a delay of kMaxReceiverDelay ms or more either way counts as 0.
-  // The texts are replaced once the checksum test is passed, also when the
-  // clock refuses the new time.
-  int Synchronize(int mode);
+  // SYNC_ result. A wrong checksum stops everything unless
+  // `ignoreChecksumError`. A ZDA sentence in mode ZDA_PLAIN or
+  // ZDA_MINUS_DST_HOUR first makes its zone fields the zone's Bias (hours * 60
+  // + minutes) and sets DaylightBias to 0 or -60. An RMC time takes the
+  // sentence's own date, or, when it has none, the date nearest the PC's clock
+  // (ChooseRmcDate). The serial link only finds sentences with a true time
+  // (time_validity.h), so what is decoded here is what is set. The decoded
+  // time is set with the found sentence's age (GetFoundSentenceAge) and
+  // `receiverDelay` (the receiver's output delay, in ms) added; a delay of
+  // kMaxReceiverDelay ms or more either way counts as 0. The texts are
+  // replaced once the checksum test is passed, also when the clock refuses
+  // the new time.
+  int Synchronize(int mode, bool ignoreChecksumError, int receiverDelay);
 
   // "hh:mm:ss mmm" local readings of the latest Synchronize that passed the
   // checksum test: before the zone and clock changed, and after; empty until then.
@@ -32,11 +32,6 @@ class CTimeSync {
   // its burst with every time sentence of the burst agreeing; else one of
   // the notes below.
   const std::string& GetTimingNote() const { return m_sTimingNote; }
-
-  // Starts the serial link's synchronisation read with these arguments and
-  // returns its result (serial_link.h).
-  int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams,
-                    HWND window);
 
  private:
   std::string m_sTimeBefore;

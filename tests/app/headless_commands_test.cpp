@@ -4,15 +4,14 @@
 #include "app/headless_commands.h"
 
 #include "app/exit_codes.h"
-#include "settings/options.h"
-#include "sync/sync_result.h"
 #include "platform/clock_right_advice.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "serial/serial_link.h"
-#include "tests/support/after_build.h"
 #include "sim/sentence_builder.h"
 #include "sim/simulator.h"
+#include "sync/sync_result.h"
+#include "tests/support/after_build.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +65,6 @@ class HeadlessCommandsTest : public ::testing::Test {
   ~HeadlessCommandsTest() override {
     ClosePort();
     InstallClockBackend(nullptr);
-    theOptions.SetIgnorCheckSumError(0);
   }
 
   // A receiver that sends a burst each second at 115200 baud, so that a
@@ -99,16 +97,16 @@ TEST_F(HeadlessCommandsTest, EachSyncResultPrintsTheWindowsTextsAndItsExitCode) 
   const struct {
     const char* what;
     bool badChecksum;
-    int ignoreChecksum;
+    bool ignoreChecksum;
     bool refuse;
     int exitCode;
     const char* status;
     bool clockSet;
   } cases[] = {
-      {"good sentence", false, 0, false, EXIT_OK, "Synchronization OK.", true},
-      {"bad checksum", true, 0, false, EXIT_CHECKSUM_ERROR, "Cmd check sum error.", false},
-      {"bad checksum ignored", true, 1, false, EXIT_CHECKSUM_IGNORED, "Synchro OK. Check sum error ignored.", true},
-      {"no right to set the clock", false, 0, true, EXIT_SET_TIME_ERROR,
+      {"good sentence", false, false, false, EXIT_OK, "Synchronization OK.", true},
+      {"bad checksum", true, false, false, EXIT_CHECKSUM_ERROR, "Cmd check sum error.", false},
+      {"bad checksum ignored", true, true, false, EXIT_CHECKSUM_IGNORED, "Synchro OK. Check sum error ignored.", true},
+      {"no right to set the clock", false, false, true, EXIT_SET_TIME_ERROR,
        "System Time set error. Please check user access level.", false},
   };
   for (const auto& c : cases) {
@@ -116,13 +114,14 @@ TEST_F(HeadlessCommandsTest, EachSyncResultPrintsTheWindowsTextsAndItsExitCode) 
     m_out.str("");
     m_clock = PcClock();
     m_clock.RefuseSetTime(c.refuse);
-    theOptions.SetIgnorCheckSumError(c.ignoreChecksum);
     nmeasim::SimOptions options;
     options.kinds = {SentenceKind::RMC, SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV};
     options.faults.badChecksumEvery = c.badChecksum ? 1 : 0;
     StartReceiver(options);
 
-    EXPECT_EQ(SyncOnce(SyncSettings("$GPRMC")), c.exitCode);
+    HeadlessSettings settings = SyncSettings("$GPRMC");
+    settings.ignoreChecksumError = c.ignoreChecksum;
+    EXPECT_EQ(SyncOnce(settings), c.exitCode);
     const std::string out = m_out.str();
     EXPECT_TRUE(out.starts_with("Last status:      Starting manual syncho.\n")) << out;
     EXPECT_EQ(Field(out, "Last status:"), c.status);

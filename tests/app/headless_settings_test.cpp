@@ -3,9 +3,9 @@
 // window's lists do not have.
 #include "app/headless_settings.h"
 
+#include "serial/port_map.h"
 #include "settings/options.h"
 #include "sync/sync_result.h"
-#include "serial/port_map.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@ class HeadlessSettingsTest : public ::testing::Test {
     theOptions.SetTimeCmd(1);
     theOptions.SetZDAType(ZDA_MINUS_DST_HOUR);
     theOptions.SetBuffSize(4096);
+    theOptions.SetIgnorCheckSumError(1);
+    theOptions.SetReceiverDelay(40);
   }
   ~HeadlessSettingsTest() override {
     const COptions defaults;
@@ -35,6 +37,8 @@ class HeadlessSettingsTest : public ::testing::Test {
     theOptions.SetTimeCmd(defaults.GetTimeCmd());
     theOptions.SetZDAType(defaults.GetZDAType());
     theOptions.SetBuffSize(defaults.GetBuffSize());
+    theOptions.SetIgnorCheckSumError(defaults.GetIgnorCheckSumError());
+    theOptions.SetReceiverDelay(defaults.GetReceiverDelay());
   }
 
   HeadlessSettings Resolve(const std::vector<std::string>& words) {
@@ -50,6 +54,8 @@ TEST_F(HeadlessSettingsTest, LeftOutSettingsAreTheStoredOnes) {
   EXPECT_EQ(sync.lineParams, "baud=9600 parity=E data=7 stop=2");
   EXPECT_EQ(sync.sentence, "$GPZDA");
   EXPECT_EQ(sync.zdaMode, ZDA_MINUS_DST_HOUR);
+  EXPECT_TRUE(sync.ignoreChecksumError);
+  EXPECT_EQ(sync.receiverDelay, 40);
   const HeadlessSettings read = Resolve({"--read-port"});
   EXPECT_EQ(read.bufferSize, 4096);
   EXPECT_FALSE(read.saveFile);
@@ -58,11 +64,13 @@ TEST_F(HeadlessSettingsTest, LeftOutSettingsAreTheStoredOnes) {
 
 TEST_F(HeadlessSettingsTest, GivenSettingsComeFirst) {
   const HeadlessSettings sync = Resolve({"--sync-once", "--port", "/dev/ttyUSB0", "--baud", "4800", "--parity", "N",
-                                         "--data", "8", "--stop", "1", "--sentence", "ZQZDA", "--zda-mode", "plain"});
+                                         "--data", "8", "--stop", "1", "--sentence", "ZQZDA", "--zda-mode", "plain",
+                                         "--receiver-delay", "-12"});
   EXPECT_EQ(sync.port, "/dev/ttyUSB0");
   EXPECT_EQ(sync.lineParams, "baud=4800 parity=N data=8 stop=1");
   EXPECT_EQ(sync.sentence, "$ZQZDA");
   EXPECT_EQ(sync.zdaMode, ZDA_PLAIN);
+  EXPECT_EQ(sync.receiverDelay, -12);
   const HeadlessSettings read = Resolve({"--read-port", "--buffer-size", "512", "--save=/tmp/x.log"});
   EXPECT_EQ(read.bufferSize, 512);
   EXPECT_EQ(read.saveFile, "/tmp/x.log");

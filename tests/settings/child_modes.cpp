@@ -7,8 +7,8 @@
 //   resave-unlinked         remove its own executable file, as an upgrade does
 //                           under a running program, then load and save the
 //                           settings once.
-#include "settings/options.h"
 #include "framework/win_app.h"
+#include "settings/options.h"
 #include "tests/settings/options_record.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "settings/options.h"
 #include "framework/message_box.h"
+#include "settings/options.h"
 #include "tests/settings/options_record.h"
 #include "tests/settings/settings_test.h"
 

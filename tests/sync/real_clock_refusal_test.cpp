@@ -2,11 +2,11 @@
 // hold the right to set the clock, so the synchronisation runs in a child
 // that has given up every capability first and proved it, and that stops
 // before any setting when it cannot prove it.
-#include "sync/time_sync.h"
 #include "platform/settable_clock_range.h"
 #include "platform/system_clock.h"
-#include "tests/sync/sync_over_line.h"
 #include "sim/sentence_builder.h"
+#include "sync/time_sync.h"
+#include "tests/sync/sync_over_line.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>

@@ -39,7 +39,7 @@ CSyncOverLine::CSyncOverLine(nmeasim::SimOptions options, std::string lineParams
 
 int CSyncOverLine::Synchronize(CTimeSync& timeSync, const std::string& kind, const std::string& sentence,
                                 int mode) {
-  if (timeSync.StartSyncRead(kind, m_receiver.DevicePath(), m_lineParams, &m_window) != 1) return -1;
+  if (StartSyncRead(kind, m_receiver.DevicePath(), m_lineParams, &m_window) != 1) return -1;
   std::string bytes = sentence + "\r\n";
   while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kFiller;
   // A receiver is quiet between its bursts, and the link dates a burst by
@@ -50,7 +50,7 @@ int CSyncOverLine::Synchronize(CTimeSync& timeSync, const std::string& kind, con
 }
 
 int CSyncOverLine::SynchronizeWithTraffic(CTimeSync& timeSync, const std::string& kind, int mode) {
-  if (timeSync.StartSyncRead(kind, m_receiver.DevicePath(), m_lineParams, &m_window) != 1) return -1;
+  if (StartSyncRead(kind, m_receiver.DevicePath(), m_lineParams, &m_window) != 1) return -1;
   return SynchronizeFound(timeSync, mode);
 }
 
@@ -59,7 +59,7 @@ int CSyncOverLine::SynchronizeFound(CTimeSync& timeSync, int mode) {
   if (m_window.WaitForMessage(std::chrono::seconds{10}) == WM_PORT_SYNC_FOUND) {
     m_found = GetFoundSentence();
     m_ageBefore = GetFoundSentenceAge();
-    result = timeSync.Synchronize(mode);
+    result = timeSync.Synchronize(mode, m_ignoreChecksumError, m_receiverDelay);
     m_ageAfter = GetFoundSentenceAge();
   }
   ClosePort();

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/message_target.h"
-#include "sync/time_sync.h"
 #include "sim/simulator.h"
+#include "sync/time_sync.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +29,13 @@ class CSyncOverLine {
 
   // The same with whatever the receiver sends of its own accord.
   int SynchronizeWithTraffic(CTimeSync& timeSync, const std::string& kind, int mode);
+
+  // The two settings the clock setter is given from here on; at first a
+  // wrong checksum is not ignored and the receiver delay is 0.
+  void UseSettings(bool ignoreChecksumError, int receiverDelay) {
+    m_ignoreChecksumError = ignoreChecksumError;
+    m_receiverDelay = receiverDelay;
+  }
 
   // Of the latest synchronisation that found its sentence: the sentence, and
   // its age (GetFoundSentenceAge) just before and just after the clock setter
@@ -57,6 +64,8 @@ class CSyncOverLine {
   nmeasim::Simulator m_receiver;
   std::string m_lineParams;
   CWindow m_window;
+  bool m_ignoreChecksumError = false;
+  int m_receiverDelay = 0;
   std::string m_found;
   std::chrono::milliseconds m_ageBefore{0};
   std::chrono::milliseconds m_ageAfter{0};

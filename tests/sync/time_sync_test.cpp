@@ -1,14 +1,13 @@
 // CTimeSync on the simulated clock, fed by real synchronisation reads.
 #include "sync/time_sync.h"
 
-#include "settings/options.h"
 #include "nmea/time_decode.h"
 #include "platform/system_time_conversion.h"
 #include "serial/serial_link.h"
 #include "tests/platform/installed_clock.h"
 #include "tests/platform/readings.h"
-#include "tests/sync/sync_over_line.h"
 #include "tests/support/after_build.h"
+#include "tests/sync/sync_over_line.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +74,6 @@ testing::AssertionResult IsDecodedPlusAge(const SYSTEMTIME& set, const std::stri
 
 class SynchronizeTest : public testing::Test {
  protected:
-  void TearDown() override {
-    theOptions.SetIgnorCheckSumError(0);
-    theOptions.SetReceiverDelay(0);
-  }
-
   int Synchronize(const std::string& sentence, int mode = ZDA_PLAIN) {
     return line.Synchronize(timeSync, sentence.substr(0, 6), sentence, mode);
   }
@@ -165,7 +159,7 @@ TEST_F(SynchronizeTest, AddsTheReceiverDelayAndIgnoresAnAbsurdOne) {
     int added;
   } cases[] = {{120, 120}, {-40, -40}, {999, 999}, {1000, 0}, {-5000, 0}};
   for (const auto& c : cases) {
-    theOptions.SetReceiverDelay(c.delay);
+    line.UseSettings(false, c.delay);
     ASSERT_EQ(Synchronize(FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},00,00")), SYNC_OK) << c.delay;
     const ClockMoment set = ToClockMoment(installed.clock.AcceptedSettings().back());
     EXPECT_TRUE(IsDecodedPlusAge(ToSystemTime(set - std::chrono::milliseconds(c.added)),
@@ -200,7 +194,7 @@ TEST_F(SynchronizeTest, AWrongChecksumChangesNothingUnlessTheSettingsIgnoreIt) {
   EXPECT_EQ(timeSync.GetTimeBefore(), before);
   EXPECT_EQ(timeSync.GetTimeAfter(), after);
 
-  theOptions.SetIgnorCheckSumError(1);
+  line.UseSettings(true, 0);
   EXPECT_EQ(Synchronize(wrongChecksum, ZDA_PLAIN), SYNC_OK_CHECKSUM_IGNORED);
   ASSERT_EQ(installed.clock.AcceptedSettings().size(), 2u);
   EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings().back(), AfterBuild("{YYYY}-07-04 20:15:30.500"),
@@ -217,7 +211,7 @@ TEST_F(SynchronizeTest, ARefusedSettingIsReportedWithReadingsOfTheUnchangedClock
   EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeBefore(), "12:00:0"));
   EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "12:00:0"));
 
-  theOptions.SetIgnorCheckSumError(1);
+  line.UseSettings(true, 0);
   EXPECT_EQ(Synchronize(WithWrongChecksum(kRmc)), SYNC_SET_TIME_ERROR)
       << "also with an ignored checksum";
   EXPECT_TRUE(installed.clock.AcceptedSettings().empty());
