@@ -1,12 +1,12 @@
 #include "app/headless_commands.h"
 
 #include "app/exit_codes.h"
-#include "app/message_queue.h"
 #include "nmea/capture_scan.h"
 #include "platform/clock_right_advice.h"
 #include "platform/system_clock.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
+#include "serial/message_queue.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "sync/sync_result.h"
@@ -73,8 +73,7 @@ int ExitCodeForResult(int result) {
 
 }  // namespace
 
-bool ReportPortFailure(const std::string& port, std::ostream& err) {
-  const std::optional<std::string>& failure = GetPortFailure();
+bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err) {
   if (!failure) return false;
   err << PortInitiationFailureText(port, *failure) << "\n";
   return true;
@@ -94,7 +93,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   PrintField(out, "Last status:", kManualSyncStartText);
   out.flush();
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (ReportPortFailure(settings.port, err)) return EXIT_PORT_ERROR;
+  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
   const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
   if (message == WM_CLOSE) {
@@ -136,7 +135,7 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   PrintBlock(out, "Buffer content:", kPortReadingNotice);
   out.flush();
   StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window);
-  if (ReportPortFailure(settings.port, err)) return EXIT_PORT_ERROR;
+  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
   const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
   if (message == WM_CLOSE) {

@@ -3,6 +3,7 @@
 // window's texts, and the exit code that goes with it.
 #include "app/headless_commands.h"
 
+#include "app/calibrate_command.h"
 #include "app/exit_codes.h"
 #include "platform/clock_right_advice.h"
 #include "platform/simulated_clock.h"
@@ -221,11 +222,11 @@ TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {
   settings.sentence = "$GPRMC";
   EXPECT_EQ(SyncOnce(settings), EXIT_PORT_ERROR);
   EXPECT_EQ(ReadPort(settings), EXIT_PORT_ERROR);
-  EXPECT_EQ(m_err.str(),
-            "The port /dev/meridane-no-such-port initiation failure!\n"
-            "/dev/meridane-no-such-port: no such device\n"
-            "The port /dev/meridane-no-such-port initiation failure!\n"
-            "/dev/meridane-no-such-port: no such device\n");
+  EXPECT_EQ(RunCalibrate(settings, {3, false, true}, m_out, m_err), EXIT_PORT_ERROR);
+  const std::string failure =
+      "The port /dev/meridane-no-such-port initiation failure!\n"
+      "/dev/meridane-no-such-port: no such device\n";
+  EXPECT_EQ(m_err.str(), failure + failure + failure);
 }
 
 TEST_F(HeadlessCommandsTest, ACaptureIsShownAnalysedAndSaved) {

@@ -1,4 +1,4 @@
-#include "app/message_queue.h"
+#include "serial/message_queue.h"
 
 void CMessageQueue::PostMessage(UINT message, WPARAM, LPARAM) {
   {
