@@ -2,12 +2,12 @@
 // and saving what the buffer field shows.
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
 #include "framework/message_box.h"
 #include "nmea/capture_scan.h"
-#include "serial/serial_link.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
+#include "serial/serial_link.h"
+#include "settings/options.h"
 
 #include <utility>
 
@@ -19,6 +19,7 @@ void CZentrikDlg::OnReadPort() {
   const bool bRunWasOpen = IsRunOpen();
   StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
   m_bCaptureRunning = !bRunWasOpen && IsRunOpen();
+  ShowPortFailure(m_sMonitorPort);
   m_sBuffer = kPortReadingNotice;
   UpdateData(FALSE);
 }
