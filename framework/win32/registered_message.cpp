@@ -1,5 +1,5 @@
 #include "framework/registered_message.h"
 
-#include <windows.h>
+#include "framework/win32/user_calls.h"
 
-UINT RegisterWindowMessage(const std::string& name) { return ::RegisterWindowMessageA(name.c_str()); }
+UINT RegisterWindowMessage(const std::string& name) { return win32::RegisterMessage(name); }

@@ -73,4 +73,6 @@ int RunMessageLoop() {
   return static_cast<int>(message.wParam);
 }
 
+unsigned RegisterMessage(const std::string& name) { return RegisterWindowMessageA(name.c_str()); }
+
 }  // namespace win32

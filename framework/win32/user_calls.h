@@ -27,4 +27,7 @@ bool OpenWithShell(const std::string& path);
 // dialog it happened in.
 int RunMessageLoop();
 
+// The desktop's number for the message named `name` (RegisterWindowMessage).
+unsigned RegisterMessage(const std::string& name);
+
 }  // namespace win32
