@@ -10,6 +10,10 @@
 ; that user holds: an elevated process is what may set the clock, and a task
 ; gets it without a prompt at every logon. The uninstaller removes all of
 ; that and leaves the user's settings (HKCU\Software\Tarnwick\Zentrik).
+; Both ask a running Meridane to end, and wait for it, before they replace
+; or remove its files. The finish page starts Meridane only through the logon
+; task, as the user it was made for: run by the installer it would have the
+; installer's elevated rights.
 
 ; Zentrik.exe is a 64-bit program, and so is its installer: it writes the
 ; 64-bit uninstall entry and Program Files folder without further ado.
@@ -22,6 +26,8 @@ ManifestDPIAware true
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include WordFunc.nsh
+!include Sections.nsh
+!include WinMessages.nsh
 
 !define PRODUCT "Meridane"
 !define MAKER "Tarnwick"
@@ -48,14 +54,57 @@ VIAddVersionKey "LegalCopyright" "${MAKER}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\Zentrik.exe"
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION RunFromLogonTask
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW OfferRunFromLogonTask
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; A running copy is asked to end as its Exit command would (the message that
+; ui/zentrik_dlg.h names, to every top-level window), and is waited for until
+; its claim on the session (a mutex, platform/win32/session_instance.cpp) is
+; gone: for the program, and for its demonstration. At most 10 s each.
+!macro EndRunningProgram UN
+Function ${UN}EndRunningProgram
+  System::Call 'user32::RegisterWindowMessageW(w "Tarnwick.Zentrik.Exit") i .r0'
+  System::Call 'user32::PostMessageW(p 0xffff, i r0, p 0, p 0)'
+  Push "Local\Tarnwick.Zentrik.instance"
+  Call ${UN}WaitForClaimToGo
+  Push "Local\Tarnwick.Zentrik.demonstration.instance"
+  Call ${UN}WaitForClaimToGo
+FunctionEnd
+
+Function ${UN}WaitForClaimToGo
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $1 0
+  ${Do}
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w r0) p .r2'
+    ${If} $2 == 0
+      ${Break}
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r2)'
+    ${If} $1 >= 100
+      DetailPrint "${PRODUCT} did not end in time."
+      ${Break}
+    ${EndIf}
+    Sleep 100
+    IntOp $1 $1 + 1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro EndRunningProgram ""
+!insertmacro EndRunningProgram "un."
+
 Section "${PRODUCT}" SectionProgram
   SectionIn RO
+  Call EndRunningProgram
   SetOutPath "$INSTDIR"
   File "/oname=Zentrik.exe" "${ZENTRIK_EXE}"
   File "/oname=Zentrik.com" "${ZENTRIK_COM}"
@@ -151,7 +200,22 @@ Section "Start ${PRODUCT} at logon" SectionLogon
   ${EndIf}
 SectionEnd
 
+; Without the logon task nothing would start the program as the user who
+; logged on, so the finish page does not offer to start it.
+Function OfferRunFromLogonTask
+  ${IfNot} ${SectionIsSelected} ${SectionLogon}
+    SendMessage $mui.FinishPage.Run ${BM_SETCHECK} ${BST_UNCHECKED} 0
+    ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+  ${EndIf}
+FunctionEnd
+
+Function RunFromLogonTask
+  nsExec::ExecToLog `"$SYSDIR\schtasks.exe" /Run /TN "${LOGON_TASK}"`
+  Pop $0
+FunctionEnd
+
 Section "Uninstall"
+  Call un.EndRunningProgram
   nsExec::ExecToLog `"$SYSDIR\schtasks.exe" /Delete /F /TN "${LOGON_TASK}"`
   Pop $0
   SetShellVarContext all

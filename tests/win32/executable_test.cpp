@@ -1,5 +1,6 @@
-// Zentrik.exe as Windows sees it before it runs: what Explorer and the
-// taskbar show, the version, the manifest, and which DLLs it needs.
+// Zentrik.exe and Zentrik.com as Windows sees them before they run: what
+// Explorer and the taskbar show, the version, the manifest, and which DLLs
+// Zentrik.exe needs.
 #include "tests/win32/executable_image.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,17 @@ TEST_F(ExecutableTest, IsAWindowedProgramThatNeedsNoDllBeyondWindowsOwn) {
   for (const std::string& dll : imported) {
     EXPECT_NE(std::ranges::find(windows, Lower(dll)), windows.end()) << dll;
   }
+}
+
+// The console companion shows as Meridane's too, and is a console program.
+TEST(ConsoleCompanionTest, HasTheProgramsIconAndVersion) {
+  const CExecutableImage com(BesideTestProgram("..\\..\\platform\\win32\\console_companion\\Zentrik.com"));
+  ASSERT_TRUE(com.Loaded());
+  EXPECT_FALSE(com.IconSizes(128).empty());
+  EXPECT_EQ(com.VersionText("ProductName"), "Meridane");
+  EXPECT_EQ(com.VersionText("FileVersion"), "1.05.00");
+  EXPECT_EQ(com.VersionText("OriginalFilename"), "Zentrik.com");
+  EXPECT_FALSE(com.IsWindowedProgram());
 }
 
 }  // namespace
