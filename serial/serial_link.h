@@ -36,10 +36,10 @@ int StartSyncRead(const std::string& kind, const std::string& portName, const st
 // nothing while a run is open; a port that cannot be had fails as above.
 void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window);
 
-// Ends the open run, if any: after a pause that lets a reader about to finish
-// do so, a reader still waiting for data is stopped and posts nothing. Closes
-// the port and empties the received text and the found sentence (its age is 0
-// again); the byte count stays. Harmless with no run open.
+// Ends the open run, if any: a reader still running is woken from its read,
+// posts nothing from then on, and is joined. Closes the port and empties the
+// received text and the found sentence (its age is 0 again); the byte count
+// stays. Harmless with no run open.
 void ClosePort();
 
 // The text of the last read, up to its first NUL byte; after a read that
