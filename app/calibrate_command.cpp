@@ -4,11 +4,13 @@
 #include "app/exit_codes.h"
 #include "app/message_queue.h"
 #include "app/options.h"
+#include "app/waiting_command.h"
 #include "nmea/receiver_delay.h"
 #include "nmea/time_sync.h"
 #include "platform/clock_sync_status.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
+#include "report/result_texts.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,27 +20,36 @@
 
 namespace {
 
-// One synchronisation read: the delay of the found sentence's burst, or
-// nullopt when the read found none or could not date its burst. A port that
-// cannot be had posts nothing, so `boxes` is asked before waiting.
-std::optional<double> MeasureOnce(const HeadlessSettings& settings, const CConsoleMessageBoxes& boxes,
-                                  std::optional<std::chrono::milliseconds>& handOverLatency) {
-  CMessageQueue window;
-  StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (boxes.Shown()) return std::nullopt;
+struct Measurement {
+  // The delay of the found sentence's burst; none when the read found no
+  // sentence or could not date its burst.
   std::optional<double> delay;
+  // The read was stopped: by a signal (WM_CLOSE), or by the timeout.
+  bool interrupted = false;
+  bool timedOut = false;
+};
+
+// One synchronisation read on the run's `window`. A port that cannot be had
+// posts nothing, so `boxes` is asked before waiting.
+Measurement MeasureOnce(const HeadlessSettings& settings, CMessageQueue& window, const CConsoleMessageBoxes& boxes,
+                        std::optional<std::chrono::milliseconds>& handOverLatency) {
+  Measurement measurement;
+  StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
+  if (boxes.Shown()) return measurement;
   const std::optional<UINT> message =
       window.WaitForMessage(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
   handOverLatency = GetHandOverLatency();
+  measurement.interrupted = message == WM_CLOSE;
+  measurement.timedOut = !message;
   if (message == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
     const auto steadyNow = std::chrono::steady_clock::now();
     const auto systemNow = std::chrono::system_clock::now();
     if (const auto measured = ReceiverDelayOf(GetFoundSentence(), *GetFoundSentenceTiming(), steadyNow, systemNow)) {
-      delay = measured->count();
+      measurement.delay = measured->count();
     }
   }
   ClosePort();
-  return delay;
+  return measurement;
 }
 
 }  // namespace
@@ -54,14 +65,25 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
     }
   }
   const CConsoleMessageBoxes boxes(err);
+  // One queue for all the bursts, registered for the whole run: a signal
+  // between two reads waits in it for the next.
+  CMessageQueue window;
+  const CWaitingCommand waiting(window);
   std::vector<double> samples;
   int undated = 0;
   std::optional<std::chrono::milliseconds> handOverLatency;
   for (int burst = 0; burst < request.bursts; ++burst) {
-    const std::optional<double> delay = MeasureOnce(settings, boxes, handOverLatency);
+    const Measurement measurement = MeasureOnce(settings, window, boxes, handOverLatency);
     if (boxes.Shown()) return EXIT_PORT_ERROR;
-    if (delay) {
-      samples.push_back(*delay);
+    if (measurement.interrupted) return EXIT_FAILED;
+    // A port that sent nothing for a whole timeout will not send for the
+    // next bursts either.
+    if (measurement.timedOut && GetSyncFailure().bytes == 0) {
+      err << SyncFailureLine(GetSyncFailure(), settings.timeoutSeconds) << "\n";
+      return EXIT_FAILED;
+    }
+    if (measurement.delay) {
+      samples.push_back(*measurement.delay);
     } else {
       ++undated;
     }

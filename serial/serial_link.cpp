@@ -30,7 +30,9 @@ void StartReader(int (*routine)()) {
 int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window) {
   if (theLink.reader.joinable()) return 0;
   theLink.wantedKind = kind;
-  theLink.passedOver = TimeSentenceFault::kNone;
+  theLink.syncFailure = SyncFailure{};
+  theLink.syncFailure.kind = kind;
+  theLink.syncFailure.port = portName;
   theLink.ownerWindow = window;
   // A text the port refuses never reaches a reader.
   theLink.byteTime = ByteTime(ParseLineParams(lineParams).value_or(LineParams{}));
@@ -45,19 +47,21 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
   if (OpenPort(portName, lineParams)) StartReader(MonitorReaderThread);
 }
 
+void StopReader() {
+  if (!theLink.reader.joinable()) return;
+  std::this_thread::sleep_for(CLOSE_PAUSE);
+  // Harmless when the reader has ended: nothing reads the port any more.
+  theLink.stopRequested = true;
+  theLink.port->Wake();
+  theLink.reader.join();
+}
+
 void ClosePort() {
-  if (theLink.reader.joinable()) {
-    std::this_thread::sleep_for(CLOSE_PAUSE);
-    // Harmless when the reader has ended: nothing reads the port any more.
-    theLink.stopRequested = true;
-    theLink.port->Wake();
-    theLink.reader.join();
-  }
+  StopReader();
   theLink.port.reset();
   theLink.foundSentence.clear();
   theLink.foundTiming.reset();
   theLink.syncStream = ReceivedStream{};
-  theLink.passedOver = TimeSentenceFault::kNone;
   theLink.receivedText.clear();
   theLink.readSize = 0;
 }
@@ -68,7 +72,7 @@ int GetBytesReceived() { return theLink.bytesReceived; }
 
 const std::string& GetFoundSentence() { return theLink.foundSentence; }
 
-TimeSentenceFault GetPassedOverFault() { return theLink.passedOver; }
+const SyncFailure& GetSyncFailure() { return theLink.syncFailure; }
 
 std::chrono::milliseconds GetFoundSentenceAge() {
   if (!theLink.foundTiming) return std::chrono::milliseconds{0};
