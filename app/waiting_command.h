@@ -3,7 +3,7 @@
 // process ends.
 #pragma once
 
-#include "app/message_queue.h"
+#include "serial/message_queue.h"
 
 // Registers `queue`, the owner window of a command's serial link runs, from
 // construction to destruction. Every command registers its queue before it

@@ -1,8 +1,8 @@
 #include "report/result_texts.h"
 
-#include "nmea/sync_result.h"
 #include "platform/system_time_validation.h"
 #include "serial/serial_link.h"
+#include "sync/sync_result.h"
 
 #include <ctime>
 #include <iomanip>
@@ -114,6 +114,11 @@ std::string UnlistedSettingsText(const std::vector<std::string>& unlisted, const
 }
 
 std::string SavedToFileText(const std::string& path) { return "The data was saved to the file " + path + "."; }
+
+std::string PortInitiationFailureText(const std::string& portName, const std::string& failure) {
+  const std::string line = "The port " + portName + " initiation failure!";
+  return failure.empty() ? line : line + "\n" + failure;
+}
 
 std::string PortFailedText(const std::string& port) { return "The port " + port + " failed during the read."; }
 

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "framework/message_target.h"
+#include "nmea/burst_timing.h"
 #include "nmea/sync_failure.h"
 #include "platform/serial_device.h"
-#include "serial/burst_timing.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +39,9 @@ struct LinkState {
   // What the synchronisation run has seen of the wanted kind so far, for the
   // reason of a failure.
   SyncFailure syncFailure;
+  // Why the latest start could not open or configure its port; none after a
+  // start that did.
+  std::optional<std::string> portFailure;
   std::atomic<bool> stopRequested = false;
 };
 

@@ -2,13 +2,13 @@
 // and saving what the buffer field shows.
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
 #include "framework/message_box.h"
 #include "nmea/capture_scan.h"
-#include "serial/serial_link.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
 #include "report/visible_bytes.h"
+#include "serial/serial_link.h"
+#include "settings/options.h"
 
 #include <chrono>
 #include <optional>
@@ -20,6 +20,7 @@ void CZentrikDlg::OnReadPort() {
   const std::string sLineParams = FormatLineParams();
   m_sMonitorPort = m_cbPort.GetSelectedText();
   StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
+  ShowPortFailure(m_sMonitorPort);
   ShowInBuffer(kPortReadingNotice);
   UpdateData(FALSE);
 }
