@@ -56,7 +56,13 @@ TimeSentenceFault JudgeMoment(SYSTEMTIME clockValue, bool dated, sys_days floor)
   return TimeSentenceFault::kNone;
 }
 
+// Digits alone: no sign, no blank.
+bool IsUnsignedNumber(std::string_view field) {
+  return !field.empty() && std::all_of(field.begin(), field.end(), IsDigit);
+}
+
 TimeSentenceFault JudgeRmc(const std::string& sentence, sys_days floor) {
+  if (!SentenceField(sentence, kRmcFields)) return TimeSentenceFault::kCutShort;
   const std::optional<std::string_view> time = SentenceField(sentence, 1);
   const std::optional<std::string_view> status = SentenceField(sentence, 2);
   if (IsEmptyField(time) || !status || (*status != "A" && *status != "a")) return TimeSentenceFault::kNoFix;
@@ -72,10 +78,18 @@ TimeSentenceFault JudgeRmc(const std::string& sentence, sys_days floor) {
 }
 
 TimeSentenceFault JudgeZda(const std::string& sentence, sys_days floor) {
-  for (std::size_t field = 1; field <= 4; ++field) {
+  constexpr std::size_t kYearField = 4;
+  if (!SentenceField(sentence, kZdaFields)) return TimeSentenceFault::kCutShort;
+  for (std::size_t field = 1; field <= kYearField; ++field) {
     if (IsEmptyField(SentenceField(sentence, field))) return TimeSentenceFault::kNoFix;
   }
   if (!IsTimeField(*SentenceField(sentence, 1))) return TimeSentenceFault::kNoSuchMoment;
+  // The clock holds years to 9999; the decoder would cut a longer one to 16
+  // bits (67562 becomes 2026) and read a sign as a number's.
+  for (std::size_t field = 2; field <= kYearField; ++field) {
+    if (!IsUnsignedNumber(*SentenceField(sentence, field))) return TimeSentenceFault::kNoSuchMoment;
+  }
+  if (SentenceField(sentence, kYearField)->size() > 4) return TimeSentenceFault::kNoSuchMoment;
 
   SYSTEMTIME clockValue{};
   int zoneHours = 0;
@@ -93,4 +107,19 @@ TimeSentenceFault JudgeTimeSentence(const std::string& sentence, sys_days floor)
     case TimeSentenceLayout::kNone: break;
   }
   return TimeSentenceFault::kNone;
+}
+
+TimeSentenceFault StrongerFault(TimeSentenceFault a, TimeSentenceFault b) {
+  const auto rank = [](TimeSentenceFault fault) {
+    switch (fault) {
+      case TimeSentenceFault::kNone: return 0;
+      case TimeSentenceFault::kCutShort: return 1;
+      case TimeSentenceFault::kNoFix: return 2;
+      case TimeSentenceFault::kLeapSecond: return 3;
+      case TimeSentenceFault::kNoSuchMoment: return 4;
+      case TimeSentenceFault::kBeforeBuildDate: return 5;
+    }
+    return 0;
+  };
+  return rank(b) > rank(a) ? b : a;
 }

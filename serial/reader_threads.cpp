@@ -19,10 +19,11 @@ void PostToOwner(UINT message) {
   if (!theLink.stopRequested) PostMessage(theLink.ownerWindow, message, 0, 0);
 }
 
-// Each reader owns one buffer, one byte longer than its reads for the NUL
-// that ends the received text; it starts cleared.
+// Each reader owns one buffer of its read size. What a read puts there is
+// counted bytes, not a C string: a receiver's binary frames (UBX, SiRF) and a
+// line glitch bring NUL bytes that end no text.
 std::vector<char> ReadBuffer(int readSize) {
-  return std::vector<char>(static_cast<std::size_t>(readSize < 0 ? 0 : readSize) + 1, '\0');
+  return std::vector<char>(static_cast<std::size_t>(readSize < 0 ? 0 : readSize));
 }
 
 // Adds the last read's `count` bytes to the run's stream, each piece with its
@@ -67,6 +68,15 @@ bool IsWorthWaitingForABurstStart() {
          std::chrono::steady_clock::now() - theLink.syncStream.listeningSince < kWaitForABurstStart;
 }
 
+// Gathers what the chunk just read brought of the wanted kind, and of its
+// twins, for the reason of a failure.
+void NoteWhatCame(const TimeSentenceSearch& search) {
+  SyncFailure& seen = theLink.syncFailure;
+  seen.strongest = StrongerFault(seen.strongest, search.passedOver);
+  seen.passedOver += search.passedOverCount;
+  if (seen.twinKind.empty()) seen.twinKind = TwinKindIn(theLink.wantedKind, theLink.receivedText);
+}
+
 void TakeBack(const Fallback& passed) {
   theLink.foundSentence = passed.sentence;
   theLink.foundTiming = passed.timing;
@@ -82,8 +92,7 @@ int ReadChunk(char* buffer, int size) {
   const int count = theLink.port->Read(buffer, size);
   const int received = count < 0 ? theLink.port->ReceivedBeforeFailure() : count;
   theLink.bytesReceived = received;
-  buffer[received] = '\0';
-  theLink.receivedText = buffer;
+  theLink.receivedText.assign(buffer, static_cast<std::size_t>(received));
   return count < 0 ? 0 : 1;
 }
 
@@ -95,10 +104,13 @@ int SyncReaderThread() {
   theLink.syncStream.listeningSince = std::chrono::steady_clock::now();
   std::optional<Fallback> fallback;
   for (int attempt = 0; attempt < SYNC_ATTEMPTS; ++attempt) {
-    if (!ReadChunk(buffer.data(), theLink.readSize)) {
+    const int read = ReadChunk(buffer.data(), theLink.readSize);
+    theLink.syncFailure.bytes += theLink.bytesReceived;
+    if (!read) {
       // ClosePort wakes the port, which fails the pending read and every
       // later one, so a stop always shows here first.
       if (theLink.stopRequested) return -1;
+      theLink.syncFailure.portFailed = true;
       continue;
     }
     AddToSyncStream(buffer.data(), theLink.bytesReceived);
@@ -106,7 +118,7 @@ int SyncReaderThread() {
     // not found, and the receiver's next copy of it has to lie in one chunk.
     // Copies without a true time are passed over, and reading goes on.
     const TimeSentenceSearch search = FindTimeSentence(theLink.wantedKind, theLink.receivedText, kBuildDate);
-    if (search.passedOver != TimeSentenceFault::kNone) theLink.passedOver = search.passedOver;
+    NoteWhatCame(search);
     theLink.foundSentence = search.sentence;
     if (!theLink.foundSentence.empty()) {
       theLink.foundTiming = FoundSentenceTiming(theLink.bytesReceived, search.end);
@@ -130,6 +142,7 @@ int SyncReaderThread() {
     PostToOwner(WM_PORT_SYNC_FOUND);
     return 0;
   }
+  theLink.syncFailure.attemptsUsedUp = true;
   PostToOwner(WM_PORT_SYNC_FAILED);
   return -1;
 }

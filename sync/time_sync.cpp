@@ -93,11 +93,15 @@ int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay
   // The before reading shows the old clock in the old zone.
   SYSTEMTIME before;
   GetLocalTime(&before);
-  if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
 
   if (isZda || isRmc) AddFoundSentenceAge(clockValue, receiverDelay);
   m_sTimingNote = isZda || isRmc ? TimingNote() : std::string();
-  if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
+  // The zone changes only with the clock: a refused clock leaves it too.
+  if (SetSystemTime(&clockValue) == 0) {
+    result = SYNC_SET_TIME_ERROR;
+  } else if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) {
+    ApplyZdaZone(mode, zoneHours, zoneMinutes);
+  }
   SYSTEMTIME after;
   GetLocalTime(&after);
   m_sTimeBefore = FormatReading(before);

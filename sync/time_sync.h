@@ -11,9 +11,10 @@ class CTimeSync {
  public:
   // Sets the clock from the serial link's found sentence and returns a
   // SYNC_ result. A wrong checksum stops everything unless
-  // `ignoreChecksumError`. A ZDA sentence in mode ZDA_PLAIN or
-  // ZDA_MINUS_DST_HOUR first makes its zone fields the zone's Bias (hours * 60
-  // + minutes) and sets DaylightBias to 0 or -60. An RMC time takes the
+  // `ignoreChecksumError`. After the clock has taken its new time, a ZDA
+  // sentence in mode ZDA_PLAIN or ZDA_MINUS_DST_HOUR makes its zone fields
+  // the zone's Bias (hours * 60 + minutes) and sets DaylightBias to 0 or -60;
+  // a clock that refuses the time leaves the zone as it was. An RMC time takes the
   // sentence's own date, or, when it has none, the date nearest the PC's clock
   // (ChooseRmcDate). The serial link only finds sentences with a true time
   // (time_validity.h), so what is decoded here is what is set. The decoded

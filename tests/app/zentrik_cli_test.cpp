@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -180,6 +181,41 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
       EXPECT_FALSE(IsExclusive(receiver.DevicePath()));
     }
   }
+}
+
+// A save file that is a FIFO takes the capture once a program reads it.
+// Without one the wait ends at the timeout, or at a signal, which ends the
+// program as it would have.
+TEST(ZentrikCommandLine, ASaveToAFifoNobodyReadsEndsAtTheTimeoutOrASignal) {
+  nmeasim::Simulator receiver{nmeasim::SimOptions{}};
+  receiver.Start();
+  const std::filesystem::path fifo = std::filesystem::path(std::getenv("HOME")) / "capture-fifo";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::string> arguments{"--read-port", "--port", receiver.DevicePath(), "--buffer-size", "512",
+                                           "--save=" + fifo.string(), "--timeout", "2"};
+  const ProgramRun timedOut = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30));
+  EXPECT_EQ(timedOut.exitCode, 7) << timedOut.out << timedOut.err;
+  EXPECT_EQ(timedOut.err, "Error of file " + fifo.string() + " saving!\n" + fifo.string() +
+                              ": no program opened it for reading in time\n");
+
+  // The port closed, the program is waiting for a reader of the FIFO.
+  std::vector<std::string> waiting = arguments;
+  waiting.back() = "60";
+  bool saving = false;
+  const ProgramRun signalled = RunProgram(ZENTRIK_PROGRAM, waiting, std::chrono::seconds(30), [&](int pid) {
+    bool held = false;
+    for (int i = 0; i < 1000 && !saving; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const bool holds = HasOpen(pid, receiver.DevicePath());
+      saving = held && !holds;
+      held = held || holds;
+    }
+    kill(pid, SIGTERM);
+  });
+  std::filesystem::remove(fifo);
+  EXPECT_TRUE(saving) << "the capture was read and the port closed before the signal";
+  EXPECT_EQ(signalled.signal, SIGTERM) << signalled.out << signalled.err;
 }
 
 TEST(ZentrikCommandLine, UnreadableSettingsAreNotedAndTheDefaultsUsed) {

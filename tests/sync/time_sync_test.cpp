@@ -215,6 +215,12 @@ TEST_F(SynchronizeTest, ARefusedSettingIsReportedWithReadingsOfTheUnchangedClock
   EXPECT_EQ(Synchronize(WithWrongChecksum(kRmc)), SYNC_SET_TIME_ERROR)
       << "also with an ignored checksum";
   EXPECT_TRUE(installed.clock.AcceptedSettings().empty());
+
+  // The zone changes only with the clock.
+  for (const int mode : {ZDA_PLAIN, ZDA_MINUS_DST_HOUR}) {
+    EXPECT_EQ(Synchronize(FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},05,30"), mode), SYNC_SET_TIME_ERROR);
+    EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(CentralEurope())) << mode;
+  }
 }
 
 TEST_F(SynchronizeTest, AnotherKindSetsTheClockToItsOwnReading) {

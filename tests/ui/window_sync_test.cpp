@@ -163,7 +163,7 @@ TEST_F(WindowSyncTest, NoSentenceOfTheKindFailsAndKeepsTheBufferAndZdaFields) {
   Click(IDC_SYNC_NOW);
   SendNoTimeSentence();
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed.");
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed. No $GPZDA sentence came in 20 reads.");
   EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
   EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
   EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with(AfterBuild("Jul 04,{YYYY} 18:15:3"))) << Text(IDC_SYNC_TIME);
