@@ -37,14 +37,25 @@ void SimulatedReceiver::Stop() {
   if (!m_thread.joinable()) return;
   m_thread.request_stop();
   m_thread.join();
+  {
+    const std::lock_guard lock(m_rawMutex);
+    m_rawStopped = true;
+  }
+  m_rawSent.notify_all();
 }
 
 void SimulatedReceiver::WriteRaw(std::string bytes) {
   {
     const std::lock_guard lock(m_rawMutex);
     m_rawPieces.push_back(std::move(bytes));
+    ++m_rawUnsent;
   }
   m_rawArrived.notify_one();
+}
+
+void SimulatedReceiver::WaitUntilRawSent() {
+  std::unique_lock lock(m_rawMutex);
+  m_rawSent.wait(lock, [this] { return m_rawUnsent == 0 || m_rawStopped; });
 }
 
 void SimulatedReceiver::Run(std::stop_token stop) {
@@ -93,7 +104,14 @@ bool SimulatedReceiver::SendRawUntil(const std::stop_token& stop, steady_clock::
       piece = std::move(m_rawPieces.front());
       m_rawPieces.pop_front();
     }
-    if (!m_writer.Send({piece}, steady_clock::now(), milliseconds(0), stop)) return false;
+    const bool sent = m_writer.Send({piece}, steady_clock::now(), milliseconds(0), stop);
+    {
+      const std::lock_guard lock(m_rawMutex);
+      --m_rawUnsent;
+      m_rawStopped = !sent;
+    }
+    m_rawSent.notify_all();
+    if (!sent) return false;
   }
 }
 

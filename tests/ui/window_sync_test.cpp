@@ -41,6 +41,9 @@ class WindowSyncTest : public ReceiverWindowTest {
   // Presses "Sync Now" and has the receiver send `sentences`; true once the
   // window shows the result.
   bool SyncNow(const std::string& sentences) {
+    // An earlier sync's unread tail must be on the line before the start
+    // purges it, or it would shift this sync's chunks.
+    m_receiver.WaitUntilRawSent();
     Click(IDC_SYNC_NOW);
     SendForSync(sentences);
     return WaitForResult();
