@@ -57,11 +57,20 @@ void AddFoundSentenceAge(SYSTEMTIME& clockValue) {
   clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + ReceiverDelay());
 }
 
-std::string TimingNote() {
+// How late a clock set from the found sentence may be, when it was timed
+// from its end; rounded up to a millisecond.
+std::optional<std::chrono::milliseconds> MayBeLateBy() {
   const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
-  if (!timing) return {};
-  if (timing->basis == TimingBasis::SentenceEnd) return kTimedFromSentenceEndNote;
-  if (timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
+  if (!timing || timing->basis != TimingBasis::SentenceEnd) return std::nullopt;
+  return std::chrono::ceil<std::chrono::milliseconds>(timing->mayBeLateBy);
+}
+
+std::string TimingNote(const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
+  if (mayBeLateBy) {
+    return kTimedFromSentenceEndNote + std::to_string(mayBeLateBy->count()) + " ms.";
+  }
+  const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
+  if (timing && timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
   return {};
 }
 
@@ -69,6 +78,7 @@ std::string TimingNote() {
 
 int CTimeSync::Synchronize(int mode) {
   int result = SYNC_OK;
+  m_mayBeLateBy.reset();
   const std::string sentence = GetFoundSentence();
   if (IsChecksumValid(sentence) == 0) {
     if (theOptions.GetIgnorCheckSumError() == 0) return SYNC_CHECKSUM_ERROR;
@@ -98,8 +108,13 @@ int CTimeSync::Synchronize(int mode) {
   if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
 
   if (isZda || isRmc) AddFoundSentenceAge(clockValue);
-  m_sTimingNote = isZda || isRmc ? TimingNote() : std::string();
-  if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
+  const std::optional<std::chrono::milliseconds> mayBeLateBy = isZda || isRmc ? MayBeLateBy() : std::nullopt;
+  m_sTimingNote = isZda || isRmc ? TimingNote(mayBeLateBy) : std::string();
+  if (SetSystemTime(&clockValue) == 0) {
+    result = SYNC_SET_TIME_ERROR;
+  } else {
+    m_mayBeLateBy = mayBeLateBy;
+  }
   SYSTEMTIME after;
   GetLocalTime(&after);
   m_sTimeBefore = FormatReading(before);

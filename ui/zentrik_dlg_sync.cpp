@@ -37,7 +37,7 @@ void CZentrikDlg::StartSync(const char* szStartText) {
 void CZentrikDlg::OnSyncFound() {
   const int nResult = m_TimeSync.Synchronize(m_nZDAType);
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
-  m_sStatus = texts.status;
+  m_sStatus = StatusWithLateness(texts.status, m_TimeSync.GetMayBeLateBy());
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
   m_sBuffer = GetFoundSentence();

@@ -279,7 +279,7 @@ class CWireLog {
 TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheTimeSinceItsBurstBegan) {
   // A receiver that sends RMC alone, about 70 bytes a second at the start of
   // each second: a chunk takes over three seconds to fill, and the sentence
-  // found is the oldest in it.
+  // found is seconds old.
   using namespace std::chrono;
   CWireLog wire;
   nmeasim::SimOptions options;
@@ -305,7 +305,9 @@ TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheTimeSinceItsBurstBe
   // The simulator starts each burst at a second of this machine's clock.
   const auto burstStart = floor<seconds>(*written);
   const auto sinceBurst = duration_cast<milliseconds>(now - burstStart);
-  ASSERT_GT(sinceBurst, 2s) << "the chunk filled long after the sentence";
+  // Of the bursts in the chunk, the least delayed is taken; the chunk ends in
+  // a burst after it.
+  ASSERT_GT(sinceBurst, 1s) << "the chunk filled long after the sentence";
   // The clock should now read the sentence's time plus the time since its
   // burst began; timed from the sentence's end it would be 146 ms behind,
   // and left at the sentence's time, seconds behind.
