@@ -23,7 +23,8 @@ std::optional<NamedTime> NamedTimeOfDay(std::string_view sentence) {
   const TimeSentenceLayout layout = LayoutOfTimeSentence(sentence);
   if (layout == TimeSentenceLayout::kNone) return std::nullopt;
   const std::optional<std::string_view> field = SentenceField(sentence, 1);
-  if (!field) return std::nullopt;
+  // Both kinds have fields after the time: without them, the sentence was cut.
+  if (!field || !SentenceField(sentence, 2)) return std::nullopt;
   std::string time(layout == TimeSentenceLayout::kZda ? Trimmed(*field) : *field);
   if (layout == TimeSentenceLayout::kRmc) std::erase_if(time, IsBlank);
 

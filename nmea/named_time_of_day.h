@@ -33,5 +33,6 @@ struct NamedTime {
 // may stand only before and after a ZDA's (its decoder reads blank-separated
 // items). Hours, minutes and seconds are not range-checked: 24:00:00 and
 // 23:59:60 are named as written, for the validity judge to judge. Nullopt
-// for any other kind, and for a field that is not of that form.
+// for any other kind, for a field that is not of that form, and for a
+// sentence cut short after its time field.
 std::optional<NamedTime> NamedTimeOfDay(std::string_view sentence);

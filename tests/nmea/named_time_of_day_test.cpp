@@ -49,6 +49,7 @@ TEST(NamedTimeOfDay, ReadsTheTimeFieldOfTimeSentencesOnly) {
       {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", std::nullopt},
       {"$GLRMC,123519,A,,,,,,,230327,,*30", std::nullopt},
       {"$GPZDA", std::nullopt},
+      {"$GPRMC,123519", std::nullopt},
   };
   for (const NamedCase& c : cases) {
     const std::optional<NamedTime> named = NamedTimeOfDay(c.sentence);
