@@ -23,19 +23,18 @@
 // The simulator's writer runs at real-time priority (it needs CAP_SYS_NICE;
 // without it the figures include its lateness); the program's reader asks for
 // the highest priority the process may take, as in the program.
-#include "app/options.h"
-#include "nmea/receiver_delay.h"
-#include "nmea/sync_result.h"
-#include "nmea/time_sync.h"
 #include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
+#include "nmea/receiver_delay.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "sim/simulator.h"
+#include "sync/sync_result.h"
+#include "sync/time_sync.h"
 #include "tests/support/private_gpsd.h"
 
 
@@ -290,7 +289,6 @@ Outcome Measure(const Config& config, const Settings& settings) {
   }
   outcome.calibratedDelay = delays.empty() ? 0 : std::round(Percentile(delays, 0.5));
 
-  theOptions.SetReceiverDelay(0);
   for (int i = 0; i < settings.syncs; ++i) {
     SYSTEMTIME start;
     OsClockBackend().GetSystemTime(&start);
@@ -298,12 +296,13 @@ Outcome Measure(const Config& config, const Settings& settings) {
     InstallClockBackend(&clock);
     CTimeSync timeSync;
     if (settings.startBefore) WaitUntilBefore(*settings.startBefore, settings.delay, settings.every);
-    timeSync.StartSyncRead(kind, port, line, &window);
+    StartSyncRead(kind, port, line, &window);
     const auto message = window.Take(30s);
     bool counted = false;
     if (message && message->message == WM_PORT_SYNC_FOUND) {
       const auto before = system_clock::now();
-      const int result = timeSync.Synchronize(ZDA_PC_ZONE);
+      // No receiver delay: the error measured is the link's and the setter's.
+      const int result = timeSync.Synchronize(ZDA_PC_ZONE, false, 0);
       const auto after = system_clock::now();
       const std::string found = GetFoundSentence();
       if (GetFoundSentenceTiming() && GetFoundSentenceTiming()->basis == TimingBasis::SentenceEnd) {

@@ -1,5 +1,5 @@
 #include "nmea/build_date.h"
-#include "serial/burst_choice.h"
+#include "nmea/burst_choice.h"
 #include "nmea/time_sentence_search.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
