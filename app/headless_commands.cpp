@@ -91,7 +91,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   ClosePort();
   if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
-  PrintField(out, "Last status:", texts.status);
+  PrintField(out, "Last status:", StatusWithLateness(texts.status, timeSync.GetMayBeLateBy()));
   PrintField(out, "Synchronized at:", SyncTime());
   PrintField(out, "Time before:", texts.timeBefore);
   PrintField(out, "Time after:", texts.timeAfter);

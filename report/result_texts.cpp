@@ -26,6 +26,11 @@ SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, co
   }
 }
 
+std::string StatusWithLateness(const std::string& status, const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
+  if (!mayBeLateBy) return status;
+  return status + " May be set late by up to " + std::to_string(mayBeLateBy->count()) + " ms.";
+}
+
 namespace {
 
 std::string FaultReason(TimeSentenceFault fault) {

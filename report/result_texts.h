@@ -7,6 +7,8 @@
 #include "nmea/sync_failure.h"
 #include "platform/system_clock.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,12 @@ struct SyncResultTexts {
 // setter's two readings, or kNoReadingText for both when the clock was not
 // set. Throws std::invalid_argument for any other result.
 SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, const std::string& timeAfter);
+
+// The status of a synchronisation that set the clock from a sentence it could
+// not date from its burst's start, which says how late the clock may be:
+// "Synchronization OK. May be set late by up to 540 ms."; `status` as it is
+// without `mayBeLateBy`.
+std::string StatusWithLateness(const std::string& status, const std::optional<std::chrono::milliseconds>& mayBeLateBy);
 
 // The status line of a synchronisation read that found no sentence to set
 // the clock from: kSyncFailedText and the one reason that tells most, in this

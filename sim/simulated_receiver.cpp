@@ -80,6 +80,7 @@ void SimulatedReceiver::Run(std::stop_token stop) {
       m_line.HangUp();
       return;
     }
+    if (m_options.everySeconds > 1 && boundary.time_since_epoch().count() % m_options.everySeconds != 0) continue;
     const std::vector<std::string> burst = NextBurst(boundary);
     const milliseconds pause(m_options.script.empty() ? m_options.faults.pauseMs : 0);
     if (!m_writer.Send(burst, std::max(start, steady_clock::now()), pause, stop)) return;
@@ -122,7 +123,7 @@ std::vector<std::string> SimulatedReceiver::NextBurst(sys_seconds boundary) {
     return {m_options.script[m_burstCount++]};
   }
 
-  const sys_seconds reported = m_options.startUtc ? *m_options.startUtc + seconds(m_burstCount) : boundary;
+  const sys_seconds reported = m_options.startUtc ? *m_options.startUtc + seconds(m_burstCount * std::max(m_options.everySeconds, 1)) : boundary;
   std::vector<std::string> burst =
       m_replay.empty() ? m_generator.Next(reported) : m_replay[m_burstCount % m_replay.size()];
   ++m_burstCount;

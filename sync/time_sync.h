@@ -5,6 +5,8 @@
 
 #include "sync/sync_result.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 class CTimeSync {
@@ -33,16 +35,22 @@ class CTimeSync {
   // its burst with every time sentence of the burst agreeing; else one of
   // the notes below.
   const std::string& GetTimingNote() const { return m_sTimingNote; }
+  // How late the clock may be after the latest Synchronize set it from a
+  // sentence timed from its end (burst_timing.h); none when it was dated
+  // from its burst's start, or the clock was not set.
+  const std::optional<std::chrono::milliseconds>& GetMayBeLateBy() const { return m_mayBeLateBy; }
 
  private:
   std::string m_sTimeBefore;
   std::string m_sTimeAfter;
   std::string m_sTimingNote;
+  std::optional<std::chrono::milliseconds> m_mayBeLateBy;
 };
 
 constexpr int kMaxReceiverDelay = 1000;
+// Followed by the milliseconds and " ms.".
 constexpr const char* kTimedFromSentenceEndNote =
-    "No pause before the receiver's burst was seen, so the time was taken from the end of the sentence and "
-    "the clock may be set late by up to the burst's length.";
+    "No pause before the receiver's burst was seen within the listening time (or the line's speed is not "
+    "known), so the time was taken from the end of the sentence and the clock may be set late by up to ";
 constexpr const char* kTimeSentencesDisagreeNote =
     "The receiver's time sentences disagree on the second; the chosen sentence's time was used.";

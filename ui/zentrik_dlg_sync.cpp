@@ -48,7 +48,7 @@ void CZentrikDlg::OnSyncFound() {
   const int nResult =
       m_TimeSync.Synchronize(m_nZDAType, theOptions.GetIgnorCheckSumError() != 0, theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
-  m_sStatus = texts.status;
+  m_sStatus = StatusWithLateness(texts.status, m_TimeSync.GetMayBeLateBy());
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
   ShowInBuffer(GetFoundSentence());

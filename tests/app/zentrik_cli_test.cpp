@@ -245,7 +245,7 @@ TEST(ZentrikCommandLine, TwoRunsShareOneReceiverThroughGpsd) {
   nmeasim::SimOptions options;
   options.baud = 9600;
   nmeasim::Simulator receiver(options);
-  const PrivateGpsd gpsd(receiver.DevicePath());
+  const PrivateGpsd gpsd(receiver.DevicePath(), options.baud);
   receiver.Start();
   gpsd.WaitUntilRelaying();
   const std::string note = "Zentrik: " + gpsd.Address() +
