@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -23,7 +24,8 @@ using Clock = std::chrono::steady_clock;
 // the socket in every poll() so that another thread can end a waiting read.
 class GpsdSource final : public SerialDevice {
  public:
-  GpsdSource(int socketFd, int wakeFd) : m_socket(socketFd), m_wakeFd(wakeFd) {}
+  GpsdSource(int socketFd, int wakeFd, GpsdNmeaFilter filter)
+      : m_socket(socketFd), m_wakeFd(wakeFd), m_filter(std::move(filter)) {}
 
   ~GpsdSource() override {
     close(m_socket);
@@ -57,6 +59,10 @@ class GpsdSource final : public SerialDevice {
 
   std::optional<Clock::time_point> ArrivalTime(int offset) const override { return m_arrivals.At(offset); }
 
+  bool IsRelay() const override { return true; }
+
+  std::optional<LineParams> RelayedLine() const override { return m_filter.ReportedLine(); }
+
   void Wake() override { eventfd_write(m_wakeFd, 1); }
 
  private:
@@ -89,8 +95,9 @@ bool IsReply(const std::string& line, const char* replyClass) {
 
 // gpsd's greeting, then the watch request and gpsd's answers to it, up to its
 // WATCH reply; after that come the receiver's sentences. The reason in
-// `failure` otherwise.
-bool StartWatch(int socketFd, const GpsdAddress& address, Clock::time_point deadline, std::string& failure) {
+// `failure` otherwise. `filter` learns what gpsd says of the receiver's line.
+bool StartWatch(int socketFd, const GpsdAddress& address, Clock::time_point deadline, GpsdNmeaFilter& filter,
+                std::string& failure) {
   std::string line;
   const auto readLine = [&] {
     switch (ReadLineWithin(socketFd, deadline, line)) {
@@ -117,6 +124,7 @@ bool StartWatch(int socketFd, const GpsdAddress& address, Clock::time_point dead
       return false;
     }
     if (IsReply(line, "DEVICES")) noReceiver = line.find(R"("devices":[])") != std::string::npos;
+    filter.Learn(line);
     if (IsReply(line, "WATCH")) {
       if (noReceiver) failure = "gpsd has no receiver";
       return !noReceiver;
@@ -145,7 +153,8 @@ SerialOpenResult OpenGpsdSource(const std::string& portName) {
   std::string reason;
   const int socketFd = ConnectTcpWithin(address->host, address->port, deadline, reason);
   if (socketFd < 0) return {nullptr, source + ": " + reason + "; is gpsd running there?"};
-  if (!StartWatch(socketFd, *address, deadline, reason)) {
+  GpsdNmeaFilter filter(address->device);
+  if (!StartWatch(socketFd, *address, deadline, filter, reason)) {
     close(socketFd);
     return {nullptr, source + ": " + Printable(reason)};
   }
@@ -154,7 +163,7 @@ SerialOpenResult OpenGpsdSource(const std::string& portName) {
     close(socketFd);
     return {nullptr, source + ": no wake-up event for the reader"};
   }
-  return {std::make_unique<GpsdSource>(socketFd, wakeFd), {}};
+  return {std::make_unique<GpsdSource>(socketFd, wakeFd, std::move(filter)), {}};
 }
 
 bool GpsdAnswers(const std::string& portName, std::chrono::milliseconds limit) {
