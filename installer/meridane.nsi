@@ -65,7 +65,10 @@ VIAddVersionKey "LegalCopyright" "${MAKER}"
 ; A running copy is asked to end as its Exit command would (the message that
 ; ui/zentrik_dlg.h names, to every top-level window), and is waited for until
 ; its claim on the session (a mutex, platform/win32/session_instance.cpp) is
-; gone: for the program, and for its demonstration. At most 10 s each.
+; gone: for the program, and for its demonstration. The claim goes as the
+; window does, while the process is still ending, and until it has ended
+; Windows keeps Zentrik.exe in use (it can be neither replaced nor removed),
+; so that is waited for too. At most 10 s each.
 !macro EndRunningProgram UN
 Function ${UN}EndRunningProgram
   System::Call 'user32::RegisterWindowMessageW(w "Tarnwick.Zentrik.Exit") i .r0'
@@ -74,6 +77,34 @@ Function ${UN}EndRunningProgram
   Call ${UN}WaitForClaimToGo
   Push "Local\Tarnwick.Zentrik.demonstration.instance"
   Call ${UN}WaitForClaimToGo
+  Push "$INSTDIR\Zentrik.exe"
+  Call ${UN}WaitForFileToBeFree
+FunctionEnd
+
+; A file that no running program holds opens for writing; one that is not
+; there is free too.
+Function ${UN}WaitForFileToBeFree
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $1 0
+  ${DoWhile} ${FileExists} $0
+    ClearErrors
+    FileOpen $2 $0 a
+    ${IfNot} ${Errors}
+      FileClose $2
+      ${Break}
+    ${EndIf}
+    ${If} $1 >= 100
+      DetailPrint "${PRODUCT} did not end in time."
+      ${Break}
+    ${EndIf}
+    Sleep 100
+    IntOp $1 $1 + 1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Pop $0
 FunctionEnd
 
 Function ${UN}WaitForClaimToGo
