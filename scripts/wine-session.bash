@@ -8,6 +8,7 @@
 #   source scripts/wine-session.bash NAME   (NAME names the temporary directory)
 #   start_display; fresh_prefix
 #   start_simulator OPTIONS...; map_com_port COMn "$device"; ...; apply_port_map
+#   symbol_files+=(UNSTRIPPED.exe ...); wine_within SECONDS wine PROGRAM ARGS...
 
 work=$(mktemp -d "/tmp/meridane-$1-XXXXXX")
 export WINEPREFIX=$work/prefix
@@ -29,6 +30,14 @@ trap cleanup EXIT
 
 session_fail() { echo "$(basename "$0"): $*" >&2; exit 1; }
 
+# The script's own standard error, for what must reach the log even from a
+# command whose output a caller captures.
+exec {log_fd}>&2
+# Unstripped builds of the programs run here: frames in them are named with
+# function, file and line in a hung program's backtraces. A stripped copy that
+# was installed has the same addresses.
+symbol_files=()
+
 start_display() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   started+=("$!")
@@ -38,9 +47,9 @@ start_display() {
 }
 
 fresh_prefix() {
-  timeout 300 wineboot --init >/dev/null 2>&1
+  wine_within 300 wineboot --init >/dev/null 2>&1
   # Until the first session has ended, Wine's service database stays locked.
-  timeout 120 wineserver -w
+  wine_within 120 wineserver -w
 }
 
 # Starts the simulator ($simulator) with the given options and waits, at
@@ -64,4 +73,66 @@ start_simulator() {
 map_com_port() { wine reg add 'HKLM\Software\Wine\Ports' /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
 
 # Wine makes its COM devices from the map when it starts: end this session.
-apply_port_map() { timeout 120 wineserver -w; }
+apply_port_map() { wine_within 120 wineserver -w; }
+
+# Runs a command that starts Windows programs or waits for them (wine PROGRAM
+# ..., wineserver -w) for at most SECONDS, like timeout. If it is still
+# running then, every thread of every program running in the prefix, Wine's
+# own (under C:\windows) left out, is backtraced to the log before the
+# command is killed, so that the log shows where a program hung. Returns the
+# command's status, or 124 when it was killed.
+wine_within() {
+  local seconds=$1
+  shift
+  "$@" &
+  local pid=$!
+  local ticks=0
+  while kill -0 "$pid" 2>/dev/null; do
+    if (( ticks >= seconds * 10 )); then
+      backtrace_programs "$*" >&"$log_fd"
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      return 124
+    fi
+    sleep 0.1
+    ticks=$(( ticks + 1 ))
+  done
+  wait "$pid"
+}
+
+backtrace_programs() {
+  echo "== $(basename "$0"): still running after its time: $1"
+  echo "== backtraces of every thread of the programs running in the prefix"
+  timeout 120 winedbg --command "bt all" 2>&1 | tr -d '\r' |
+    awk '/^Backtracing for thread / { keep = (tolower($0) !~ /\(c:\\windows\\/) }
+         keep { print }
+         /^$/ { keep = 0 }' |
+    name_frames
+}
+
+# Appends function, file and line to each frame of a program's own code
+# ("3 0x0000014007b76 in zentrik (+0x70b76)") when the program is one of
+# $symbol_files; other lines pass as they are. The module is named by the
+# program's name without extension, so the section's heading says which file
+# it is (Zentrik.exe or Zentrik.com).
+name_frames() {
+  local line image="" file name
+  while IFS= read -r line; do
+    printf '%s\n' "$line"
+    if [[ $line =~ ^Backtracing\ for\ thread\ .*\\([^\\]+)\):$ ]]; then
+      image=${BASH_REMATCH[1],,}
+      continue
+    fi
+    [[ $line =~ ^[=\>\ ]*([0-9]+)\ 0x([0-9a-f]+)\ in\ ([A-Za-z0-9_.-]+)\ \(\+0x ]] || continue
+    # Below the top frame the address is where the call returns to: one
+    # byte back it is still in the call's line.
+    local address=$(( 16#${BASH_REMATCH[2]} - (BASH_REMATCH[1] > 0) )) module=${BASH_REMATCH[3],,}
+    [[ $module == "${image%.*}" ]] || continue
+    for file in "${symbol_files[@]}"; do
+      name=${file##*/}
+      [[ ${name,,} == "$image" ]] || continue
+      x86_64-w64-mingw32-addr2line -f -C -i -p -e "$file" "$(printf '0x%x' "$address")" | sed 's/^/        /'
+      break
+    done
+  done
+}
