@@ -13,6 +13,7 @@ enum class RunMode {
   SyncOnce,  // --sync-once: one synchronisation, printed
   ReadPort,  // --read-port: one monitor capture, printed
   Calibrate, // --calibrate: the receiver's output delay, measured
+  FeedChrony, // --feed-chrony: samples for chrony, until stopped
   Help,      // --help
 };
 
@@ -36,6 +37,8 @@ struct CommandLineOptions {
   int bursts = 20;                      // bursts a calibration measures
   bool store = false;                   // the calibration's result becomes the stored receiver delay
   std::optional<int> timeoutSeconds;     // kMinTimeout to kMaxTimeout
+  std::string chronySocket;             // --feed-chrony's socket
+  bool oneLine = false;                 // --sync-once's result in one line
 };
 
 // The values --receiver-delay and --bursts take.

@@ -3,6 +3,7 @@
 #include "app/console_message_boxes.h"
 #include "app/exit_codes.h"
 #include "app/message_queue.h"
+#include "app/waiting_command.h"
 #include "nmea/capture_scan.h"
 #include "nmea/sync_result.h"
 #include "nmea/time_sync.h"
@@ -15,31 +16,12 @@
 
 #include <chrono>
 #include <iomanip>
-#include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
-
-// The queue of the command between its start and the end of its run, for
-// InterruptHeadlessCommand, which posts WM_CLOSE to it.
-std::mutex g_waitingMutex;
-CMessageQueue* g_pWaiting = nullptr;
-
-class CWaitingCommand {
- public:
-  explicit CWaitingCommand(CMessageQueue& queue) {
-    const std::lock_guard lock(g_waitingMutex);
-    g_pWaiting = &queue;
-  }
-  ~CWaitingCommand() {
-    const std::lock_guard lock(g_waitingMutex);
-    g_pWaiting = nullptr;
-  }
-  CWaitingCommand(const CWaitingCommand&) = delete;
-  CWaitingCommand& operator=(const CWaitingCommand&) = delete;
-};
 
 // A field as the window labels it, on one line.
 void PrintField(std::ostream& out, const std::string& label, const std::string& text) {
@@ -63,6 +45,20 @@ std::chrono::steady_clock::time_point Deadline(const HeadlessSettings& settings)
   return std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds);
 }
 
+// For a log: "Synchronization OK. Clock set by +153 ms ($GPRMC on
+// /dev/ttyUSB0).", with the timing note, if any, after it.
+std::string OneLineResult(int result, const CTimeSync& timeSync, const HeadlessSettings& settings) {
+  std::ostringstream line;
+  line << DescribeSyncResult(result, "", "").status;
+  if (const std::optional<std::chrono::milliseconds> step = timeSync.GetClockStep()) {
+    line << (result == SYNC_SET_TIME_ERROR ? " Clock not set; it would have moved by " : " Clock set by ") << std::showpos
+         << step->count() << std::noshowpos << " ms";
+  }
+  line << " (" << settings.sentence << " on " << settings.port << ").";
+  if (!timeSync.GetTimingNote().empty()) line << " " << timeSync.GetTimingNote();
+  return line.str();
+}
+
 int ExitCodeForResult(int result) {
   switch (result) {
     case SYNC_OK: return EXIT_OK;
@@ -74,20 +70,21 @@ int ExitCodeForResult(int result) {
 
 }  // namespace
 
-bool InterruptHeadlessCommand() {
-  const std::lock_guard lock(g_waitingMutex);
-  if (g_pWaiting == nullptr) return false;
-  g_pWaiting->PostMessage(WM_CLOSE, 0, 0);
-  return true;
+std::string NoSentenceWithinTimeoutText(const HeadlessSettings& settings) {
+  return "The port " + settings.port + " sent no " + settings.sentence + " sentence within " +
+         std::to_string(settings.timeoutSeconds) + " s.";
 }
 
-int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
+int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err, SyncReport report) {
   const CConsoleMessageBoxes boxes(err);
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   CTimeSync timeSync;
-  PrintField(out, "Last status:", kManualSyncStartText);
-  out.flush();
+  const bool oneLine = report == SyncReport::kOneLine;
+  if (!oneLine) {
+    PrintField(out, "Last status:", kManualSyncStartText);
+    out.flush();
+  }
   timeSync.StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
   if (boxes.Shown()) return EXIT_PORT_ERROR;
 
@@ -99,28 +96,35 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   if (message != WM_PORT_SYNC_FOUND) {
     const TimeSentenceFault passedOver = GetPassedOverFault();
     ClosePort();
-    PrintField(out, "Last status:", SyncFailedText(passedOver));
-    PrintField(out, "Synchronized at:", SyncTime());
-    PrintField(out, "Time before:", kNoReadingText);
-    PrintField(out, "Time after:", kNoReadingText);
+    if (oneLine) {
+      out << SyncFailedText(passedOver) << "\n";
+    } else {
+      PrintField(out, "Last status:", SyncFailedText(passedOver));
+      PrintField(out, "Synchronized at:", SyncTime());
+      PrintField(out, "Time before:", kNoReadingText);
+      PrintField(out, "Time after:", kNoReadingText);
+    }
     if (!message) {
-      err << "The port " << settings.port << " sent no " << settings.sentence << " sentence within "
-          << settings.timeoutSeconds << " s.\n";
+      err << NoSentenceWithinTimeoutText(settings) << "\n";
     }
     return EXIT_FAILED;
   }
   const int result = timeSync.Synchronize(settings.zdaMode);
   const std::string sentence = GetFoundSentence();
   ClosePort();
-  if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
-  PrintField(out, "Last status:", texts.status);
-  PrintField(out, "Synchronized at:", SyncTime());
-  PrintField(out, "Time before:", texts.timeBefore);
-  PrintField(out, "Time after:", texts.timeAfter);
-  PrintField(out, "Buffer content:", sentence);
-  // No capture was listed in this run, so only the sentence can tell.
-  PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected("", sentence)));
+  if (oneLine) {
+    out << OneLineResult(result, timeSync, settings) << "\n";
+  } else {
+    if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
+    PrintField(out, "Last status:", texts.status);
+    PrintField(out, "Synchronized at:", SyncTime());
+    PrintField(out, "Time before:", texts.timeBefore);
+    PrintField(out, "Time after:", texts.timeAfter);
+    PrintField(out, "Buffer content:", sentence);
+    // No capture was listed in this run, so only the sentence can tell.
+    PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected("", sentence)));
+  }
   if (result == SYNC_SET_TIME_ERROR) err << "Zentrik: " << ClockRightAdvice() << "\n";
   return ExitCodeForResult(result);
 }

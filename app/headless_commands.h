@@ -11,12 +11,15 @@
 #include "app/headless_settings.h"
 
 #include <ostream>
+#include <string>
 
-int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
+// How a synchronisation's result is printed: under the window's labels, or
+// in one line for a log (the status, and the step the clock was set by).
+enum class SyncReport { kFields, kOneLine };
+
+int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err,
+                SyncReport report = SyncReport::kFields);
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
 
-// Stops the command that is waiting for the port: its read ends, the port is
-// closed, and the command returns EXIT_FAILED without printing a result.
-// False when no command is waiting (and so no port is held). Safe from any
-// thread.
-bool InterruptHeadlessCommand();
+// Said when the port sent no sentence of the wanted kind within the timeout.
+std::string NoSentenceWithinTimeoutText(const HeadlessSettings& settings);

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     case RunMode::SyncOnce:
     case RunMode::ReadPort:
     case RunMode::Calibrate:
+    case RunMode::FeedChrony:
       return RunHeadless(options);
     case RunMode::Window:
       break;

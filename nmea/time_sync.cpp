@@ -1,9 +1,9 @@
 #include "nmea/time_sync.h"
 
 #include "app/options.h"
-#include "nmea/build_date.h"
+#include "nmea/named_time.h"
+#include "nmea/receiver_delay.h"
 #include "nmea/sentence.h"
-#include "nmea/time_decode.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
@@ -41,20 +41,14 @@ void ApplyZdaZone(int mode, int zoneHours, int zoneMinutes) {
   SetTimeZoneInformation(&zone);
 }
 
-// A receiver delay beyond a second is no output delay but a wrong setting:
-// it would move the clock by seconds. Such a value counts as 0.
-std::chrono::milliseconds ReceiverDelay() {
-  const int delay = theOptions.GetReceiverDelay();
-  return std::chrono::milliseconds(delay > -kMaxReceiverDelay && delay < kMaxReceiverDelay ? delay : 0);
-}
-
 // The sentence's time held when its second began; the receiver started its
 // burst the receiver delay after that, and the chunk that brought the
 // sentence may have filled seconds later: what is set is the time it is now.
 // A reading the clock would refuse is left for it to refuse.
 void AddFoundSentenceAge(SYSTEMTIME& clockValue) {
   if (!IsValidSystemTime(clockValue)) return;
-  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + ReceiverDelay());
+  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() +
+                            AppliedReceiverDelay(theOptions.GetReceiverDelay()));
 }
 
 std::string TimingNote() {
@@ -68,37 +62,36 @@ std::string TimingNote() {
 }  // namespace
 
 int CTimeSync::Synchronize(int mode) {
+  m_clockStep.reset();
   int result = SYNC_OK;
   const std::string sentence = GetFoundSentence();
   if (IsChecksumValid(sentence) == 0) {
     if (theOptions.GetIgnorCheckSumError() == 0) return SYNC_CHECKSUM_ERROR;
     result = SYNC_OK_CHECKSUM_IGNORED;
   }
-  const TimeSentenceLayout layout = LayoutOfTimeSentence(sentence);
 
   SYSTEMTIME pcUtc;
   GetSystemTime(&pcUtc);
-  SYSTEMTIME clockValue = pcUtc;
-  const bool isZda = layout == TimeSentenceLayout::kZda;
-  const bool isRmc = layout == TimeSentenceLayout::kRmc;
-  int zoneHours = 0;
-  int zoneMinutes = 0;
-  if (isZda) {
-    DecodeZda(sentence, clockValue, zoneHours, zoneMinutes);
-  } else if (isRmc) {
-    DecodeRmc(sentence, clockValue);
-    const int buildYear = static_cast<int>(std::chrono::year_month_day{kBuildDate}.year());
-    if (!DecodeRmcDate(sentence, buildYear, clockValue)) ChooseRmcDate(pcUtc, clockValue);
-  }
+  const NamedTime named = DecodeNamedTime(sentence, pcUtc);
+  SYSTEMTIME clockValue = named.utc;
+  const bool isZda = named.layout == TimeSentenceLayout::kZda;
+  const bool isRmc = named.layout == TimeSentenceLayout::kRmc;
   // Any other kind decodes nothing, and the clock is set to its own reading.
 
   // The before reading shows the old clock in the old zone.
   SYSTEMTIME before;
   GetLocalTime(&before);
-  if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
+  if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) {
+    ApplyZdaZone(mode, named.zoneHours, named.zoneMinutes);
+  }
 
   if (isZda || isRmc) AddFoundSentenceAge(clockValue);
   m_sTimingNote = isZda || isRmc ? TimingNote() : std::string();
+  SYSTEMTIME current;
+  GetSystemTime(&current);
+  if ((isZda || isRmc) && IsValidSystemTime(clockValue)) {
+    m_clockStep = ToClockMoment(clockValue) - ToClockMoment(current);
+  }
   if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
   SYSTEMTIME after;
   GetLocalTime(&after);

@@ -6,6 +6,8 @@
 #include "framework/message_target.h"
 #include "nmea/sync_result.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 class CTimeSync {
@@ -19,7 +21,7 @@ class CTimeSync {
   // serial link only finds sentences with a true time (time_validity.h), so
   // what is decoded here is what is set. The decoded time is set with the
   // found sentence's age (GetFoundSentenceAge) and the receiver delay setting
-  // added; a delay of kMaxReceiverDelay ms or more either way counts as 0.
+  // added as AppliedReceiverDelay takes it (receiver_delay.h).
   // The texts are replaced once the checksum test is passed, also when the
   // clock refuses the new time.
   int Synchronize(int mode);
@@ -32,6 +34,10 @@ class CTimeSync {
   // its burst with every time sentence of the burst agreeing; else one of
   // the notes below.
   const std::string& GetTimingNote() const { return m_sTimingNote; }
+  // How far the latest Synchronize moved the clock, or would have had the
+  // clock taken the new time: the value set minus the clock's reading just
+  // before. None when the latest Synchronize decoded no time.
+  std::optional<std::chrono::milliseconds> GetClockStep() const { return m_clockStep; }
 
   // Starts the serial link's synchronisation read with these arguments and
   // returns its result (serial_link.h).
@@ -42,9 +48,9 @@ class CTimeSync {
   std::string m_sTimeBefore;
   std::string m_sTimeAfter;
   std::string m_sTimingNote;
+  std::optional<std::chrono::milliseconds> m_clockStep;
 };
 
-constexpr int kMaxReceiverDelay = 1000;
 constexpr const char* kTimedFromSentenceEndNote =
     "No pause before the receiver's burst was seen, so the time was taken from the end of the sentence and "
     "the clock may be set late by up to the burst's length.";

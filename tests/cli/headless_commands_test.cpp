@@ -143,6 +143,37 @@ TEST_F(HeadlessCommandsTest, EachSyncResultPrintsTheWindowsTextsAndItsExitCode) 
   }
 }
 
+// For a log: one line a synchronisation, with the step the clock was set by
+// (the receiver is a minute ahead of the computer's clock), or would have
+// been had the clock taken it.
+TEST_F(HeadlessCommandsTest, OneLineGivesTheStatusAndTheClocksStep) {
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "refused" : "set");
+    m_out.str("");
+    m_err.str("");
+    m_clock = PcClock();
+    m_clock.RefuseSetTime(refuse);
+    nmeasim::SimOptions options;
+    options.kinds = {SentenceKind::RMC, SentenceKind::GGA};
+    StartReceiver(options);
+
+    const HeadlessSettings settings = SyncSettings("$GPRMC");
+    EXPECT_EQ(RunSyncOnce(settings, m_out, m_err, SyncReport::kOneLine), refuse ? EXIT_SET_TIME_ERROR : EXIT_OK);
+    const std::string out = m_out.str();
+    const std::string expectedStart = refuse ? "System Time set error. Please check user access level. Clock not set; "
+                                               "it would have moved by +"
+                                             : "Synchronization OK. Clock set by +";
+    ASSERT_TRUE(out.starts_with(expectedStart)) << out;
+    // A minute, less the time the simulated clock ran before the sentence came.
+    const int step = std::stoi(out.substr(expectedStart.size()));
+    EXPECT_GT(step, 50000) << out;
+    EXPECT_LE(step, 60000) << out;
+    EXPECT_TRUE(out.ends_with(" ms ($GPRMC on " + settings.port + ").\n")) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+    EXPECT_EQ(m_err.str(), refuse ? "Zentrik: " + ClockRightAdvice() + "\n" : "");
+  }
+}
+
 TEST_F(HeadlessCommandsTest, AZdaSentenceIsDetected) {
   nmeasim::SimOptions options;
   options.kinds = {SentenceKind::ZDA, SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV};

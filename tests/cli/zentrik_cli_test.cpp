@@ -161,11 +161,12 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
   options.faults.silent = true;
   nmeasim::Simulator receiver(options);
   receiver.Start();
-  for (const std::string command : {"--sync-once", "--read-port"}) {
+  for (const std::string command : {"--sync-once", "--read-port", "--feed-chrony"}) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(command + " " + strsignal(signal));
       std::vector<std::string> arguments{command, "--port", receiver.DevicePath(), "--timeout", "60"};
       if (command == "--sync-once") arguments.push_back("--dry-run");
+      if (command == "--feed-chrony") arguments.insert(arguments.begin() + 1, "/tmp/meridane-no-chronyd.sock");
       bool held = false;
       const ProgramRun run = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30), [&](int pid) {
             for (int i = 0; i < 500 && !held; ++i) {
