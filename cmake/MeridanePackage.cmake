@@ -22,7 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # /usr/bin/Zentrik, /usr/share/..., and paths in the desktop entry and the
-# units that name them, as installed.
+# units that name them, as installed: the install rules run with the prefix
+# /usr into a staging DESTDIR.
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
@@ -35,18 +37,20 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chrony, gpsd")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+include(GNUInstallDirs)
+
 # What Debian asks of every package's documentation folder.
 set(meridane_doc_dir ${CMAKE_CURRENT_BINARY_DIR}/packaging/doc)
 file(MAKE_DIRECTORY ${meridane_doc_dir})
-configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${meridane_doc_dir}/changelog.Debian @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${meridane_doc_dir}/changelog @ONLY)
 add_custom_command(
-  OUTPUT ${meridane_doc_dir}/changelog.Debian.gz
-  COMMAND gzip -9nf changelog.Debian
+  OUTPUT ${meridane_doc_dir}/changelog.gz
+  COMMAND gzip -9nf changelog
   WORKING_DIRECTORY ${meridane_doc_dir}
-  DEPENDS ${meridane_doc_dir}/changelog.Debian
+  DEPENDS ${meridane_doc_dir}/changelog
   VERBATIM)
-add_custom_target(meridane_package_docs ALL DEPENDS ${meridane_doc_dir}/changelog.Debian.gz)
-install(FILES ${meridane_doc_dir}/changelog.Debian.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+add_custom_target(meridane_package_docs ALL DEPENDS ${meridane_doc_dir}/changelog.gz)
+install(FILES ${meridane_doc_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/meridane)
 
 include(CPack)
