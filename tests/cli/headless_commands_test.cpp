@@ -3,6 +3,9 @@
 // window's texts, and the exit code that goes with it.
 #include "app/headless_commands.h"
 
+#include "app/feed_chrony_command.h"
+#include "app/waiting_command.h"
+
 #include "app/exit_codes.h"
 #include "app/options.h"
 #include "nmea/sync_result.h"
@@ -11,6 +14,7 @@
 #include "platform/system_clock.h"
 #include "serial/serial_link.h"
 #include "tests/support/after_build.h"
+#include "tests/support/datagram_listener.h"
 #include "sim/sentence_builder.h"
 #include "sim/simulator.h"
 
@@ -23,6 +27,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -211,6 +216,36 @@ TEST_F(HeadlessCommandsTest, AReceiverWithoutAFixFailsAndSaysWhy) {
   EXPECT_EQ(SyncOnce(SyncSettings("$GPRMC")), EXIT_FAILED);
   EXPECT_EQ(Field(m_out.str(), "Last status:"), "Synchronization failed. The receiver has no valid time yet.");
   EXPECT_TRUE(m_clock.AcceptedSettings().empty());
+}
+
+// The feed to chrony says once why nothing goes to chrony (a whole read of
+// void RMCs), and goes on to send a sample once a true time comes. It is
+// stopped as a signal stops it.
+TEST_F(HeadlessCommandsTest, FeedChronySaysWhyNothingWasSentAndSendsOnceATrueTimeComes) {
+  const std::string voidRmc = nmeasim::BuildSentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
+  std::string many;
+  while (many.size() < 20 * SYNC_CHUNK_SIZE + 100) many += voidRmc;
+  nmeasim::SimOptions options;
+  options.script = {"", many};
+  for (int second = 0; second < 10; ++second) {
+    options.script.push_back(FramedAfterBuild("GPRMC,15121" + std::to_string(second) +
+                                              ".00,A,4807.038,N,01131.000,E,0.0,0.0,0606{YY},,,A") + "\r\n");
+  }
+  StartReceiver(options);
+  DatagramListener chrony;
+  HeadlessSettings settings = SyncSettings("$GPRMC");
+
+  int exitCode = -1;
+  std::thread feed([&] { exitCode = RunFeedChrony(settings, chrony.Path(), m_out, m_err); });
+  const std::optional<std::string> sample = chrony.Receive(std::chrono::seconds(20));
+  while (!InterruptHeadlessCommand()) std::this_thread::yield();
+  feed.join();
+
+  EXPECT_TRUE(sample);
+  EXPECT_EQ(exitCode, EXIT_OK);
+  EXPECT_EQ(m_err.str(), "Zentrik: Synchronization failed. The receiver has no valid time yet.\n");
+  EXPECT_NE(m_out.str().find("Zentrik: samples go to chrony"), std::string::npos) << m_out.str();
+  EXPECT_TRUE(m_clock.AcceptedSettings().empty()) << "the feed never sets the clock";
 }
 
 TEST_F(HeadlessCommandsTest, AMultiConstellationReceiverSynchronisesWithItsGnKinds) {
