@@ -3,11 +3,10 @@
 // window's texts, and the exit code that goes with it.
 #include "app/headless_commands.h"
 
-#include "app/feed_chrony_command.h"
-#include "app/waiting_command.h"
-
 #include "app/exit_codes.h"
+#include "app/feed_chrony_command.h"
 #include "app/options.h"
+#include "app/waiting_command.h"
 #include "nmea/sync_result.h"
 #include "platform/clock_right_advice.h"
 #include "platform/simulated_clock.h"
