@@ -296,7 +296,7 @@ Commands, run without a window; they print what the window would show:
   --calibrate          measure the receiver's delay against this computer's
                        clock, which NTP must keep right (needs --simulate or
                        a synchronised clock)
-  --feed-chrony SOCKET send chrony a sample of every dated burst through
+  --feed-chrony SOCKET send chrony samples of the bursts it dates through
                        its reference-clock socket SOCKET (refclock SOCK in
                        chrony.conf) until stopped; never sets the clock
 
