@@ -1,18 +1,16 @@
 #include "app/feed_chrony_command.h"
 
-#include "app/console_message_boxes.h"
 #include "app/exit_codes.h"
 #include "app/headless_commands.h"
-#include "app/message_queue.h"
-#include "app/options.h"
 #include "app/waiting_command.h"
-#include "nmea/sync_result.h"
-#include "nmea/time_sync.h"
 #include "platform/refclock_socket.h"
 #include "report/result_texts.h"
+#include "serial/message_queue.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "sync/burst_reading.h"
+#include "sync/sync_result.h"
+#include "sync/time_sync.h"
 
 #include <chrono>
 #include <cmath>
@@ -84,7 +82,6 @@ int RunFeedChrony(const HeadlessSettings& settings, const std::string& socketPat
     err << "Zentrik: chrony's socket " << socketPath << ": " << failure << "\n";
     return EXIT_FAILED;
   }
-  const CConsoleMessageBoxes boxes(err);
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   CFeedReport report(out, err);
@@ -94,7 +91,7 @@ int RunFeedChrony(const HeadlessSettings& settings, const std::string& socketPat
   for (;;) {
     const auto runStart = std::chrono::steady_clock::now();
     StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-    if (boxes.Shown()) return EXIT_PORT_ERROR;
+    if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
     const std::optional<UINT> message =
         window.WaitForMessage(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
     if (message == WM_CLOSE) {
@@ -109,8 +106,7 @@ int RunFeedChrony(const HeadlessSettings& settings, const std::string& socketPat
       if (window.WaitForMessage(runStart + std::chrono::seconds(1)) == WM_CLOSE) return EXIT_OK;
       continue;
     }
-    const BurstReading reading =
-        ReadFoundBurst(theOptions.GetReceiverDelay(), theOptions.GetIgnorCheckSumError() != 0);
+    const BurstReading reading = ReadFoundBurst(settings.receiverDelay, settings.ignoreChecksumError);
     ClosePort();
     if (!reading.sample) {
       report.NoneSent(NoSampleText(reading.whyNone));

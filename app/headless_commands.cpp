@@ -1,18 +1,17 @@
 #include "app/headless_commands.h"
 
-#include "app/console_message_boxes.h"
 #include "app/exit_codes.h"
-#include "app/message_queue.h"
 #include "app/waiting_command.h"
 #include "nmea/capture_scan.h"
-#include "nmea/sync_result.h"
-#include "nmea/time_sync.h"
 #include "platform/clock_right_advice.h"
 #include "platform/system_clock.h"
-#include "serial/port_messages.h"
-#include "serial/serial_link.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
+#include "serial/message_queue.h"
+#include "serial/port_messages.h"
+#include "serial/serial_link.h"
+#include "sync/sync_result.h"
+#include "sync/time_sync.h"
 
 #include <chrono>
 #include <iomanip>
@@ -51,8 +50,8 @@ std::string OneLineResult(int result, const CTimeSync& timeSync, const HeadlessS
   std::ostringstream line;
   line << DescribeSyncResult(result, "", "").status;
   if (const std::optional<std::chrono::milliseconds> step = timeSync.GetClockStep()) {
-    line << (result == SYNC_SET_TIME_ERROR ? " Clock not set; it would have moved by " : " Clock set by ") << std::showpos
-         << step->count() << std::noshowpos << " ms";
+    line << (result == SYNC_SET_TIME_ERROR ? " Clock not set; it would have moved by " : " Clock set by ")
+         << std::showpos << step->count() << std::noshowpos << " ms";
   }
   line << " (" << settings.sentence << " on " << settings.port << ").";
   if (!timeSync.GetTimingNote().empty()) line << " " << timeSync.GetTimingNote();
@@ -70,13 +69,18 @@ int ExitCodeForResult(int result) {
 
 }  // namespace
 
+bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err) {
+  if (!failure) return false;
+  err << PortInitiationFailureText(port, *failure) << "\n";
+  return true;
+}
+
 std::string NoSentenceWithinTimeoutText(const HeadlessSettings& settings) {
   return "The port " + settings.port + " sent no " + settings.sentence + " sentence within " +
          std::to_string(settings.timeoutSeconds) + " s.";
 }
 
 int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err, SyncReport report) {
-  const CConsoleMessageBoxes boxes(err);
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   CTimeSync timeSync;
@@ -85,8 +89,8 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     PrintField(out, "Last status:", kManualSyncStartText);
     out.flush();
   }
-  timeSync.StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (boxes.Shown()) return EXIT_PORT_ERROR;
+  StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
+  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
   const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
   if (message == WM_CLOSE) {
@@ -104,12 +108,10 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
       PrintField(out, "Time before:", kNoReadingText);
       PrintField(out, "Time after:", kNoReadingText);
     }
-    if (!message) {
-      err << NoSentenceWithinTimeoutText(settings) << "\n";
-    }
+    if (!message) err << NoSentenceWithinTimeoutText(settings) << "\n";
     return EXIT_FAILED;
   }
-  const int result = timeSync.Synchronize(settings.zdaMode);
+  const int result = timeSync.Synchronize(settings.zdaMode, settings.ignoreChecksumError, settings.receiverDelay);
   const std::string sentence = GetFoundSentence();
   ClosePort();
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
@@ -130,13 +132,12 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
 }
 
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
-  const CConsoleMessageBoxes boxes(err);
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   PrintBlock(out, "Buffer content:", kPortReadingNotice);
   out.flush();
   StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window);
-  if (boxes.Shown()) return EXIT_PORT_ERROR;
+  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
   const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
   if (message == WM_CLOSE) {

@@ -10,6 +10,7 @@
 
 #include "app/headless_settings.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,6 +21,11 @@ enum class SyncReport { kFields, kOneLine };
 int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err,
                 SyncReport report = SyncReport::kFields);
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
+
+// When a start on `port` could not have it (`failure`, as the serial link's
+// GetPortFailure gives it), says so on `err` as the window's box does, and
+// returns true.
+bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err);
 
 // Said when the port sent no sentence of the wanted kind within the timeout.
 std::string NoSentenceWithinTimeoutText(const HeadlessSettings& settings);

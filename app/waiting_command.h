@@ -2,7 +2,7 @@
 // signal to end the program can stop its read and have the port closed.
 #pragma once
 
-#include "app/message_queue.h"
+#include "serial/message_queue.h"
 
 // Marks `queue` as the waiting command's, from construction to destruction.
 class CWaitingCommand {

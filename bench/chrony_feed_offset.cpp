@@ -13,7 +13,7 @@
 //
 //   chrony_feed_offset [minutes]     (default 3 minutes at each baud rate)
 #include "bench/receiver_on_time.h"
-#include "tests/cli/program_run.h"
+#include "tests/app/program_run.h"
 #include "tests/support/private_chronyd.h"
 #include "sim/simulator.h"
 
