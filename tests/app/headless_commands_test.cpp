@@ -59,6 +59,15 @@ std::string Field(const std::string& out, const std::string& label) {
   return value;
 }
 
+// One burst, a second or more after the start, of void RMCs (a receiver
+// without a fix) that fills all the chunks of a synchronisation read.
+std::string ReadOfVoidRmcs() {
+  const std::string voidRmc = nmeasim::BuildSentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
+  std::string many;
+  while (many.size() < 20 * SYNC_CHUNK_SIZE + 100) many += voidRmc;
+  return many;
+}
+
 // The computer's clock a minute before the receiver's time, in UTC.
 CSimulatedClock PcClock() {
   return CSimulatedClock(SYSTEMTIME{static_cast<std::uint16_t>(YearAfterBuild()), 6, 4, 6, 15, 11, 0, 0});
@@ -205,11 +214,8 @@ TEST_F(HeadlessCommandsTest, NoSentenceOfTheKindFails) {
 }
 
 TEST_F(HeadlessCommandsTest, AReceiverWithoutAFixFailsAndSaysWhy) {
-  const std::string voidRmc = nmeasim::BuildSentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
-  std::string many;
-  while (many.size() < 20 * SYNC_CHUNK_SIZE + 100) many += voidRmc;
   nmeasim::SimOptions options;
-  options.script = {"", many};
+  options.script = {"", ReadOfVoidRmcs()};
   StartReceiver(options);
 
   EXPECT_EQ(SyncOnce(SyncSettings("$GPRMC")), EXIT_FAILED);
@@ -221,11 +227,8 @@ TEST_F(HeadlessCommandsTest, AReceiverWithoutAFixFailsAndSaysWhy) {
 // void RMCs), and goes on to send a sample once a true time comes. It is
 // stopped as a signal stops it.
 TEST_F(HeadlessCommandsTest, FeedChronySaysWhyNothingWasSentAndSendsOnceATrueTimeComes) {
-  const std::string voidRmc = nmeasim::BuildSentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
-  std::string many;
-  while (many.size() < 20 * SYNC_CHUNK_SIZE + 100) many += voidRmc;
   nmeasim::SimOptions options;
-  options.script = {"", many};
+  options.script = {"", ReadOfVoidRmcs()};
   for (int second = 0; second < 10; ++second) {
     options.script.push_back(FramedAfterBuild("GPRMC,15121" + std::to_string(second) +
                                               ".00,A,4807.038,N,01131.000,E,0.0,0.0,0606{YY},,,A") + "\r\n");
