@@ -66,7 +66,11 @@ std::string NoSampleText(NoSampleReason reason) {
       return "No pause before the receiver's burst was seen, so its start could not be dated; nothing was sent "
              "to chrony. A burst that fills the whole second leaves no pause: a higher baud rate or fewer "
              "sentences make one.";
-    case NoSampleReason::kNoSuchMoment: return SyncFailedText(TimeSentenceFault::kNoSuchMoment);
+    case NoSampleReason::kNoSuchMoment: {
+      SyncFailure impossible;
+      impossible.strongest = TimeSentenceFault::kNoSuchMoment;
+      return SyncFailedText(impossible);
+    }
     case NoSampleReason::kNone: break;
   }
   return {};
@@ -99,9 +103,10 @@ int RunFeedChrony(const HeadlessSettings& settings, const std::string& socketPat
       return EXIT_OK;
     }
     if (message != WM_PORT_SYNC_FOUND) {
-      const TimeSentenceFault passedOver = GetPassedOverFault();
+      // Stopped first: a reader still at work is still gathering what it saw.
       ClosePort();
-      report.NoneSent(message ? SyncFailedText(passedOver) : NoSentenceWithinTimeoutText(settings));
+      const SyncFailure& seen = GetSyncFailure();
+      report.NoneSent(message ? SyncFailedText(seen) : SyncFailureLine(seen, settings.timeoutSeconds));
       // A port that fails every read at once is not asked again at once.
       if (window.WaitForMessage(runStart + std::chrono::seconds(1)) == WM_CLOSE) return EXIT_OK;
       continue;

@@ -1,5 +1,6 @@
 // The commands that run without a window: one synchronisation, or one
-// monitor capture. They go through the serial link, the clock setter and the
+// monitor capture. A signal stops them through InterruptHeadlessCommand
+// (waiting_command.h). They go through the serial link, the clock setter and the
 // capture analysis that the window uses, and print what the window would
 // show, with its labels and its texts, on `out`; what the window would show
 // in a message box goes to `err`. Each returns its exit code (exit_codes.h).
@@ -26,6 +27,3 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
 // GetPortFailure gives it), says so on `err` as the window's box does, and
 // returns true.
 bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err);
-
-// Said when the port sent no sentence of the wanted kind within the timeout.
-std::string NoSentenceWithinTimeoutText(const HeadlessSettings& settings);

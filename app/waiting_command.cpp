@@ -1,7 +1,5 @@
 #include "app/waiting_command.h"
 
-#include "framework/message_target.h"
-
 #include <mutex>
 
 namespace {

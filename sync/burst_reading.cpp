@@ -1,7 +1,7 @@
 #include "sync/burst_reading.h"
 
 #include "nmea/burst_sample.h"
-#include "nmea/named_time.h"
+#include "nmea/sentence_utc.h"
 #include "nmea/receiver_delay.h"
 #include "nmea/sentence.h"
 #include "platform/system_clock.h"
@@ -25,7 +25,7 @@ BurstReading ReadFoundBurst(int receiverDelaySetting, bool ignoreChecksumErrors)
   }
   SYSTEMTIME pcUtc;
   GetSystemTime(&pcUtc);
-  const NamedTime named = DecodeNamedTime(sentence, pcUtc);
+  const SentenceUtc named = DecodeSentenceUtc(sentence, pcUtc);
   // The link finds only sentences of the wanted kind with a true time.
   if (named.layout == TimeSentenceLayout::kNone || !IsValidSystemTime(named.utc)) {
     reading.whyNone = NoSampleReason::kNoSuchMoment;

@@ -1,6 +1,6 @@
 #include "sync/time_sync.h"
 
-#include "nmea/named_time.h"
+#include "nmea/sentence_utc.h"
 #include "nmea/receiver_delay.h"
 #include "nmea/sentence.h"
 #include "nmea/time_sentence_kinds.h"
@@ -49,11 +49,20 @@ void AddFoundSentenceAge(SYSTEMTIME& clockValue, int receiverDelay) {
   clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + AppliedReceiverDelay(receiverDelay));
 }
 
-std::string TimingNote() {
+// How late a clock set from the found sentence may be, when it was timed
+// from its end; rounded up to a millisecond.
+std::optional<std::chrono::milliseconds> MayBeLateBy() {
   const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
-  if (!timing) return {};
-  if (timing->basis == TimingBasis::SentenceEnd) return kTimedFromSentenceEndNote;
-  if (timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
+  if (!timing || timing->basis != TimingBasis::SentenceEnd) return std::nullopt;
+  return std::chrono::ceil<std::chrono::milliseconds>(timing->mayBeLateBy);
+}
+
+std::string TimingNote(const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
+  if (mayBeLateBy) {
+    return kTimedFromSentenceEndNote + std::to_string(mayBeLateBy->count()) + " ms.";
+  }
+  const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
+  if (timing && timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
   return {};
 }
 
@@ -61,6 +70,7 @@ std::string TimingNote() {
 
 int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay) {
   m_clockStep.reset();
+  m_mayBeLateBy.reset();
   int result = SYNC_OK;
   const std::string sentence = GetFoundSentence();
   if (IsChecksumValid(sentence) == 0) {
@@ -70,7 +80,7 @@ int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay
 
   SYSTEMTIME pcUtc;
   GetSystemTime(&pcUtc);
-  const NamedTime named = DecodeNamedTime(sentence, pcUtc);
+  const SentenceUtc named = DecodeSentenceUtc(sentence, pcUtc);
   SYSTEMTIME clockValue = named.utc;
   const bool isZda = named.layout == TimeSentenceLayout::kZda;
   const bool isRmc = named.layout == TimeSentenceLayout::kRmc;
@@ -79,18 +89,23 @@ int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay
   // The before reading shows the old clock in the old zone.
   SYSTEMTIME before;
   GetLocalTime(&before);
-  if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) {
-    ApplyZdaZone(mode, named.zoneHours, named.zoneMinutes);
-  }
-
   if (isZda || isRmc) AddFoundSentenceAge(clockValue, receiverDelay);
-  m_sTimingNote = isZda || isRmc ? TimingNote() : std::string();
+  const std::optional<std::chrono::milliseconds> mayBeLateBy = isZda || isRmc ? MayBeLateBy() : std::nullopt;
+  m_sTimingNote = isZda || isRmc ? TimingNote(mayBeLateBy) : std::string();
   SYSTEMTIME current;
   GetSystemTime(&current);
   if ((isZda || isRmc) && IsValidSystemTime(clockValue)) {
     m_clockStep = ToClockMoment(clockValue) - ToClockMoment(current);
   }
-  if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
+  // The zone changes only with the clock: a refused clock leaves it too.
+  if (SetSystemTime(&clockValue) == 0) {
+    result = SYNC_SET_TIME_ERROR;
+  } else {
+    m_mayBeLateBy = mayBeLateBy;
+    if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) {
+      ApplyZdaZone(mode, named.zoneHours, named.zoneMinutes);
+    }
+  }
   SYSTEMTIME after;
   GetLocalTime(&after);
   m_sTimeBefore = FormatReading(before);

@@ -48,10 +48,10 @@ void CZentrikDlg::OnSyncFound() {
   const int nResult =
       m_TimeSync.Synchronize(m_nZDAType, theOptions.GetIgnorCheckSumError() != 0, theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
-  m_sStatus = texts.status;
+  m_sStatus = StatusWithLateness(texts.status, m_TimeSync.GetMayBeLateBy());
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
-  m_sBuffer = GetFoundSentence();
+  ShowInBuffer(GetFoundSentence());
   m_sSyncTime = FormatSyncTime();
   m_sZDADetected = ZdaDetectedText(IsZdaDetected());
   ClosePort();
@@ -61,7 +61,7 @@ void CZentrikDlg::OnSyncFound() {
 // The buffer and ZDA fields keep what they showed. The status says why when
 // sentences came that held no true time.
 void CZentrikDlg::OnSyncFailed() {
-  m_sStatus = SyncFailedText(GetPassedOverFault());
+  m_sStatus = SyncFailedText(GetSyncFailure());
   m_sSyncTime = FormatSyncTime();
   m_sTimeBefore = kNoReadingText;
   m_sTimeAfter = kNoReadingText;

@@ -23,7 +23,7 @@ pid_t StartDaemon(std::vector<std::string> arguments, const std::string& logPath
   // stays open in the daemon.
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) throw std::runtime_error(arguments[0] + " could not be started");
   return pid;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// Starts `arguments[0]` with `arguments`, standard input from /dev/null and
+// Starts `arguments[0]` (a path, or a name found on PATH) with `arguments`, standard input from /dev/null and
 // both outputs appended to `logPath`. Throws std::runtime_error when it
 // cannot be started.
 pid_t StartDaemon(std::vector<std::string> arguments, const std::string& logPath);

@@ -1,4 +1,5 @@
-// The UTC moment a found time sentence names, as the clock setter reads it.
+// The UTC date and time a found time sentence names, as the clock setter
+// reads it (the second it names follows NamedTimeOfDay).
 #pragma once
 
 #include "nmea/time_sentence_kinds.h"
@@ -6,7 +7,7 @@
 
 #include <string>
 
-struct NamedTime {
+struct SentenceUtc {
   TimeSentenceLayout layout = TimeSentenceLayout::kNone;
   // The sentence's UTC date and time; for a kind that is no time sentence,
   // the PC's reading unchanged.
@@ -20,4 +21,4 @@ struct NamedTime {
 // year in the century nearest the build's), or, when it has no date, the date
 // nearest the PC's UTC reading `pcUtc` (ChooseRmcDate). `pcUtc` must be a
 // valid reading. Whether the result is one the clock takes is not judged.
-NamedTime DecodeNamedTime(const std::string& sentence, const SYSTEMTIME& pcUtc);
+SentenceUtc DecodeSentenceUtc(const std::string& sentence, const SYSTEMTIME& pcUtc);

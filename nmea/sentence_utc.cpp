@@ -1,12 +1,12 @@
-#include "nmea/named_time.h"
+#include "nmea/sentence_utc.h"
 
 #include "nmea/build_date.h"
 #include "nmea/time_decode.h"
 
 #include <chrono>
 
-NamedTime DecodeNamedTime(const std::string& sentence, const SYSTEMTIME& pcUtc) {
-  NamedTime named;
+SentenceUtc DecodeSentenceUtc(const std::string& sentence, const SYSTEMTIME& pcUtc) {
+  SentenceUtc named;
   named.layout = LayoutOfTimeSentence(sentence);
   named.utc = pcUtc;
   if (named.layout == TimeSentenceLayout::kZda) {
