@@ -2,8 +2,10 @@
 // in a process of its own with the test's private home, settings directory
 // and zone file, and without the right to set the clock.
 #include "tests/cli/program_run.h"
+#include "tests/support/other_program.h"
 #include "tests/support/private_gpsd.h"
 #include "tests/support/scoped_environment.h"
+#include "nmea/build_date.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +243,45 @@ TEST(ZentrikCommandLine, AGpsdThatDoesNotAnswerIsAPortError) {
   EXPECT_TRUE(run.err.ends_with("\nThe port " + address + " initiation failure!\ngpsd at 127.0.0.1:" + port +
                                 ": connection refused; is gpsd running there?\n"))
       << run.err;
+}
+
+// Users bring a network or shared receiver to serial-port programs through a
+// pseudo-terminal that socat makes (here relaying the simulator's) and keeps
+// open at both ends.
+TEST(ZentrikCommandLine, ReadsAPseudoTerminalThatSocatMakesAndRefusesASecondReader) {
+  nmeasim::SimOptions options;
+  options.baud = 9600;
+  nmeasim::Simulator receiver(options);
+  const std::string link = (std::filesystem::path(std::getenv("HOME")) / "socat-gps").string();
+  OtherProgram socat({"socat", "pty,rawer,link=" + link, "open:" + receiver.DevicePath() + ",rawer"},
+                     {link, receiver.DevicePath()});
+  receiver.Start();
+
+  const ProgramRun sync = Zentrik({"--sync-once", "--dry-run", "--baud", "9600", "--port", link});
+  EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+  EXPECT_NE(sync.out.find("\nLast status:      Synchronization OK.\n"), std::string::npos) << sync.out;
+  const ProgramRun read = Zentrik({"--read-port", "--buffer-size", "512", "--baud", "9600", "--port", link});
+  EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+  EXPECT_NE(read.out.find("========= Bytes Recieved: 512 =========\r\n"), std::string::npos) << read.out;
+
+  OtherProgram cat({"cat", link}, {link});
+  const ProgramRun refused = Zentrik({"--read-port", "--port", link});
+  EXPECT_EQ(refused.exitCode, 6);
+  EXPECT_EQ(refused.err, "The port " + link + " initiation failure!\n" + link +
+                             ": held by another program: " + cat.NameAndPid() + "\n");
+}
+
+// A simulator or replay may keep its terminal's far end open beside the
+// master; this test process does so for the simulator it runs.
+TEST(ZentrikCommandLine, ReadsASimulatorsPseudoTerminalWhoseFarEndItHoldsToo) {
+  nmeasim::Simulator receiver(nmeasim::SimOptions{});
+  const int farEnd = open(receiver.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(farEnd, 0);
+  receiver.Start();
+  const ProgramRun run = Zentrik({"--sync-once", "--dry-run", "--port", receiver.DevicePath()});
+  close(farEnd);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("\nLast status:      Synchronization OK.\n"), std::string::npos) << run.out;
 }
 
 }  // namespace
