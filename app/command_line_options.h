@@ -14,6 +14,7 @@ enum class RunMode {
   ReadPort,  // --read-port: one monitor capture, printed
   Calibrate, // --calibrate: the receiver's output delay, measured
   Help,      // --help
+  Version,   // --version
 };
 
 // What the command line asks for. Every setting left out here comes from the
