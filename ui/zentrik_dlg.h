@@ -11,8 +11,8 @@
 #include "framework/resources.h"
 #include "framework/win_types.h"
 #include "nmea/capture_scan.h"
-#include "nmea/time_sync.h"
 #include "res/resource_ids.h"
+#include "sync/time_sync.h"
 #include "ui/dig_str_combo.h"
 
 #include <set>
@@ -90,6 +90,9 @@ class CZentrikDlg : public CDialog {
   // Asks the serial link for a synchronisation read with the kind, port and
   // line of the boxes as they stand, and shows `szStartText` as the status.
   void StartSync(const char* szStartText);
+  // After a start on the port `sPort`: the box that says the port could not
+  // be had, and why, when the serial link could not open or configure it.
+  void ShowPortFailure(const std::string& sPort);
   void OnSyncFound();
   void OnSyncFailed();
   // The time stamp of a result: the local clock's reading now.

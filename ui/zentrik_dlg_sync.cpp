@@ -2,9 +2,11 @@
 // what the reader found.
 #include "ui/zentrik_dlg.h"
 
+#include "framework/message_box.h"
 #include "platform/system_clock.h"
-#include "serial/serial_link.h"
 #include "report/result_texts.h"
+#include "serial/serial_link.h"
+#include "settings/options.h"
 
 // What the user set takes effect and is stored before the read starts.
 void CZentrikDlg::OnSyncNow() {
@@ -29,13 +31,22 @@ void CZentrikDlg::StartSync(const char* szStartText) {
   const std::string sLineParams = FormatLineParams();
   m_sStatus = szStartText;
   UpdateData(FALSE);
-  m_TimeSync.StartSyncRead(m_cbTimeCmd.GetSelectedText(), m_cbPort.GetSelectedText(), sLineParams, GetSafeHwnd());
+  const std::string sPort = m_cbPort.GetSelectedText();
+  StartSyncRead(m_cbTimeCmd.GetSelectedText(), sPort, sLineParams, GetSafeHwnd());
+  ShowPortFailure(sPort);
+}
+
+void CZentrikDlg::ShowPortFailure(const std::string& sPort) {
+  if (const std::optional<std::string>& failure = GetPortFailure()) {
+    AfxMessageBox(PortInitiationFailureText(sPort, *failure), MB_OK);
+  }
 }
 
 // The found sentence replaces whatever the buffer field showed; it must be
 // read before ClosePort empties it.
 void CZentrikDlg::OnSyncFound() {
-  const int nResult = m_TimeSync.Synchronize(m_nZDAType);
+  const int nResult =
+      m_TimeSync.Synchronize(m_nZDAType, theOptions.GetIgnorCheckSumError() != 0, theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
   m_sStatus = texts.status;
   m_sTimeBefore = texts.timeBefore;
