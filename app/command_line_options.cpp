@@ -146,6 +146,7 @@ void SetMode(CommandLineOptions& options, RunMode mode, const std::string& name)
 void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
   switch (options.mode) {
     case RunMode::Help:
+    case RunMode::Version:
       return;
     case RunMode::Window:
       if (!given.commandOnly.empty()) {
@@ -194,6 +195,9 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     if (name == "--help") {
       cursor.NoValue();
       options.mode = RunMode::Help;
+    } else if (name == "--version") {
+      cursor.NoValue();
+      if (options.mode != RunMode::Help) options.mode = RunMode::Version;
     } else if (name == "--sync-once") {
       cursor.NoValue();
       SetMode(options, RunMode::SyncOnce, name);
@@ -285,6 +289,7 @@ std::string CommandLineUsage() {
        Zentrik --calibrate [options]
        Zentrik --feed-chrony SOCKET [options]
        Zentrik --help | -h
+       Zentrik --version
 
 Without a command Meridane opens its window; with StartUp as the very last
 word it starts hidden in the notification area. The window also takes the
@@ -299,6 +304,8 @@ Commands, run without a window; they print what the window would show:
   --feed-chrony SOCKET send chrony samples of the bursts it dates through
                        its reference-clock socket SOCKET (refclock SOCK in
                        chrony.conf) until stopped; never sets the clock
+  --version            print the version and the build date: the date of
+                       the source, before which no receiver's date is taken
 
 Options; each one left out takes the stored setting:
   --port NAME          COMn (on Linux COM1 to COM16 through the [Ports] map),

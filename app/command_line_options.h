@@ -15,6 +15,7 @@ enum class RunMode {
   Calibrate, // --calibrate: the receiver's output delay, measured
   FeedChrony, // --feed-chrony: samples for chrony, until stopped
   Help,      // --help
+  Version,   // --version
 };
 
 // What the command line asks for. Every setting left out here comes from the

@@ -5,6 +5,7 @@
 #include "app/exit_codes.h"
 #include "app/headless_run.h"
 #include "framework/win_main.h"
+#include "report/program_version.h"
 
 #include <iostream>
 #include <optional>
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   switch (options.mode) {
     case RunMode::Help:
       std::cout << CommandLineUsage();
+      return EXIT_OK;
+    case RunMode::Version:
+      std::cout << VersionLine() << "\n";
       return EXIT_OK;
     case RunMode::SyncOnce:
     case RunMode::ReadPort:

@@ -13,13 +13,13 @@
 //
 //   chrony_feed_offset [minutes]     (default 3 minutes at each baud rate)
 #include "bench/receiver_on_time.h"
+#include "nmea/receiver_delay.h"
 #include "tests/app/program_run.h"
 #include "tests/support/private_chronyd.h"
 #include "sim/simulator.h"
 
 #include <signal.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,12 +33,6 @@
 namespace {
 
 using namespace std::chrono;
-
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
 
 std::vector<double> Absolute(std::vector<double> values) {
   for (double& value : values) value = std::abs(value);

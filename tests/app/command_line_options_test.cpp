@@ -87,6 +87,14 @@ TEST(CommandLineOptions, HelpWinsOverEverythingElse) {
   EXPECT_EQ(ParseCommandLineOptions({"StartUp", "-h"}).mode, RunMode::Help);
 }
 
+TEST(CommandLineOptions, VersionWinsOverACommandButNotOverHelp) {
+  EXPECT_EQ(ParseCommandLineOptions({"--version"}).mode, RunMode::Version);
+  EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--port", "COM2", "--version"}).mode, RunMode::Version);
+  EXPECT_EQ(ParseCommandLineOptions({"--version", "--help"}).mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLineOptions({"--help", "--version"}).mode, RunMode::Help);
+  EXPECT_THROW(ParseCommandLineOptions({"--version=1"}), CCommandLineError);
+}
+
 TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
   const struct {
     Words words;
