@@ -150,6 +150,26 @@ TEST(ZentrikCommandLine, ADryRunReadsTheStoredPortThroughThePortMap) {
   std::filesystem::remove(SettingsFile());
 }
 
+// A stored value that the window's lists lack is named with the settings
+// file, and its default runs the command.
+TEST(ZentrikCommandLine, AnUnlistedStoredValueIsNamedWithItsFile) {
+  nmeasim::SimOptions options;
+  options.baud = 115200;
+  nmeasim::Simulator receiver(options);
+  receiver.Start();
+  std::filesystem::create_directories(SettingsFile().parent_path());
+  std::ofstream(SettingsFile()) << "[Options]\nsPort=COM5\nsBaud=115200\nnBuffSize=100\n\n[Ports]\nCOM5=" +
+                                       receiver.DevicePath() + "\n";
+  const ProgramRun run = Zentrik({"--read-port"});
+  std::filesystem::remove(SettingsFile());
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Bytes Recieved: 1024 "), std::string::npos) << "the default size: " << run.out;
+  EXPECT_NE(run.err.find("Zentrik: The stored nBuffSize=100 in " + SettingsFile().string() +
+                         " is not among the choices; the default is used.\n"),
+            std::string::npos)
+      << run.err;
+}
+
 // Whether the terminal device is marked for exclusive use. Root opens it
 // all the same, which lets the test look.
 bool IsExclusive(const std::string& device) {
