@@ -13,22 +13,31 @@
 
 namespace {
 
+// Where the stored settings live, for a note that names one of them.
+std::string SettingsLocation() {
+  const CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->GetProfileLocation() : "the stored settings";
+}
+
+void NoteUnlisted(std::ostream& notes, const char* key, int stored) {
+  notes << "Zentrik: " << UnlistedSettingsText({std::string(key) + "=" + std::to_string(stored)}, SettingsLocation())
+        << "\n";
+}
+
 std::string StoredSentence(std::ostream& notes) {
   const int index = theOptions.GetTimeCmd();
   if (index >= 0 && static_cast<std::size_t>(index) < kTimeSentenceKinds.size()) {
     return std::string(kTimeSentenceKinds[static_cast<std::size_t>(index)]);
   }
-  const std::string fallback(kTimeSentenceKinds[static_cast<std::size_t>(COptions().GetTimeCmd())]);
-  notes << "Zentrik: the stored nTimeCmd " << index << " names no sentence; using " << fallback << "\n";
-  return fallback;
+  NoteUnlisted(notes, "nTimeCmd", index);
+  return std::string(kTimeSentenceKinds[static_cast<std::size_t>(COptions().GetTimeCmd())]);
 }
 
 int StoredBufferSize(std::ostream& notes) {
   const int size = theOptions.GetBuffSize();
   if (size >= kMinCaptureSize && size <= kMaxCaptureSize) return size;
-  const int fallback = COptions().GetBuffSize();
-  notes << "Zentrik: the stored nBuffSize " << size << " is no capture size; using " << fallback << "\n";
-  return fallback;
+  NoteUnlisted(notes, "nBuffSize", size);
+  return COptions().GetBuffSize();
 }
 
 }  // namespace
@@ -58,10 +67,14 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
   if (const auto gpsdName = PortGpsdSource(settings.port)) {
     notes << "Zentrik: " << GpsdLineSettingsText(settings.port, *gpsdName) << "\n";
   }
-  if (options.mode == RunMode::Calibrate) {
+  if (options.mode == RunMode::Calibrate || options.mode == RunMode::FeedChrony) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
-    // Each burst measured is one synchronisation read, bounded as one.
+    // Each burst measured or fed is one synchronisation read, bounded as one.
     settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
+  }
+  if (options.mode == RunMode::FeedChrony) {
+    settings.ignoreChecksumError = theOptions.GetIgnorCheckSumError() != 0;
+    settings.receiverDelay = options.receiverDelay.value_or(theOptions.GetReceiverDelay());
   }
   if (options.mode == RunMode::SyncOnce) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
