@@ -5,6 +5,7 @@
 #include "tests/support/other_program.h"
 #include "tests/support/private_gpsd.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/two_gpsd_receivers.h"
 #include "nmea/build_date.h"
 #include "sim/simulator.h"
 
@@ -293,20 +294,12 @@ int MinuteOfDay(std::chrono::system_clock::time_point when) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count());
 }
 
-// gpsd with two receivers, the second 4.5 hours ahead of the first, and this
-// computer's gpsd as a run sees it.
+// This computer's gpsd, as a run sees it, serves two receivers.
 TEST(ZentrikCommandLine, AGpsdWithTwoReceiversKeepsItsDevicesAndARunReadsOneOfThem) {
-  nmeasim::SimOptions options;
-  options.baud = 9600;
-  nmeasim::Simulator onTime(options);
-  constexpr auto kAhead = std::chrono::hours(4) + std::chrono::minutes(30);
-  options.startUtc = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now() + kAhead);
-  nmeasim::Simulator ahead(options);
-  const PrivateGpsd gpsd(std::vector{onTime.DevicePath(), ahead.DevicePath()}, options.baud);
-  onTime.Start();
-  ahead.Start();
-  gpsd.WaitUntilRelaying(onTime.DevicePath());
-  gpsd.WaitUntilRelaying(ahead.DevicePath());
+  const TwoGpsdReceivers receivers;
+  const PrivateGpsd& gpsd = receivers.gpsd;
+  const nmeasim::Simulator& onTime = receivers.onTime;
+  const nmeasim::Simulator& ahead = receivers.ahead;
   const std::optional<std::string> previous = EnvironmentValue("MERIDANE_GPSD");
   setenv("MERIDANE_GPSD", gpsd.Address().c_str(), 1);
 
@@ -333,7 +326,7 @@ TEST(ZentrikCommandLine, AGpsdWithTwoReceiversKeepsItsDevicesAndARunReadsOneOfTh
   const std::size_t at = sync.out.find(label);
   ASSERT_NE(at, std::string::npos) << sync.out;
   const std::string sentence = sync.out.substr(at + label.size(), sync.out.find('\n', at + 1) - at - label.size());
-  const int expected = MinuteOfDay(std::chrono::system_clock::now() + (choseAhead ? kAhead : std::chrono::hours(0)));
+  const int expected = MinuteOfDay(std::chrono::system_clock::now() + (choseAhead ? TwoGpsdReceivers::kAhead : std::chrono::minutes(0)));
   const int apart = std::abs(RmcMinuteOfDay(sentence) - expected);
   EXPECT_TRUE(apart <= 1 || apart >= 24 * 60 - 1) << sentence << (choseAhead ? " read ahead" : " read on time");
 }

@@ -7,13 +7,12 @@
 #include "serial/message_queue.h"
 #include "serial/serial_link.h"
 #include "sim/simulator.h"
-#include "tests/support/private_gpsd.h"
+#include "tests/support/two_gpsd_receivers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 
 namespace {
 
@@ -68,25 +67,14 @@ TEST(MeasureReceiverDelays, StopsAtASilentPortOrAtWmClose) {
   EXPECT_NE(OpenSerialDevice(receiver.DevicePath()).device, nullptr) << "the port is free";
 }
 
-// Two receivers behind one gpsd, the second 4.5 hours ahead: bursts of both
-// would give delays hours apart. The measuring keeps to the receiver that the
-// first read chose, whichever sends first to each later read.
+// Bursts of both receivers would give delays hours apart. The measuring
+// keeps to the receiver that the first read chose, whichever sends first to
+// each later read.
 TEST(MeasureReceiverDelays, KeepsToTheReceiverThatAGpsdWithSeveralSentFirst) {
-  nmeasim::SimOptions options;
-  options.baud = 9600;
-  nmeasim::Simulator onTime(options);
-  options.startUtc =
-      std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now() + std::chrono::minutes(270));
-  nmeasim::Simulator ahead(options);
-  const PrivateGpsd gpsd(std::vector{onTime.DevicePath(), ahead.DevicePath()}, options.baud);
-  onTime.Start();
-  ahead.Start();
-  gpsd.WaitUntilRelaying(onTime.DevicePath());
-  gpsd.WaitUntilRelaying(ahead.DevicePath());
-
+  const TwoGpsdReceivers receivers;
   CMessageQueue window;
   const DelayMeasurement measured =
-      MeasureReceiverDelays({"$GPRMC", gpsd.Address(), kLine, 4, std::chrono::seconds(10)}, window);
+      MeasureReceiverDelays({"$GPRMC", receivers.gpsd.Address(), kLine, 4, std::chrono::seconds(10)}, window);
   ASSERT_EQ(measured.portFailure, std::nullopt);
   ASSERT_TRUE(measured.receiverChoice.has_value());
   EXPECT_EQ(measured.samples.size() + static_cast<std::size_t>(measured.undated), 4u);
