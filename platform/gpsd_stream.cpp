@@ -3,11 +3,9 @@
 #include <utility>
 #include <vector>
 
-std::string GpsdWatchRequest(const GpsdAddress& address) {
-  std::string request = R"(?WATCH={"enable":true,"raw":1)";
-  // The address's checks keep quotes and backslashes out of the path.
-  if (!address.device.empty()) request += R"(,"device":")" + address.device + "\"";
-  return request + "}\n";
+std::string GpsdWatchRequest(const std::string& device) {
+  // IsGpsdDevicePath keeps quotes and backslashes out of the path.
+  return R"(?WATCH={"enable":true,"raw":1,"device":")" + device + "\"}\n";
 }
 
 std::optional<std::string> GpsdReplyField(std::string_view line, std::string_view name) {

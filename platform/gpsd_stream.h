@@ -7,7 +7,6 @@
 //   $GPZDA,093453.00,16,12,2026,00,00*6C
 #pragma once
 
-#include "platform/gpsd_address.h"
 #include "platform/line_params.h"
 
 #include <optional>
@@ -17,8 +16,9 @@
 #include <vector>
 
 // ?WATCH asking for raw NMEA (the receiver's sentences as they came, of any
-// talker) from every receiver, or from the address's device only.
-std::string GpsdWatchRequest(const GpsdAddress& address);
+// talker) from the receiver at `device` alone, a path that IsGpsdDevicePath
+// takes: a watch of every receiver would interleave their sentences.
+std::string GpsdWatchRequest(const std::string& device);
 
 // The text of the string member `name` of one JSON object line from gpsd,
 // unescaped as far as gpsd escapes; nullopt when the line has no such member.

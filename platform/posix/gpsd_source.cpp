@@ -231,12 +231,10 @@ std::optional<std::vector<std::string>> ListReceivers(int socketFd, Clock::time_
 // Asks gpsd for the raw sentences of `watch`'s receiver; after gpsd's WATCH
 // reply come the receiver's sentences. The filter learns what gpsd says of
 // the receiver's line on the way.
-bool StartWatch(Watch& watch, const GpsdAddress& address, Clock::time_point deadline, std::string& failure) {
-  GpsdAddress receiver = address;
-  receiver.device = watch.device;
+bool StartWatch(Watch& watch, Clock::time_point deadline, std::string& failure) {
   watch.filter = GpsdNmeaFilter(watch.device);
   const auto learn = [&watch](const std::string& line) { watch.filter.Learn(line); };
-  const auto reply = Ask(watch.socket, GpsdWatchRequest(receiver), "WATCH", deadline, failure, learn);
+  const auto reply = Ask(watch.socket, GpsdWatchRequest(watch.device), "WATCH", deadline, failure, learn);
   return reply.has_value();
 }
 
@@ -287,7 +285,7 @@ SerialOpenResult OpenGpsdSource(const std::string& portName) {
     std::unique_ptr<Watch> watch = watches.empty() ? std::move(first) : ConnectToGpsd(*address, deadline, reason);
     if (!watch) return fail();
     watch->device = device;
-    if (!StartWatch(*watch, *address, deadline, reason)) return fail();
+    if (!StartWatch(*watch, deadline, reason)) return fail();
     watches.push_back(std::move(watch));
   }
   const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

@@ -93,10 +93,8 @@ TEST(FormatGpsdName, IsTheShortestNameThatReadsTheSameReceiver) {
   }
 }
 
-TEST(GpsdWatchRequest, AsksForRawSentencesOfOneReceiverOrAll) {
-  EXPECT_EQ(GpsdWatchRequest(*ParseGpsdAddress("gpsd://")), "?WATCH={\"enable\":true,\"raw\":1}\n");
-  EXPECT_EQ(GpsdWatchRequest(*ParseGpsdAddress("gpsd://localhost/dev/ttyACM0")),
-            "?WATCH={\"enable\":true,\"raw\":1,\"device\":\"/dev/ttyACM0\"}\n");
+TEST(GpsdWatchRequest, AsksForTheRawSentencesOfOneReceiver) {
+  EXPECT_EQ(GpsdWatchRequest("/dev/ttyACM0"), "?WATCH={\"enable\":true,\"raw\":1,\"device\":\"/dev/ttyACM0\"}\n");
 }
 
 TEST(GpsdReplyField, ReadsStringMembersOfGpsdsLines) {
