@@ -72,10 +72,19 @@ class CZentrikDlg : public CDialog {
  private:
   void OnHide();
   // The Port box: COM1 to COM16 and the ports present, with `sSelected`
-  // among them when it is a device path.
+  // among them when it names a port.
   void FillPortList(const std::string& sSelected);
+  void AddPort(const std::string& sPort, const std::string& sShown, const std::string& sTip);
+  // Selects the item of port `sPort`; false when the list has none.
+  bool SelectPort(const std::string& sPort);
+  // The port the box stands for: its chosen item's, or a name typed into it.
+  std::string ChosenPort();
+  // Puts the chosen port into theOptions, or tells why a typed name cannot
+  // be; the box then shows the stored port.
+  void StorePort();
   void OnDropDownPort();
   void OnSelChangeSetting();
+  void FocusHideAfterListChoice();
   void OnSelChangePort();
   // A port that reads the receiver through gpsd has no line of ours to set:
   // the line boxes are off while it is chosen, and their tip says why.
@@ -83,6 +92,11 @@ class CZentrikDlg : public CDialog {
   void OnSelChangeTimeCmd();
   void OnIgnoreCheckSum();
   void OnSetNmeaDefaults();
+
+  // Shows a box of the window's unless one is open already (its nested loop
+  // handles ticks and results meanwhile, which would pile boxes up): FALSE
+  // when it was not shown.
+  BOOL TellInBox(const std::string& sText, UINT nType);
 
   // Synchronisation: "Sync Now", the timer, and the reader's two answers.
   void OnSyncNow();
@@ -92,8 +106,10 @@ class CZentrikDlg : public CDialog {
   void StartSync(const char* szStartText);
   void OnSyncFound();
   void OnSyncFailed();
-  // The time stamp of a result: the local clock's reading now.
-  std::string FormatSyncTime() const;
+  // A result: `sStatus` on the status line and in the tray icon's tip, with
+  // the local clock's reading now as its time stamp. A failure while the
+  // window is hidden is also told beside the tray icon.
+  void ShowResult(const std::string& sStatus, bool bFailed);
 
   // The NMEA monitor.
   void OnReadPort();
@@ -119,6 +135,12 @@ class CZentrikDlg : public CDialog {
   HICON m_hIcon = LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
   int m_nEvery = 10;
   CDigStrCombo m_cbPort;
+  // The Port box's items: the port each stands for and the name it shows.
+  struct PortItem {
+    std::string sName;
+    std::string sShown;
+  };
+  std::vector<PortItem> m_ports;
   CDigStrCombo m_cbBaud;
   CDigStrCombo m_cbParity;
   CDigStrCombo m_cbData;
@@ -145,4 +167,8 @@ class CZentrikDlg : public CDialog {
   int m_bIgnoreCheckSum = 0;
   // Whether the desktop took the tray icon at the window's start.
   BOOL m_bTrayIconAdded = FALSE;
+  // The failure last told by a box or beside the tray icon; empty once a
+  // synchronisation succeeds.
+  std::string m_sFailureTold;
+  BOOL m_bBoxOpen = FALSE;
 };

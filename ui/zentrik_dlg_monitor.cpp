@@ -13,7 +13,7 @@
 // share and the ZDA field keep their values until the capture comes.
 void CZentrikDlg::OnReadPort() {
   const std::string sLineParams = FormatLineParams();
-  m_sMonitorPort = m_cbPort.GetSelectedText();
+  m_sMonitorPort = ChosenPort();
   StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
   m_sBuffer = kPortReadingNotice;
   UpdateData(FALSE);

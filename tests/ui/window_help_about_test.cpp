@@ -41,11 +41,19 @@ class WindowHelpAboutTest : public ZentrikWindowTest {
 
 // The current directory's file first; elsewhere (./run.sh starts the program
 // in the source folder) the one that was built or installed with the program.
-TEST_F(WindowHelpAboutTest, HelpOpensTheHelpFileHereOrTheProgramsAndAMissingOneShowsNothing) {
+// Where there is none, Help once did nothing at all.
+TEST_F(WindowHelpAboutTest, HelpOpensTheHelpFileHereOrTheProgramsAndAMissingOneSaysWhereItLooked) {
   Start();
   Click(IDC_HELP_BUTTON);
   EXPECT_TRUE(m_opened.empty());
-  EXPECT_TRUE(m_boxes.Boxes().empty());
+  const std::filesystem::path folder(m_app.ProgramFolder());
+  EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{
+                                 {"No help file was found. Looked for:\n" +
+                                      (std::filesystem::current_path() / "Zentrik.chm").string() + "\n" +
+                                      (folder / "Zentrik.chm").string() + "\n" +
+                                      (folder.parent_path() / "share" / "meridane" / "Zentrik.chm").string(),
+                                  MB_ICONEXCLAMATION}});
+  m_boxes.Clear();
 
   const std::filesystem::path programsHelp = std::filesystem::path(m_app.ProgramFolder()) / "Zentrik.chm";
   std::ofstream(programsHelp) << "help";
@@ -58,6 +66,7 @@ TEST_F(WindowHelpAboutTest, HelpOpensTheHelpFileHereOrTheProgramsAndAMissingOneS
   Click(IDC_HELP_BUTTON);
   std::filesystem::remove(helpHere);
   EXPECT_EQ(m_opened, (std::vector<std::string>{programsHelp.string(), helpHere.string()}));
+  EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(WindowHelpAboutTest, TheAboutButtonAndTheWindowMenuShowTheSameBox) {

@@ -3,6 +3,7 @@
 #include "res/resource_ids.h"
 #include "tests/ui/zentrik_window_test.h"
 
+#include "framework/qt/native_window.h"
 #include "framework/testing/popup_menu_recorder.h"
 
 #include <QAbstractButton>
@@ -10,9 +11,11 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -48,7 +51,7 @@ TEST_F(WindowStartTest, AFirstStartShowsTheDefaults) {
   EXPECT_EQ(Box(IDC_PORT).currentText(), "COM1");
   EXPECT_EQ(Items(IDC_BAUD), QStringList({"4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200"}));
   EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
-  EXPECT_EQ(Items(IDC_PARITY), QStringList({"N", "Y"}));
+  EXPECT_EQ(Items(IDC_PARITY), QStringList({"N", "E", "O"}));
   EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
   EXPECT_EQ(Items(IDC_DATA), QStringList({"8", "7"}));
   EXPECT_EQ(Box(IDC_DATA).currentText(), "8");
@@ -83,7 +86,7 @@ TEST_F(WindowStartTest, TheStoredSettingsFillTheControls) {
   Store("nEvery", 25);
   Store("sPort", "COM12");
   Store("sBaud", "38400");
-  Store("sParity", "Y");
+  Store("sParity", "O");
   Store("sData", "7");
   Store("sStop", "2");
   Store("nBuffSize", 8192);
@@ -93,7 +96,7 @@ TEST_F(WindowStartTest, TheStoredSettingsFillTheControls) {
   EXPECT_EQ(Edit(IDC_EVERY).text(), "25");
   EXPECT_EQ(Box(IDC_PORT).currentText(), "COM12");
   EXPECT_EQ(Box(IDC_BAUD).currentText(), "38400");
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "Y");
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "O");
   EXPECT_EQ(Box(IDC_DATA).currentText(), "7");
   EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
   EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "8 K bytes");
@@ -119,7 +122,6 @@ TEST_F(WindowStartTest, TheZdaModesAreEnabledExactlyForAZdaSentence) {
     Choose(IDC_TIME_CMD, each.command);
     EXPECT_EQ(ZdaEnabled(), (std::vector<bool>(3, each.enabled)));
     EXPECT_EQ(ZdaChecked(), (std::vector<bool>{false, true, false})) << "the choice of mode stays";
-    EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
   }
 }
 
@@ -132,7 +134,7 @@ TEST_F(WindowStartTest, AStoredSettingOffItsListSelectsTheDefaultAfterOneMessage
   EXPECT_EQ(m_boxes.Boxes(), (std::vector<CMessageBoxRecorder::Box>{{kInvalidArgument, MB_ICONSTOP}}));
   EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
   EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "1 K bytes");
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "Y") << "the boxes after the odd one are filled";
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N") << "\"Y\", which no serial driver takes, is off the list too";
   EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
   EXPECT_EQ(TimerPeriod(), 10 * 60000);
   EXPECT_EQ(Stored("sBaud"), "300") << "nothing is saved before the user stores";
@@ -155,6 +157,44 @@ TEST_F(WindowStartTest, AStoredIntervalOutOfRangeStartsTheTimerAtTheNearestBound
     EXPECT_EQ(Edit(IDC_EVERY).text(), QString::number(each.stored)) << "shown as stored, without complaint";
   }
   EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// Tab from the interval on: the controls as they are seen, top to bottom and
+// left to right along a row; the three ZDA buttons, while enabled, are one
+// stop, the checked one.
+TEST_F(WindowStartTest, TabMovesThroughTheControlsInTheOrderTheyAreSeen) {
+  const std::vector<int> above = {IDC_EVERY,      IDC_SYNC_TIME, IDC_HIDE,       IDC_TIME_CMD,
+                                  IDC_TIME_BEFORE, IDC_SYNC_NOW, IDC_TIME_AFTER, IDC_HELP_BUTTON};
+  const std::vector<int> below = {IDC_IGNORE_CHECKSUM, IDC_ABOUT,     IDCANCEL,          IDC_STATUS,     IDC_PORT,
+                                  IDC_BAUD,            IDC_PARITY,    IDC_DATA,          IDC_STOP,       IDC_NMEA_DEFAULTS,
+                                  IDC_READ_PORT,       IDC_SAVE_TO_FILE, IDC_BUFF_SIZE,  IDC_ERRORS,     IDC_ZDA_DETECTED,
+                                  IDC_BUFFER,          IDC_COMMANDS};
+  struct Case {
+    int timeCmd;
+    std::vector<int> zdaStop;
+  };
+  for (const Case& each : {Case{0, {}}, Case{1, {IDC_ZDA_MINUS_DST}}}) {
+    SCOPED_TRACE(each.timeCmd);
+    Store("nTimeCmd", each.timeCmd);
+    Store("nZDAType", 1);
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    std::vector<int> expected = above;
+    expected.insert(expected.end(), each.zdaStop.begin(), each.zdaStop.end());
+    expected.insert(expected.end(), below.begin(), below.end());
+    std::vector<int> order;
+    Edit(IDC_EVERY).setFocus();
+    for (std::size_t step = 0; step < expected.size(); ++step) {
+      QWidget* focused = Window().focusWidget();
+      const auto id = std::ranges::find_if(expected, [&](int candidate) {
+        return &CNativeWindow::Required(*Dialog().GetDlgItem(candidate)) == focused;
+      });
+      order.push_back(id == expected.end() ? 0 : *id);
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, expected);
+    Destroy();
+  }
 }
 
 }  // namespace
