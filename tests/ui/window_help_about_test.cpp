@@ -47,12 +47,12 @@ TEST_F(WindowHelpAboutTest, HelpOpensTheHelpFileHereOrTheProgramsAndAMissingOneS
   Click(IDC_HELP_BUTTON);
   EXPECT_TRUE(m_opened.empty());
   const std::filesystem::path folder(m_app.ProgramFolder());
-  EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{
-                                 {"No help file was found. Looked for:\n" +
-                                      (std::filesystem::current_path() / "Zentrik.chm").string() + "\n" +
-                                      (folder / "Zentrik.chm").string() + "\n" +
-                                      (folder.parent_path() / "share" / "meridane" / "Zentrik.chm").string(),
-                                  MB_ICONEXCLAMATION}});
+  const CMessageBoxRecorder::Box whereItLooked{
+      "No help file was found. Looked for:\n" + (std::filesystem::current_path() / "Zentrik.chm").string() + "\n" +
+          (folder / "Zentrik.chm").string() + "\n" +
+          (folder.parent_path() / "share" / "meridane" / "Zentrik.chm").string(),
+      MB_ICONEXCLAMATION};
+  EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{whereItLooked});
   m_boxes.Clear();
 
   const std::filesystem::path programsHelp = std::filesystem::path(m_app.ProgramFolder()) / "Zentrik.chm";
