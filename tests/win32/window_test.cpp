@@ -333,20 +333,26 @@ TEST_F(WindowTest, TheArrowKeysChangeAClosedBoxAndItsOpenListIsAsWideAsItsItems)
   EXPECT_EQ(port.GetDroppedState(), FALSE);
 }
 
+// The program's icon record in the form that `size` names, with `tip`.
+NOTIFYICONDATA IconRecord(const CDialog& owner, DWORD size, const std::string& tip) {
+  NOTIFYICONDATA data;
+  data.cbSize = size;
+  data.hWnd = owner.GetSafeHwnd();
+  data.uID = IDR_MAINFRAME;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = WM_USER + 5;
+  data.hIcon = LoadIcon(AfxGetResourceHandle(), IDR_MAINFRAME);
+  AfxCopyNotifyText(data.szTip, sizeof data.szTip, tip);
+  return data;
+}
+
 // The second form of the record: a tip of up to 127 characters, and a
 // balloon.
 TEST_F(WindowTest, TheNotificationAreaTakesALongTipAndABalloon) {
   CRecordingDialog dialog;
   dialog.Create(IDD_ZENTRIK_DIALOG);
-  NOTIFYICONDATA data;
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
-  data.hWnd = dialog.GetSafeHwnd();
-  data.uID = IDR_MAINFRAME;
-  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  data.uCallbackMessage = WM_USER + 5;
-  data.hIcon = LoadIcon(AfxGetResourceHandle(), IDR_MAINFRAME);
-  AfxCopyNotifyText(data.szTip, sizeof data.szTip,
-                    "Synchronization failed. 14:12:07: the receiver's date lies before this program was built");
+  NOTIFYICONDATA data = IconRecord(dialog, NOTIFYICONDATAA_V2_SIZE,
+                                   "Synchronization failed. 14:12:07: the receiver's date lies before this program was built");
   EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &data), TRUE);
   data.uFlags |= NIF_INFO;
   AfxCopyNotifyText(data.szInfo, sizeof data.szInfo, "Synchronization failed. The receiver has no valid time yet.");
@@ -359,14 +365,7 @@ TEST_F(WindowTest, TheNotificationAreaTakesALongTipAndABalloon) {
 TEST_F(WindowTest, TheNotificationAreaTakesTheProgramsFirstFormOfTheRecord) {
   CRecordingDialog dialog;
   dialog.Create(IDD_ZENTRIK_DIALOG);
-  NOTIFYICONDATA data;
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = dialog.GetSafeHwnd();
-  data.uID = IDR_MAINFRAME;
-  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  data.uCallbackMessage = WM_USER + 5;
-  data.hIcon = LoadIcon(AfxGetResourceHandle(), IDR_MAINFRAME);
-  std::snprintf(data.szTip, sizeof data.szTip, "%s", "Meridane");
+  const NOTIFYICONDATA data = IconRecord(dialog, NOTIFYICONDATAA_V1_SIZE, "Meridane");
   EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &data), TRUE);
   EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &data), TRUE);
   EXPECT_EQ(Shell_NotifyIcon(NIM_DELETE, &data), TRUE);
