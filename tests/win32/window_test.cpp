@@ -334,7 +334,7 @@ TEST_F(WindowTest, TheArrowKeysChangeAClosedBoxAndItsOpenListIsAsWideAsItsItems)
 }
 
 // The program's icon record in the form that `size` names, with `tip`.
-NOTIFYICONDATA IconRecord(const CDialog& owner, DWORD size, const std::string& tip) {
+NOTIFYICONDATA IconRecord(CDialog& owner, DWORD size, const std::string& tip) {
   NOTIFYICONDATA data;
   data.cbSize = size;
   data.hWnd = owner.GetSafeHwnd();
