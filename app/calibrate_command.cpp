@@ -1,47 +1,17 @@
 #include "app/calibrate_command.h"
 
-#include "app/console_message_boxes.h"
 #include "app/exit_codes.h"
-#include "app/message_queue.h"
-#include "app/options.h"
+#include "app/headless_commands.h"
 #include "nmea/receiver_delay.h"
-#include "nmea/time_sync.h"
 #include "platform/clock_sync_status.h"
-#include "serial/port_messages.h"
-#include "serial/serial_link.h"
+#include "settings/options.h"
+#include "sync/delay_measurement.h"
+#include "sync/time_sync.h"
 
 #include <chrono>
 #include <cmath>
 #include <iomanip>
 #include <optional>
-#include <vector>
-
-namespace {
-
-// One synchronisation read: the delay of the found sentence's burst, or
-// nullopt when the read found none or could not date its burst. A port that
-// cannot be had posts nothing, so `boxes` is asked before waiting.
-std::optional<double> MeasureOnce(const HeadlessSettings& settings, const CConsoleMessageBoxes& boxes,
-                                  std::optional<std::chrono::milliseconds>& handOverLatency) {
-  CMessageQueue window;
-  StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (boxes.Shown()) return std::nullopt;
-  std::optional<double> delay;
-  const std::optional<UINT> message =
-      window.WaitForMessage(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
-  handOverLatency = GetHandOverLatency();
-  if (message == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
-    const auto steadyNow = std::chrono::steady_clock::now();
-    const auto systemNow = std::chrono::system_clock::now();
-    if (const auto measured = ReceiverDelayOf(GetFoundSentence(), *GetFoundSentenceTiming(), steadyNow, systemNow)) {
-      delay = measured->count();
-    }
-  }
-  ClosePort();
-  return delay;
-}
-
-}  // namespace
 
 int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& request, std::ostream& out,
                  std::ostream& err) {
@@ -53,34 +23,24 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
       return EXIT_FAILED;
     }
   }
-  const CConsoleMessageBoxes boxes(err);
-  std::vector<double> samples;
-  int undated = 0;
-  std::optional<std::chrono::milliseconds> handOverLatency;
-  for (int burst = 0; burst < request.bursts; ++burst) {
-    const std::optional<double> delay = MeasureOnce(settings, boxes, handOverLatency);
-    if (boxes.Shown()) return EXIT_PORT_ERROR;
-    if (delay) {
-      samples.push_back(*delay);
-    } else {
-      ++undated;
-    }
-  }
+  const DelayMeasurement measured = MeasureReceiverDelays({settings.sentence, settings.port, settings.lineParams,
+                                                          request.bursts, std::chrono::seconds(settings.timeoutSeconds)});
+  if (ReportPortFailure(settings.port, measured.portFailure, err)) return EXIT_PORT_ERROR;
   // Bytes held back are dated back at the line's pace, which is exact only
   // while the line is busy: the shorter the timer, the less to date back.
-  if (handOverLatency && *handOverLatency > std::chrono::milliseconds(1)) {
-    out << "Port latency:     the USB adapter holds received bytes up to " << handOverLatency->count()
+  if (measured.handOverLatency && *measured.handOverLatency > std::chrono::milliseconds(1)) {
+    out << "Port latency:     the USB adapter holds received bytes up to " << measured.handOverLatency->count()
         << " ms (its latency timer); 1 ms is best, see the README\n";
   }
-  if (samples.empty()) {
+  if (measured.samples.empty()) {
     err << "Zentrik: no burst of the receiver could be dated: no " << settings.sentence
         << " came after a pause in its traffic\n";
     return EXIT_FAILED;
   }
-  const DelayFigures figures = SummariseDelays(samples);
+  const DelayFigures figures = SummariseDelays(measured.samples);
   out << std::fixed << std::setprecision(1) << "Receiver delay:   median " << figures.median << " ms, spread "
       << figures.spread << " ms (5th to 95th percentile) over " << figures.count << " bursts";
-  if (undated > 0) out << "; " << undated << " not dated";
+  if (measured.undated > 0) out << "; " << measured.undated << " not dated";
   out << "\n";
   if (request.store) {
     const int rounded = static_cast<int>(std::lround(figures.median));

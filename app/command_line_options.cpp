@@ -3,8 +3,8 @@
 #include "app/startup_switch.h"
 #include "framework/command_line.h"
 #include "nmea/time_sentence_kinds.h"
-#include "nmea/sync_result.h"
 #include "platform/line_params.h"
+#include "sync/sync_result.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,17 +1,16 @@
 #include "app/headless_commands.h"
 
-#include "app/console_message_boxes.h"
 #include "app/exit_codes.h"
-#include "app/message_queue.h"
 #include "nmea/capture_scan.h"
-#include "nmea/sync_result.h"
-#include "nmea/time_sync.h"
 #include "platform/clock_right_advice.h"
 #include "platform/system_clock.h"
-#include "serial/port_messages.h"
-#include "serial/serial_link.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
+#include "serial/message_queue.h"
+#include "serial/port_messages.h"
+#include "serial/serial_link.h"
+#include "sync/sync_result.h"
+#include "sync/time_sync.h"
 
 #include <chrono>
 #include <iomanip>
@@ -74,6 +73,12 @@ int ExitCodeForResult(int result) {
 
 }  // namespace
 
+bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err) {
+  if (!failure) return false;
+  err << PortInitiationFailureText(port, *failure) << "\n";
+  return true;
+}
+
 bool InterruptHeadlessCommand() {
   const std::lock_guard lock(g_waitingMutex);
   if (g_pWaiting == nullptr) return false;
@@ -82,14 +87,13 @@ bool InterruptHeadlessCommand() {
 }
 
 int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
-  const CConsoleMessageBoxes boxes(err);
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   CTimeSync timeSync;
   PrintField(out, "Last status:", kManualSyncStartText);
   out.flush();
-  timeSync.StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (boxes.Shown()) return EXIT_PORT_ERROR;
+  StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
+  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
   const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
   if (message == WM_CLOSE) {
@@ -109,7 +113,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     }
     return EXIT_FAILED;
   }
-  const int result = timeSync.Synchronize(settings.zdaMode);
+  const int result = timeSync.Synchronize(settings.zdaMode, settings.ignoreChecksumError, settings.receiverDelay);
   const std::string sentence = GetFoundSentence();
   ClosePort();
   if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
@@ -126,13 +130,12 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
 }
 
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
-  const CConsoleMessageBoxes boxes(err);
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   PrintBlock(out, "Buffer content:", kPortReadingNotice);
   out.flush();
   StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window);
-  if (boxes.Shown()) return EXIT_PORT_ERROR;
+  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
   const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
   if (message == WM_CLOSE) {

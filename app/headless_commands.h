@@ -10,10 +10,17 @@
 
 #include "app/headless_settings.h"
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
+
+// When a start on `port` could not have it (`failure`, as the serial link's
+// GetPortFailure gives it), says so on `err` as the window's box does, and
+// returns true.
+bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err);
 
 // Stops the command that is waiting for the port: its read ends, the port is
 // closed, and the command returns EXIT_FAILED without printing a result.

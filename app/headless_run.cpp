@@ -4,7 +4,6 @@
 #include "app/demonstration.h"
 #include "app/headless_commands.h"
 #include "app/headless_settings.h"
-#include "app/options.h"
 #include "app/stand_in_clock.h"
 #include "app/zentrik_app.h"
 #include "app/exit_codes.h"
@@ -39,8 +38,6 @@ int RunHeadless(const CommandLineOptions& options) {
   }
 
   const HeadlessSettings settings = ResolveHeadlessSettings(options, std::cerr);
-  // For this run only: nothing here saves the settings.
-  if (options.receiverDelay) theOptions.SetReceiverDelay(*options.receiverDelay);
   int exitCode = EXIT_OK;
   switch (options.mode) {
     case RunMode::SyncOnce: exitCode = RunSyncOnce(settings, std::cout, std::cerr); break;

@@ -1,12 +1,12 @@
 #include "app/headless_settings.h"
 
 #include "app/demo_receiver.h"
-#include "app/options.h"
 #include "framework/win_app.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/line_params.h"
-#include "serial/port_map.h"
 #include "report/result_texts.h"
+#include "serial/port_map.h"
+#include "settings/options.h"
 
 namespace {
 
@@ -61,6 +61,8 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
   if (options.mode == RunMode::SyncOnce) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
     settings.zdaMode = options.zdaMode.value_or(theOptions.GetZDAType());
+    settings.ignoreChecksumError = theOptions.GetIgnorCheckSumError() != 0;
+    settings.receiverDelay = options.receiverDelay.value_or(theOptions.GetReceiverDelay());
     settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
   }
   if (options.mode == RunMode::ReadPort) {

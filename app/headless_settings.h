@@ -13,6 +13,8 @@ struct HeadlessSettings {
   std::string lineParams;  // "baud=4800 parity=N data=8 stop=1"
   std::string sentence;    // one of kTimeSentenceKinds, such as "$GPRMC"
   int zdaMode = 0;
+  bool ignoreChecksumError = false;
+  int receiverDelay = 0;  // ms
   int bufferSize = 0;
   std::optional<std::string> saveFile;  // where the capture goes; none: not saved
   int timeoutSeconds = 0;               // how long the command waits for the port

@@ -1,13 +1,13 @@
 #include "app/zentrik_app.h"
 
 #include "app/demonstration.h"
-#include "app/options.h"
 #include "app/startup_switch.h"
-#include "app/stored_port_map.h"
 #include "framework/command_line.h"
 #include "framework/message_map.h"
 #include "res/resource_ids.h"
 #include "res/zentrik_resources.h"
+#include "settings/options.h"
+#include "settings/stored_port_map.h"
 #include "ui/help_file.h"
 #include "ui/zentrik_dlg.h"
 

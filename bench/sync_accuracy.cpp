@@ -24,19 +24,18 @@
 //                 [--sentences RMC,ZDA] [--grouping none,usb16] [--syncs 20]
 //                 [--calibration 10] [--delay-us 37000] [--jitter-us 300]
 // Grouping: none; fifoK (a K-byte UART FIFO); usbT (a USB latency timer of T ms).
-#include "app/options.h"
-#include "nmea/receiver_delay.h"
-#include "nmea/sync_result.h"
-#include "nmea/time_sync.h"
 #include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
+#include "nmea/receiver_delay.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "sim/simulator.h"
+#include "sync/sync_result.h"
+#include "sync/time_sync.h"
 
 
 #include <algorithm>
@@ -210,19 +209,19 @@ Outcome Measure(const Config& config, const Settings& settings) {
   }
   outcome.calibratedDelay = delays.empty() ? 0 : std::round(Percentile(delays, 0.5));
 
-  theOptions.SetReceiverDelay(0);
   for (int i = 0; i < settings.syncs; ++i) {
     SYSTEMTIME start;
     OsClockBackend().GetSystemTime(&start);
     CSimulatedClock clock(start);
     InstallClockBackend(&clock);
     CTimeSync timeSync;
-    timeSync.StartSyncRead(kind, receiver.DevicePath(), line, &window);
+    StartSyncRead(kind, receiver.DevicePath(), line, &window);
     const auto message = window.Take(30s);
     bool counted = false;
     if (message && message->message == WM_PORT_SYNC_FOUND) {
       const auto before = system_clock::now();
-      const int result = timeSync.Synchronize(ZDA_PC_ZONE);
+      // No receiver delay: the error measured is the link's and the setter's.
+      const int result = timeSync.Synchronize(ZDA_PC_ZONE, false, 0);
       const auto after = system_clock::now();
       const std::string found = GetFoundSentence();
       if (GetFoundSentenceTiming() && GetFoundSentenceTiming()->basis == TimingBasis::SentenceEnd) {

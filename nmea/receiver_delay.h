@@ -2,7 +2,7 @@
 // sentences name it starts their burst) against a clock known to be right.
 #pragma once
 
-#include "serial/burst_timing.h"
+#include "nmea/burst_timing.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "report/result_texts.h"
 
-#include "nmea/sync_result.h"
 #include "platform/system_time_validation.h"
+#include "sync/sync_result.h"
 
 #include <ctime>
 #include <iomanip>
@@ -67,6 +67,11 @@ std::string GpsdLineSettingsText(const std::string& portName, const std::string&
 }
 
 std::string SavedToFileText(const std::string& path) { return "The data was saved to the file " + path + "."; }
+
+std::string PortInitiationFailureText(const std::string& portName, const std::string& failure) {
+  const std::string line = "The port " + portName + " initiation failure!";
+  return failure.empty() ? line : line + "\n" + failure;
+}
 
 std::string PortFailedText(const std::string& port) { return "The port " + port + " failed during the read."; }
 

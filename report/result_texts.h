@@ -61,6 +61,12 @@ std::string FormatCaptureHeader(int bytesReceived);
 // reads the receiver through gpsd at `gpsdName`: gpsd sets up that line.
 std::string GpsdLineSettingsText(const std::string& portName, const std::string& gpsdName);
 
+// The box, or on the command line the lines, for a start whose port
+// `portName` (as the user chose it) could not be opened or configured:
+// "The port <name> initiation failure!" and, on a line of its own when it is
+// known, which device that was and why (serial_link.h's GetPortFailure).
+std::string PortInitiationFailureText(const std::string& portName, const std::string& failure);
+
 // The line under what a capture received before its port failed (a receiver
 // unplugged, a far end closed).
 std::string PortFailedText(const std::string& port);

@@ -1,13 +1,14 @@
 // The steps of a run, used by the starts in serial_link.cpp.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Opens `portName` into the link's state and configures it by `lineParams`:
-// 1 when the port is open and configured, 0 after a failure, which the user
-// has been shown with its reason. A port that opened but could not be configured is closed
-// again at once, so that a later start can open it.
-int OpenPort(const std::string& portName, const std::string& lineParams);
+// nothing when the port is open and configured, else why it failed (the
+// device and the cause). A port that opened but could not be configured is
+// closed again at once, so that a later start can open it.
+std::optional<std::string> OpenPort(const std::string& portName, const std::string& lineParams);
 
 // One read of `size` bytes from the link's port into `buffer`, which holds at
 // least size + 1 bytes. Sets the byte count and the received text; 1 after a

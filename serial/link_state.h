@@ -7,9 +7,9 @@
 #pragma once
 
 #include "framework/message_target.h"
+#include "nmea/burst_timing.h"
 #include "nmea/time_validity.h"
 #include "platform/serial_device.h"
-#include "serial/burst_timing.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +39,9 @@ struct LinkState {
   // Why the synchronisation run's latest sentence of the wanted kind was
   // passed over; kNone while it has passed none over.
   TimeSentenceFault passedOver = TimeSentenceFault::kNone;
+  // Why the latest start could not open or configure its port; none after a
+  // start that did.
+  std::optional<std::string> portFailure;
   std::atomic<bool> stopRequested = false;
 };
 

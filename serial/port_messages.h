@@ -6,7 +6,8 @@
 
 // The monitor's read succeeded: GetReceivedText and GetBytesReceived hold it.
 constexpr UINT WM_PORT_MONITOR_DONE = WM_USER + 1;
-// The monitor's read failed: GetBytesReceived is 0.
+// The monitor's read failed (the port broke off, a receiver unplugged):
+// GetReceivedText and GetBytesReceived hold what came before.
 constexpr UINT WM_PORT_MONITOR_FAILED = WM_USER + 2;
 // A chunk held a sentence of the wanted kind: GetFoundSentence holds it.
 constexpr UINT WM_PORT_SYNC_FOUND = WM_USER + 3;

@@ -25,6 +25,12 @@ void StartReader(int (*routine)()) {
   }
 }
 
+// A port that cannot be had starts no reader; the caller tells the user why.
+void StartOnPort(const std::string& portName, const std::string& lineParams, int (*routine)()) {
+  theLink.portFailure = OpenPort(portName, lineParams);
+  if (!theLink.portFailure) StartReader(routine);
+}
+
 }  // namespace
 
 int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window) {
@@ -34,7 +40,7 @@ int StartSyncRead(const std::string& kind, const std::string& portName, const st
   theLink.ownerWindow = window;
   // A text the port refuses never reaches a reader.
   theLink.byteTime = ByteTime(ParseLineParams(lineParams).value_or(LineParams{}));
-  if (OpenPort(portName, lineParams)) StartReader(SyncReaderThread);
+  StartOnPort(portName, lineParams, SyncReaderThread);
   return 1;
 }
 
@@ -42,7 +48,7 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
   if (theLink.reader.joinable()) return;
   theLink.readSize = size;
   theLink.ownerWindow = window;
-  if (OpenPort(portName, lineParams)) StartReader(MonitorReaderThread);
+  StartOnPort(portName, lineParams, MonitorReaderThread);
 }
 
 void ClosePort() {
@@ -69,6 +75,8 @@ int GetBytesReceived() { return theLink.bytesReceived; }
 const std::string& GetFoundSentence() { return theLink.foundSentence; }
 
 TimeSentenceFault GetPassedOverFault() { return theLink.passedOver; }
+
+const std::optional<std::string>& GetPortFailure() { return theLink.portFailure; }
 
 std::chrono::milliseconds GetFoundSentenceAge() {
   if (!theLink.foundTiming) return std::chrono::milliseconds{0};

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "framework/message_target.h"
+#include "nmea/burst_timing.h"
 #include "nmea/time_validity.h"
-#include "serial/burst_timing.h"
 
 #include <chrono>
 #include <optional>
@@ -28,12 +28,13 @@ constexpr int SYNC_ATTEMPTS = 20;
 // "$GPZDA") on `portName` configured by `lineParams` ("baud=4800 parity=N
 // data=8 stop=1"), reporting to `window`. Returns 0, changing nothing, while a
 // run is open (running, or finished but not yet closed); 1 otherwise, also
-// when the port could not be opened or configured: then the user has seen
-// "The port <name> initiation failure!" and no message will follow.
+// when the port could not be opened or configured: then GetPortFailure says
+// why, for the caller to show or print, and no message will follow.
 int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window);
 
 // Starts a monitor run: one read of `size` bytes, reported to `window`. Does
-// nothing while a run is open; a port that cannot be had fails as above.
+// nothing while a run is open; a port that cannot be had fails as above, with
+// GetPortFailure saying why.
 void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window);
 
 // Ends the open run, if any: after a pause that lets a reader about to finish
@@ -41,6 +42,11 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
 // the port and empties the received text and the found sentence (its age is 0
 // again); the byte count stays. Harmless with no run open.
 void ClosePort();
+
+// Why the latest start that a run did not refuse could not open or configure
+// its port: the device and the cause, such as "/dev/ttyUSB0: no such
+// device"; none when it opened the port.
+const std::optional<std::string>& GetPortFailure();
 
 // The text of the last read, up to its first NUL byte; after a read that
 // failed (WM_PORT_MONITOR_FAILED), what it received before the port failed.
@@ -60,7 +66,7 @@ TimeSentenceFault GetPassedOverFault();
 
 // How long ago the found sentence's second began, measured at the call: the
 // first byte of its burst, when a silence before the burst showed where that
-// was, else the CR that ended the sentence (burst_timing.h). A chunk may fill
+// was, else the CR that ended the sentence (nmea/burst_timing.h). A chunk may fill
 // seconds after the sentence. The receiver's own output delay is not in it.
 // 0 when none was found.
 std::chrono::milliseconds GetFoundSentenceAge();

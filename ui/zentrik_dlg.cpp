@@ -1,12 +1,12 @@
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
 #include "framework/data_exchange.h"
 #include "framework/message_map.h"
 #include "framework/win_app.h"
+#include "report/product_title.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
-#include "report/product_title.h"
+#include "settings/options.h"
 #include "ui/tray_icon.h"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 #include "framework/resources.h"
 #include "framework/win_types.h"
 #include "nmea/capture_scan.h"
-#include "nmea/time_sync.h"
 #include "res/resource_ids.h"
+#include "sync/time_sync.h"
 #include "ui/dig_str_combo.h"
 
 #include <set>
@@ -102,8 +102,16 @@ class CZentrikDlg : public CDialog {
   void OnSyncNow();
   void OnSyncTimer(UINT_PTR nIDEvent);
   // Asks the serial link for a synchronisation read with the kind, port and
-  // line of the boxes as they stand, and shows `szStartText` as the status.
-  void StartSync(const char* szStartText);
+  // line of the boxes as they stand, and shows `szStartText` as the status;
+  // `bAskedByUser` for "Sync Now", false for the timer.
+  void StartSync(const char* szStartText, bool bAskedByUser);
+  // A start whose port could not be opened or configured (`sFailure`, the
+  // box's text): the failed result, and the box where it is news.
+  void OnSyncPortFailed(const std::string& sFailure, bool bAskedByUser);
+  // After a capture's start on the port `sPort`: the box that says the port
+  // could not be had, and why, when the serial link could not open or
+  // configure it.
+  void ShowPortFailure(const std::string& sPort);
   void OnSyncFound();
   void OnSyncFailed();
   // A result: `sStatus` on the status line and in the tray icon's tip, with

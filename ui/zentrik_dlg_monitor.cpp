@@ -2,12 +2,12 @@
 // and saving what the buffer field shows.
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
 #include "framework/message_box.h"
 #include "nmea/capture_scan.h"
-#include "serial/serial_link.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
+#include "serial/serial_link.h"
+#include "settings/options.h"
 
 // The boxes are read as they stand; nothing is stored. The list, the error
 // share and the ZDA field keep their values until the capture comes.
@@ -15,6 +15,7 @@ void CZentrikDlg::OnReadPort() {
   const std::string sLineParams = FormatLineParams();
   m_sMonitorPort = ChosenPort();
   StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
+  ShowPortFailure(m_sMonitorPort);
   m_sBuffer = kPortReadingNotice;
   UpdateData(FALSE);
 }

@@ -2,14 +2,14 @@
 // back, and the handlers that only touch settings.
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
 #include "framework/invalid_arg_exception.h"
 #include "framework/message_box.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/gpsd_address.h"
+#include "report/result_texts.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
-#include "report/result_texts.h"
+#include "settings/options.h"
 
 #include <algorithm>
 #include <array>

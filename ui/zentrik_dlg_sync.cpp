@@ -3,24 +3,27 @@
 #include "ui/zentrik_dlg.h"
 
 #include "platform/system_clock.h"
-#include "serial/serial_link.h"
-#include "nmea/sync_result.h"
 #include "report/product_title.h"
 #include "report/result_texts.h"
 #include "report/tray_tip.h"
+#include "serial/serial_link.h"
+#include "settings/options.h"
+#include "sync/sync_result.h"
 #include "ui/tray_icon.h"
+
+#include <algorithm>
 
 // What the user set takes effect and is stored before the read starts.
 void CZentrikDlg::OnSyncNow() {
   UpdateData(TRUE);
   StoreSettings();
-  StartSync(kManualSyncStartText);
+  StartSync(kManualSyncStartText, true);
 }
 
 // The timer uses the boxes as they stand, stored or not.
 void CZentrikDlg::OnSyncTimer(UINT_PTR nIDEvent) {
   UpdateData(TRUE);
-  StartSync(kAutoSyncStartText);
+  StartSync(kAutoSyncStartText, false);
   CWnd::OnTimer(nIDEvent);
 }
 
@@ -29,17 +32,50 @@ void CZentrikDlg::OnSyncTimer(UINT_PTR nIDEvent) {
 // before the read starts: a port that fails to open shows a box, and the
 // ticks handled while it is open may finish a synchronisation whose result
 // must not be overwritten by this start's text once the box closes.
-void CZentrikDlg::StartSync(const char* szStartText) {
+void CZentrikDlg::StartSync(const char* szStartText, bool bAskedByUser) {
   const std::string sLineParams = FormatLineParams();
   m_sStatus = szStartText;
   UpdateData(FALSE);
-  m_TimeSync.StartSyncRead(m_cbTimeCmd.GetSelectedText(), ChosenPort(), sLineParams, GetSafeHwnd());
+  const std::string sPort = ChosenPort();
+  StartSyncRead(m_cbTimeCmd.GetSelectedText(), sPort, sLineParams, GetSafeHwnd());
+  if (const std::optional<std::string>& failure = GetPortFailure()) {
+    OnSyncPortFailed(PortInitiationFailureText(sPort, *failure), bAskedByUser);
+  }
+}
+
+// A port that could not be had is the start's result: the status says so
+// with the reason, as the command line does. The box comes on top only where
+// it is news: a shown window, no box of its own open, and a failure that was
+// not told since the last success (or one the user asked for with "Sync
+// Now"). A hidden window tells it beside the tray icon instead.
+void CZentrikDlg::OnSyncPortFailed(const std::string& sFailure, bool bAskedByUser) {
+  std::string sReason = sFailure;
+  std::ranges::replace(sReason, '\n', ' ');
+  const std::string sStatus = std::string(kSyncFailedText) + " " + sReason;
+  const bool bNews = bAskedByUser || sStatus != m_sFailureTold;
+  ShowResult(sStatus, true);
+  m_sTimeBefore = kNoReadingText;
+  m_sTimeAfter = kNoReadingText;
+  UpdateData(FALSE);
+  if (IsWindowVisible() != FALSE && bNews) {
+    m_sFailureTold = sStatus;
+    TellInBox(sFailure, MB_OK);
+  }
+}
+
+// A capture's port that could not be had: the box, unless one of the
+// window's is open.
+void CZentrikDlg::ShowPortFailure(const std::string& sPort) {
+  if (const std::optional<std::string>& failure = GetPortFailure()) {
+    TellInBox(PortInitiationFailureText(sPort, *failure), MB_OK);
+  }
 }
 
 // The found sentence replaces whatever the buffer field showed; it must be
 // read before ClosePort empties it.
 void CZentrikDlg::OnSyncFound() {
-  const int nResult = m_TimeSync.Synchronize(m_nZDAType);
+  const int nResult =
+      m_TimeSync.Synchronize(m_nZDAType, theOptions.GetIgnorCheckSumError() != 0, theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
   ShowResult(texts.status, nResult != SYNC_OK && nResult != SYNC_OK_CHECKSUM_IGNORED);
   m_sTimeBefore = texts.timeBefore;

@@ -4,7 +4,6 @@
 // message boxes are the test's and the clock is simulated.
 #include "app/zentrik_app.h"
 
-#include "app/options.h"
 #include "framework/command_line.h"
 #include "framework/qt/native_window.h"
 #include "framework/qt/testing/test_application.h"
@@ -15,8 +14,9 @@
 #include "platform/system_clock.h"
 #include "res/resource_ids.h"
 #include "serial/serial_link.h"
-#include "tests/ui/private_settings_home.h"
+#include "settings/options.h"
 #include "sim/simulator.h"
+#include "tests/ui/private_settings_home.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,7 @@
-// The texts of synchronisation results and their time stamp.
-#include "nmea/sync_result.h"
+// The texts of synchronisation results and their time stamp, and of a port
+// that could not be had.
 #include "report/result_texts.h"
+#include "sync/sync_result.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,14 @@ TEST(SyncResultTexts, EachResultHasItsStatusAndShowsTheReadingsOnlyWhenTheClockW
   }
   EXPECT_THROW(DescribeSyncResult(4, "", ""), std::invalid_argument);
   EXPECT_THROW(DescribeSyncResult(-1, "", ""), std::invalid_argument);
+}
+
+// The port as the user chose it on the first line, the device and the cause,
+// when known, on the second.
+TEST(PortInitiationFailureText, NamesThePortAndSaysWhyOnALineOfItsOwn) {
+  EXPECT_EQ(PortInitiationFailureText("COM2", "/dev/ttyS1: held by another program"),
+            "The port COM2 initiation failure!\n/dev/ttyS1: held by another program");
+  EXPECT_EQ(PortInitiationFailureText("COM2", ""), "The port COM2 initiation failure!");
 }
 
 TEST(SyncTimeStamp, MonthAbbreviationTwoDigitDayCommaWithoutBlank) {

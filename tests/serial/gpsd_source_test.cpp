@@ -1,7 +1,6 @@
 // The gpsd source against a real gpsd that relays a simulated receiver.
 #include "platform/gpsd_source.h"
 
-#include "framework/message_box.h"
 #include "platform/serial_timeouts.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
@@ -208,13 +207,10 @@ TEST_F(GpsdSourceTest, OpenFailsWithTheReasonAndWithinItsLimit) {
 
 TEST_F(GpsdSourceTest, TheLinkSynchronisesAndCapturesThroughGpsd) {
   StartReceiver();
-  SetMessageBoxHook([](const std::string& text, UINT) {
-    ADD_FAILURE() << text;
-    return IDOK;
-  });
   RecordingWindow window;
   const std::string line = "baud=4800 parity=N data=8 stop=1";
   ASSERT_EQ(StartSyncRead("$GPZDA", m_gpsd->Address(), line, &window), 1);
+  ASSERT_EQ(GetPortFailure(), std::nullopt);
   EXPECT_EQ(window.WaitForMessage(), WM_PORT_SYNC_FOUND);
   const std::string found = GetFoundSentence();
   EXPECT_TRUE(found.starts_with("$GPZDA,")) << found;
@@ -223,11 +219,11 @@ TEST_F(GpsdSourceTest, TheLinkSynchronisesAndCapturesThroughGpsd) {
   ClosePort();
 
   StartMonitorRead(m_gpsd->Address() + m_receiver->DevicePath(), line, 512, &window);
+  ASSERT_EQ(GetPortFailure(), std::nullopt);
   EXPECT_EQ(window.WaitForMessage(), WM_PORT_MONITOR_DONE);
   EXPECT_EQ(GetBytesReceived(), 512);
   EXPECT_TRUE(WasSent(GetReceivedText()));
   ClosePort();
-  SetMessageBoxHook(nullptr);
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "serial/serial_link.h"
 
-#include "app/stored_port_map.h"
-#include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "platform/serial_device.h"
 #include "serial/port_messages.h"
-#include "tests/serial/recording_window.h"
-#include "tests/support/after_build.h"
+#include "settings/stored_port_map.h"
 #include "sim/replay_file.h"
 #include "sim/sentence_builder.h"
 #include "sim/simulator.h"
+#include "tests/serial/recording_window.h"
+#include "tests/support/after_build.h"
 
 #include <gtest/gtest.h>
 
@@ -74,18 +73,7 @@ std::string WithZdaAfterBuild(const std::string& text, const std::string& captur
 
 class SerialLinkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetMessageBoxHook([this](const std::string& text, UINT type) {
-      EXPECT_EQ(type, MB_OK);
-      m_boxes.push_back(text);
-      return IDOK;
-    });
-  }
-
-  void TearDown() override {
-    ClosePort();
-    SetMessageBoxHook(nullptr);
-  }
+  void TearDown() override { ClosePort(); }
 
   // A receiver that sends nothing of its own accord, only what the test
   // writes, at 115200 baud so that kilobytes take a fraction of a second.
@@ -100,7 +88,6 @@ class SerialLinkTest : public ::testing::Test {
 
   static bool PortIsHeld(const std::string& path) { return OpenSerialDevice(path).device == nullptr; }
 
-  std::vector<std::string> m_boxes;
   RecordingWindow m_window;
   // Declared after the window and destroyed before it, but after TearDown's
   // ClosePort, so no run outlives its receiver by accident.
@@ -128,7 +115,7 @@ TEST_F(SerialLinkTest, SyncFindsTheFirstCopyThatOneChunkHoldsWhole) {
   EXPECT_EQ(GetFoundSentence(), "");
   EXPECT_EQ(GetReceivedText(), "");
   EXPECT_EQ(m_window.Messages(), std::vector<UINT>{WM_PORT_SYNC_FOUND});
-  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(GetPortFailure(), std::nullopt);
 }
 
 TEST_F(SerialLinkTest, TheFoundSentenceAgesFromTheFirstByteOfItsBurst) {
@@ -251,7 +238,7 @@ TEST_F(SerialLinkTest, StartsAreRefusedWhileARunIsRunningOrFinished) {
   EXPECT_FALSE(PortIsHeld(path));
   EXPECT_EQ(m_window.Messages(), std::vector<UINT>{WM_PORT_SYNC_FOUND});
   EXPECT_TRUE(otherWindow.Messages().empty());
-  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(GetPortFailure(), std::nullopt);
 }
 
 TEST_F(SerialLinkTest, AFailedOpenNamesThePortAndTheNextStartTriesAgain) {
@@ -261,12 +248,11 @@ TEST_F(SerialLinkTest, AFailedOpenNamesThePortAndTheNextStartTriesAgain) {
   ASSERT_NE(otherProgram, nullptr);
 
   EXPECT_EQ(StartSyncRead("$GPZDA", path, kLine, &m_window), 1);
-  EXPECT_EQ(m_boxes, std::vector<std::string>{"The port " + path + " initiation failure!\n" + path +
-                                              ": held by another program"});
+  EXPECT_EQ(GetPortFailure(), path + ": held by another program");
 
   otherProgram.reset();
   EXPECT_EQ(StartSyncRead("$GPZDA", path, kLine, &m_window), 1);
-  EXPECT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(GetPortFailure(), std::nullopt);
   EXPECT_TRUE(PortIsHeld(path));
 
   // The receiver is silent, so the reader is inside a read that would last
@@ -278,19 +264,18 @@ TEST_F(SerialLinkTest, AFailedOpenNamesThePortAndTheNextStartTriesAgain) {
   EXPECT_TRUE(m_window.Messages().empty()) << "neither the failed start nor the stopped reader posts";
 }
 
-TEST_F(SerialLinkTest, AConfigurationFailureShowsTheBoxAndFreesThePort) {
+TEST_F(SerialLinkTest, AConfigurationFailureSaysWhyAndFreesThePort) {
   nmeasim::Simulator& receiver = StartQuietReceiver();
   const std::string& path = receiver.DevicePath();
   EXPECT_EQ(StartSyncRead("$GPZDA", path, "baud=4800 parity=Y data=8 stop=1", &m_window), 1);
-  EXPECT_EQ(m_boxes, std::vector<std::string>{"The port " + path + " initiation failure!\n" + path +
-                                              ": the port refuses the settings baud=4800 parity=Y data=8 stop=1"});
+  EXPECT_EQ(GetPortFailure(), path + ": the port refuses the settings baud=4800 parity=Y data=8 stop=1");
   EXPECT_FALSE(PortIsHeld(path));
 
   StartMonitorRead(path, kLine, 8, &m_window);
   receiver.WriteRaw("$GPGGA,1");
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
   EXPECT_EQ(GetReceivedText(), "$GPGGA,1");
-  EXPECT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(GetPortFailure(), std::nullopt);
 }
 
 TEST_F(SerialLinkTest, MonitorCountsNulBytesButItsTextStopsAtTheFirst) {
@@ -361,8 +346,7 @@ TEST_F(SerialLinkTest, PortNamesGoThroughTheUsersPortMap) {
     ClosePort();
 
     EXPECT_EQ(StartSyncRead("$GPZDA", "COM2", kLine, &m_window), 1);
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"The port COM2 initiation failure!\n"
-                                                "/dev/meridane-no-such-port: no such device"});
+    EXPECT_EQ(GetPortFailure(), "/dev/meridane-no-such-port: no such device");
     SetUserPortMap({});
   }
   if (hadConfigHome) {

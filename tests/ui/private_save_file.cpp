@@ -1,6 +1,6 @@
 #include "tests/ui/private_save_file.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

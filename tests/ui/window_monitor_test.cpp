@@ -1,11 +1,11 @@
 // The NMEA monitor through the real window: "Read Port" captures what the
 // simulated receiver on COM1 sends, the window shows and analyses it, and
 // "Save to File" writes what the buffer field holds.
-#include "app/options.h"
 #include "res/resource_ids.h"
+#include "settings/options.h"
+#include "sim/burst_generator.h"
 #include "tests/ui/private_save_file.h"
 #include "tests/ui/receiver_window_test.h"
-#include "sim/burst_generator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Storing the window's controls: the interval's validation on "Hide", the
 // line defaults, the checksum box and the texts other commands read.
-#include "app/options.h"
 #include "res/resource_ids.h"
+#include "settings/options.h"
 #include "tests/ui/zentrik_window_test.h"
 
 #include <QAbstractButton>

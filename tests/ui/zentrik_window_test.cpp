@@ -1,12 +1,12 @@
 #include "tests/ui/zentrik_window_test.h"
 
-#include "app/options.h"
-#include "app/stored_port_map.h"
 #include "framework/qt/native_window.h"
 #include "framework/qt/testing/test_application.h"
 #include "platform/system_clock.h"
 #include "res/resource_ids.h"
 #include "res/zentrik_resources.h"
+#include "settings/options.h"
+#include "settings/stored_port_map.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>

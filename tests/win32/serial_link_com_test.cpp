@@ -1,13 +1,12 @@
 // The serial link and the clock setter on real COM ports, with the receiver
 // simulator behind them (test_com_ports.h). The clock set is the simulated one.
-#include "framework/message_box.h"
-#include "nmea/sync_result.h"
-#include "nmea/time_sync.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
+#include "sync/sync_result.h"
+#include "sync/time_sync.h"
 #include "tests/serial/recording_window.h"
 #include "tests/win32/test_com_ports.h"
 
@@ -32,21 +31,15 @@ class SerialLinkOnComPort : public testing::Test {
     m_talking = ports.talking;
     m_silent = ports.silent;
     InstallClockBackend(&m_clock);
-    SetMessageBoxHook([this](const std::string& text, UINT) {
-      m_boxes.push_back(text);
-      return IDOK;
-    });
   }
   void TearDown() override {
     ClosePort();
-    SetMessageBoxHook({});
     InstallClockBackend(nullptr);
   }
 
   std::string m_talking;
   std::string m_silent;
   CSimulatedClock m_clock{SYSTEMTIME{2024, 6, 4, 6, 15, 12, 0, 0}};
-  std::vector<std::string> m_boxes;
   RecordingWindow m_window;
 };
 
@@ -55,16 +48,16 @@ TEST_F(SerialLinkOnComPort, AMonitorReadDeliversTheReceiversSentences) {
   ASSERT_EQ(m_window.WaitForMessage(15s), WM_PORT_MONITOR_DONE);
   EXPECT_EQ(GetBytesReceived(), 600);
   EXPECT_NE(GetReceivedText().find("$GPRMC,"), std::string::npos) << GetReceivedText();
-  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(GetPortFailure(), std::nullopt);
 }
 
 // The receiver reports the computer's clock, so the simulated clock, years
 // behind, is set to within about a second of it.
 TEST_F(SerialLinkOnComPort, ASynchronisationSetsTheClockFromTheReceiversSentence) {
   CTimeSync timeSync;
-  ASSERT_EQ(timeSync.StartSyncRead("$GPZDA", m_talking, kLine, &m_window), 1);
+  ASSERT_EQ(StartSyncRead("$GPZDA", m_talking, kLine, &m_window), 1);
   ASSERT_EQ(m_window.WaitForMessage(20s), WM_PORT_SYNC_FOUND);
-  EXPECT_EQ(timeSync.Synchronize(ZDA_PC_ZONE), SYNC_OK) << GetFoundSentence();
+  EXPECT_EQ(timeSync.Synchronize(ZDA_PC_ZONE, false, 0), SYNC_OK) << GetFoundSentence();
   ClosePort();
   ASSERT_EQ(m_clock.AcceptedSettings().size(), 1u);
   const auto offBy = ToClockMoment(m_clock.AcceptedSettings().front()) - time_point_cast<milliseconds>(system_clock::now());
@@ -80,10 +73,9 @@ TEST_F(SerialLinkOnComPort, ClosingEndsAReadOnASilentPortWithoutAMessage) {
   EXPECT_EQ(m_window.WaitForMessage(1500ms), std::nullopt) << "a stopped reader posts nothing";
 }
 
-TEST_F(SerialLinkOnComPort, APortThatCannotBeOpenedIsShownAndTheNextStartTriesAgain) {
+TEST_F(SerialLinkOnComPort, APortThatCannotBeOpenedSaysWhyAndTheNextStartTriesAgain) {
   EXPECT_EQ(StartSyncRead("$GPZDA", "COM99", kLine, &m_window), 1);
-  ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_EQ(m_boxes[0], "The port COM99 initiation failure!\nCOM99: no such port");
+  EXPECT_EQ(GetPortFailure(), "COM99: no such port");
   EXPECT_EQ(m_window.WaitForMessage(500ms), std::nullopt);
 
   StartMonitorRead(m_talking, kLine, 100, &m_window);

@@ -4,7 +4,7 @@
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
 #include "platform/time_zone_rule.h"
-#include "tests/clock/readings.h"
+#include "tests/platform/readings.h"
 #include "tests/win32/running_on_wine.h"
 #include "tests/win32/token_rights.h"
 

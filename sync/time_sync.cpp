@@ -1,0 +1,106 @@
+#include "sync/time_sync.h"
+
+#include "nmea/build_date.h"
+#include "nmea/sentence.h"
+#include "nmea/time_decode.h"
+#include "nmea/time_sentence_kinds.h"
+#include "platform/system_clock.h"
+#include "platform/system_time_conversion.h"
+#include "platform/system_time_validation.h"
+#include "serial/serial_link.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+std::string FormatReading(const SYSTEMTIME& reading) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d %03d", reading.wHour, reading.wMinute, reading.wSecond,
+                reading.wMilliseconds);
+  return text;
+}
+
+// Absurd zone fields give a bias the zone setter refuses, rather than one
+// wrapped round into range.
+std::int32_t ZoneBias(int zoneHours, int zoneMinutes) {
+  const std::int64_t bias = std::int64_t{zoneHours} * 60 + zoneMinutes;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(bias, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+void ApplyZdaZone(int mode, int zoneHours, int zoneMinutes) {
+  TIME_ZONE_INFORMATION zone;
+  GetTimeZoneInformation(&zone);
+  zone.DaylightBias = mode == ZDA_PLAIN ? 0 : -60;
+  zone.Bias = ZoneBias(zoneHours, zoneMinutes);
+  SetTimeZoneInformation(&zone);
+}
+
+// A receiver delay beyond a second is no output delay but a wrong setting:
+// it would move the clock by seconds. Such a value counts as 0.
+std::chrono::milliseconds UsableReceiverDelay(int delay) {
+  return std::chrono::milliseconds(delay > -kMaxReceiverDelay && delay < kMaxReceiverDelay ? delay : 0);
+}
+
+// The sentence's time held when its second began; the receiver started its
+// burst the receiver delay after that, and the chunk that brought the
+// sentence may have filled seconds later: what is set is the time it is now.
+// A reading the clock would refuse is left for it to refuse.
+void AddFoundSentenceAge(SYSTEMTIME& clockValue, int receiverDelay) {
+  if (!IsValidSystemTime(clockValue)) return;
+  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + UsableReceiverDelay(receiverDelay));
+}
+
+std::string TimingNote() {
+  const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
+  if (!timing) return {};
+  if (timing->basis == TimingBasis::SentenceEnd) return kTimedFromSentenceEndNote;
+  if (timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
+  return {};
+}
+
+}  // namespace
+
+int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay) {
+  int result = SYNC_OK;
+  const std::string sentence = GetFoundSentence();
+  if (IsChecksumValid(sentence) == 0) {
+    if (!ignoreChecksumError) return SYNC_CHECKSUM_ERROR;
+    result = SYNC_OK_CHECKSUM_IGNORED;
+  }
+  const TimeSentenceLayout layout = LayoutOfTimeSentence(sentence);
+
+  SYSTEMTIME pcUtc;
+  GetSystemTime(&pcUtc);
+  SYSTEMTIME clockValue = pcUtc;
+  const bool isZda = layout == TimeSentenceLayout::kZda;
+  const bool isRmc = layout == TimeSentenceLayout::kRmc;
+  int zoneHours = 0;
+  int zoneMinutes = 0;
+  if (isZda) {
+    DecodeZda(sentence, clockValue, zoneHours, zoneMinutes);
+  } else if (isRmc) {
+    DecodeRmc(sentence, clockValue);
+    const int buildYear = static_cast<int>(std::chrono::year_month_day{kBuildDate}.year());
+    if (!DecodeRmcDate(sentence, buildYear, clockValue)) ChooseRmcDate(pcUtc, clockValue);
+  }
+  // Any other kind decodes nothing, and the clock is set to its own reading.
+
+  // The before reading shows the old clock in the old zone.
+  SYSTEMTIME before;
+  GetLocalTime(&before);
+  if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
+
+  if (isZda || isRmc) AddFoundSentenceAge(clockValue, receiverDelay);
+  m_sTimingNote = isZda || isRmc ? TimingNote() : std::string();
+  if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
+  SYSTEMTIME after;
+  GetLocalTime(&after);
+  m_sTimeBefore = FormatReading(before);
+  m_sTimeAfter = FormatReading(after);
+  return result;
+}

@@ -1,0 +1,135 @@
+// The program's own options: what each command line asks for, and the
+// command lines that are refused with one line naming the fault.
+#include "app/command_line_options.h"
+
+#include "sync/sync_result.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(CommandLineOptions, WindowStartsKeepTheirWordsForTheWindow) {
+  for (const Words& words :
+       {Words{}, Words{"StartUp"}, Words{"/StartUp"}, Words{"startup", "StartUp"}, Words{"-platform", "offscreen"},
+        Words{"-style=fusion", "-reverse", "StartUp"}, Words{"-platform", "offscreen", "-StartUp"},
+        Words{"-xStartUp"}, Words{"--simulate", "StartUp"}}) {
+    const CommandLineOptions options = ParseCommandLineOptions(words);
+    EXPECT_EQ(options.mode, RunMode::Window) << ::testing::PrintToString(words);
+    EXPECT_EQ(options.simulate, !words.empty() && words[0] == "--simulate");
+  }
+}
+
+TEST(CommandLineOptions, SyncOnceTakesItsSettingsInEitherForm) {
+  const CommandLineOptions options =
+      ParseCommandLineOptions({"--sync-once", "--port=/dev/ttyUSB0", "--baud", "9600", "--parity=E", "--data", "7",
+                               "--stop", "1.5", "--sentence", "gpzda", "--zda-mode=minus-dst-hour", "--dry-run"});
+  EXPECT_EQ(options.mode, RunMode::SyncOnce);
+  EXPECT_EQ(options.port, "/dev/ttyUSB0");
+  EXPECT_EQ(options.baud, "9600");
+  EXPECT_EQ(options.parity, "E");
+  EXPECT_EQ(options.data, "7");
+  EXPECT_EQ(options.stop, "1.5");
+  EXPECT_EQ(options.sentence, "$GPZDA");
+  EXPECT_EQ(options.zdaMode, ZDA_MINUS_DST_HOUR);
+  EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--timeout", "86400"}).timeoutSeconds, 86400);
+  EXPECT_TRUE(options.dryRun);
+  EXPECT_FALSE(options.simulate);
+}
+
+TEST(CommandLineOptions, LeftOutSettingsStayOpenForTheStoredOnes) {
+  const CommandLineOptions options = ParseCommandLineOptions({"--read-port"});
+  EXPECT_EQ(options.mode, RunMode::ReadPort);
+  EXPECT_FALSE(options.port || options.baud || options.parity || options.data || options.stop ||
+               options.bufferSize || options.save || options.timeoutSeconds);
+}
+
+TEST(CommandLineOptions, ReadPortSavesToTheStoredFileOrTheOneGiven) {
+  const CommandLineOptions stored = ParseCommandLineOptions({"--read-port", "--save", "--buffer-size", "8192"});
+  EXPECT_TRUE(stored.save);
+  EXPECT_FALSE(stored.saveFile);
+  EXPECT_EQ(stored.bufferSize, 8192);
+  const CommandLineOptions given = ParseCommandLineOptions({"--read-port", "--save=/tmp/x.log", "--simulate"});
+  EXPECT_EQ(given.saveFile, "/tmp/x.log");
+  EXPECT_TRUE(given.simulate);
+}
+
+TEST(CommandLineOptions, CalibrateTakesItsBurstsSentenceAndStore) {
+  const CommandLineOptions options =
+      ParseCommandLineOptions({"--calibrate", "--bursts=50", "--sentence", "GPZDA", "--store", "--port", "COM2"});
+  EXPECT_EQ(options.mode, RunMode::Calibrate);
+  EXPECT_EQ(options.bursts, 50);
+  EXPECT_EQ(options.sentence, "$GPZDA");
+  EXPECT_TRUE(options.store);
+  EXPECT_EQ(ParseCommandLineOptions({"--calibrate"}).bursts, 20);
+  EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--receiver-delay", "-12"}).receiverDelay, -12);
+}
+
+TEST(CommandLineOptions, HelpWinsOverEverythingElse) {
+  EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--help", "--buffer-size", "512"}).mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLineOptions({"-h"}).mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLineOptions({"StartUp", "-h"}).mode, RunMode::Help);
+}
+
+TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
+  const struct {
+    Words words;
+    std::string message;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus (Zentrik --help lists them)"},
+      {{"--sync-once", "--read-port"}, "--read-port cannot be combined with another command"},
+      {{"--port", "COM2"}, "--port needs --sync-once, --read-port or --calibrate"},
+      {{"--bursts", "5"}, "--bursts needs --calibrate"},
+      {{"--sync-once", "--store"}, "--store belongs to --calibrate"},
+      {{"--calibrate", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
+      {{"--calibrate", "--receiver-delay", "5"}, "--receiver-delay belongs to --sync-once"},
+      {{"--calibrate", "--bursts", "0"}, "--bursts: \"0\" is not a number of bursts from 1 to 1000"},
+      {{"--calibrate", "--store", "--simulate"}, "--store cannot go with --simulate: the simulated receiver is not yours"},
+      {{"--sync-once", "--receiver-delay", "1000"},
+       "--receiver-delay: \"1000\" is not a number of milliseconds from -999 to 999"},
+      {{"--dry-run"}, "--dry-run needs --sync-once"},
+      {{"--save"}, "--save needs --read-port"},
+      {{"--sync-once", "StartUp"}, "unexpected argument \"StartUp\""},
+      {{"--read-port", "--save", "out.log"}, "unexpected argument \"out.log\""},
+      {{"--read-port", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
+      {{"--read-port", "--dry-run"}, "--dry-run belongs to --sync-once"},
+      {{"--sync-once", "--buffer-size", "1024"}, "--buffer-size belongs to --read-port"},
+      {{"--sync-once", "--port"}, "--port needs a value"},
+      {{"--sync-once", "--port="}, "--port needs a value"},
+      {{"--sync-once=yes"}, "--sync-once takes no value"},
+      {{"--sync-once", "--baud", "fast"}, "--baud: \"fast\" is not a setting the serial port takes"},
+      {{"--sync-once", "--baud", "4800 parity=E"}, "--baud: \"4800 parity=E\" is not a setting the serial port takes"},
+      {{"--sync-once", "--parity", "Y"}, "--parity: \"Y\" is not a setting the serial port takes"},
+      {{"--sync-once", "--data", "9"}, "--data: \"9\" is not a setting the serial port takes"},
+      {{"--sync-once", "--stop", "3"}, "--stop: \"3\" is not a setting the serial port takes"},
+      {{"--sync-once", "--sentence", "GPGGA"}, "--sentence: \"GPGGA\" is not GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA"},
+      {{"--sync-once", "--zda-mode", "1"}, "--zda-mode: \"1\" is not plain, minus-dst-hour or pc-zone"},
+      {{"--read-port", "--buffer-size", "511"}, "--buffer-size: \"511\" is not a number of bytes from 512 to 8192"},
+      {{"--read-port", "--buffer-size", "8193"}, "--buffer-size: \"8193\" is not a number of bytes from 512 to 8192"},
+      {{"--read-port", "--buffer-size", "1k"}, "--buffer-size: \"1k\" is not a number of bytes from 512 to 8192"},
+      {{"-x"}, "unknown option -x (Zentrik --help lists them)"},
+      {{"-help"}, "unknown option -help (Zentrik --help lists them)"},
+      {{"-StartUp", "StartUp"}, "unknown option -StartUp (Zentrik --help lists them)"},
+      {{""}, "unexpected empty argument"},
+      {{"StartUp", ""}, "unexpected empty argument"},
+      {{"-platform"}, "-platform needs a value"},
+      {{"--sync-once", "-platform", "offscreen"}, "unexpected argument \"-platform\""},
+      {{"--sync-once", "--timeout", "0"}, "--timeout: \"0\" is not a number of seconds from 1 to 86400"},
+      {{"--read-port", "--timeout=86401"}, "--timeout: \"86401\" is not a number of seconds from 1 to 86400"},
+      {{"--timeout", "30"}, "--timeout needs --sync-once, --read-port or --calibrate"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseCommandLineOptions(c.words);
+      ADD_FAILURE() << ::testing::PrintToString(c.words) << " was taken";
+    } catch (const CCommandLineError& error) {
+      EXPECT_EQ(error.what(), c.message) << ::testing::PrintToString(c.words);
+    }
+  }
+}
+
+}  // namespace

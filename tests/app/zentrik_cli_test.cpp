@@ -1,0 +1,246 @@
+// The program's command line as a user meets it: the Zentrik executable run
+// in a process of its own with the test's private home, settings directory
+// and zone file, and without the right to set the clock.
+#include "tests/app/program_run.h"
+#include "tests/support/private_gpsd.h"
+#include "tests/support/scoped_environment.h"
+#include "sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+ProgramRun Zentrik(const std::vector<std::string>& arguments) { return RunProgram(ZENTRIK_PROGRAM, arguments); }
+
+std::filesystem::path SettingsFile() {
+  return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Tarnwick" / "Zentrik.conf";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+bool EndsWithLine(const std::string& out, const std::string& line) { return out.ends_with("\n" + line + "\n"); }
+
+TEST(ZentrikCommandLine, HelpListsCommandsOptionsAndExitCodes) {
+  const ProgramRun run = Zentrik({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* word : {"--sync-once", "--read-port", "--simulate", "--dry-run", "--save[=FILE]", "StartUp",
+                           "6  the port could not be opened or configured"}) {
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ZentrikCommandLine, OneDashHelpIsHelp) {
+  const ProgramRun run = Zentrik({"-h"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, Zentrik({"--help"}).out);
+}
+
+TEST(ZentrikCommandLine, AWrongOptionOrValueIsOneLineAndCodeTwo) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--bogus"},
+                                                    {"-x"},
+                                                    {""},
+                                                    {"--read-port", "--buffer-size", "1"},
+                                                    {"--port", "COM2", "StartUp"}}) {
+    const ProgramRun run = Zentrik(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments[0];
+    EXPECT_TRUE(run.err.starts_with("Zentrik: ")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ZentrikCommandLine, TheWindowWithoutADisplayIsOneLineAndCodeEight) {
+  const auto platform = EnvironmentValue("QT_QPA_PLATFORM");
+  const auto display = EnvironmentValue("DISPLAY");
+  const auto wayland = EnvironmentValue("WAYLAND_DISPLAY");
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const ProgramRun run = Zentrik({"StartUp"});
+  RestoreEnvironment("QT_QPA_PLATFORM", platform);
+  RestoreEnvironment("DISPLAY", display);
+  RestoreEnvironment("WAYLAND_DISPLAY", wayland);
+
+  EXPECT_EQ(run.exitCode, 8) << run.err;
+  EXPECT_TRUE(run.err.starts_with("Zentrik: no display to show the window on (")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST(ZentrikCommandLine, TheDemonstrationSynchronisesAndCapturesAndStoresNothing) {
+  const ProgramRun sync = Zentrik({"--simulate", "--sync-once"});
+  EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+  EXPECT_NE(sync.out.find("\nLast status:      Synchronization OK.\n"), std::string::npos) << sync.out;
+  EXPECT_NE(sync.out.find("\nBuffer content:   $GPRMC,"), std::string::npos) << sync.out;
+  EXPECT_TRUE(EndsWithLine(sync.out, "Demonstration: a simulated receiver on COM1 and a simulated clock; the "
+                                     "computer's clock was not changed."))
+      << sync.out;
+
+  const std::filesystem::path capture = std::filesystem::path(std::getenv("HOME")) / "demo.log";
+  const ProgramRun read = Zentrik({"--simulate", "--read-port", "--save=" + capture.string()});
+  EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+  EXPECT_NE(read.out.find("$PGZDA detected:  Yes\n"), std::string::npos) << read.out;
+  EXPECT_TRUE(ReadFile(capture).starts_with("========= Bytes Recieved: 1024 =========\r\n$GP"));
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "the demonstration's port is not stored";
+}
+
+// The demonstration's receiver runs on this computer's clock, so it serves
+// as its own truth whether or not NTP keeps the clock.
+TEST(ZentrikCommandLine, TheDemonstrationsReceiverCalibratesToAboutNoDelay) {
+  const ProgramRun run = Zentrik({"--simulate", "--calibrate", "--bursts", "3"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  double median = 1000;
+  const std::size_t at = run.out.find("Receiver delay:   median ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  median = std::stod(run.out.substr(at + 25));
+  EXPECT_LT(std::abs(median), 20.0) << run.out;
+  EXPECT_NE(run.out.find(" over 3 bursts"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "nothing is stored";
+}
+
+TEST(ZentrikCommandLine, ADryRunReadsTheStoredPortThroughThePortMap) {
+  nmeasim::SimOptions options;
+  options.baud = 115200;
+  nmeasim::Simulator receiver(options);
+  receiver.Start();
+  std::filesystem::create_directories(SettingsFile().parent_path());
+  const std::string settings = "[Options]\nsPort=COM5\nsBaud=115200\nnTimeCmd=1\n\n[Ports]\nCOM5=" +
+                               receiver.DevicePath() + "\n";
+  std::ofstream(SettingsFile()) << settings;
+
+  const ProgramRun run = Zentrik({"--sync-once", "--dry-run"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("\nBuffer content:   $GPZDA,"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n$PGZDA detected:  Yes\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(EndsWithLine(run.out, "Dry run: a simulated clock; the computer's clock was not changed.")) << run.out;
+  EXPECT_EQ(ReadFile(SettingsFile()), settings) << "nothing is stored";
+  std::filesystem::remove(SettingsFile());
+}
+
+// Whether the terminal device is marked for exclusive use. Root opens it
+// all the same, which lets the test look.
+bool IsExclusive(const std::string& device) {
+  const int fd = open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int exclusive = 0;
+  const bool known = ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+  close(fd);
+  return known && exclusive != 0;
+}
+
+// Whether process `pid` has `device` open; looked up without opening the
+// device, which the program would take for another program using its port.
+bool HasOpen(int pid, const std::string& device) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (std::filesystem::read_symlink(entry.path(), error) == device) return true;
+  }
+  return false;
+}
+
+TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
+  nmeasim::SimOptions options;
+  options.faults.silent = true;
+  nmeasim::Simulator receiver(options);
+  receiver.Start();
+  for (const std::string command : {"--sync-once", "--read-port"}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(command + " " + strsignal(signal));
+      std::vector<std::string> arguments{command, "--port", receiver.DevicePath(), "--timeout", "60"};
+      if (command == "--sync-once") arguments.push_back("--dry-run");
+      bool held = false;
+      const ProgramRun run = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30), [&](int pid) {
+            for (int i = 0; i < 500 && !held; ++i) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              held = HasOpen(pid, receiver.DevicePath());
+            }
+            kill(pid, signal);
+          });
+      EXPECT_TRUE(held) << "the command had the port open";
+      EXPECT_EQ(run.signal, signal) << run.out << run.err;
+      // The simulator keeps its end open, as a receiver's driver would.
+      EXPECT_FALSE(IsExclusive(receiver.DevicePath()));
+    }
+  }
+}
+
+TEST(ZentrikCommandLine, UnreadableSettingsAreNotedAndTheDefaultsUsed) {
+  std::filesystem::create_directories(SettingsFile());  // a folder where the file belongs
+  const ProgramRun run = Zentrik({"--sync-once", "--dry-run", "--port", "/dev/meridane-no-such-port"});
+  std::filesystem::remove(SettingsFile());
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_EQ(run.err, "Zentrik: the stored settings in " + SettingsFile().string() +
+                         " cannot be read; what cannot be read takes its default\n"
+                         "The port /dev/meridane-no-such-port initiation failure!\n"
+                         "/dev/meridane-no-such-port: no such device\n");
+}
+
+TEST(ZentrikCommandLine, APortThatCannotBeOpenedIsCodeSix) {
+  const ProgramRun run = Zentrik({"--sync-once", "--dry-run", "--port", "/dev/meridane-no-such-port"});
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_EQ(run.err,
+            "The port /dev/meridane-no-such-port initiation failure!\n"
+            "/dev/meridane-no-such-port: no such device\n");
+}
+
+TEST(ZentrikCommandLine, TwoRunsShareOneReceiverThroughGpsd) {
+  // At 9600 baud a burst fills about half of its second: the silence after it
+  // stays far below the 1 s that would end a read, however late gpsd relays.
+  nmeasim::SimOptions options;
+  options.baud = 9600;
+  nmeasim::Simulator receiver(options);
+  const PrivateGpsd gpsd(receiver.DevicePath());
+  receiver.Start();
+  gpsd.WaitUntilRelaying();
+  const std::string note = "Zentrik: " + gpsd.Address() +
+                           " reads the receiver through gpsd; the line settings do not apply, gpsd sets up the "
+                           "receiver's line.\n";
+
+  const ProgramRun sync = Zentrik({"--sync-once", "--dry-run", "--sentence", "GPZDA", "--port", gpsd.Address()});
+  EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+  EXPECT_NE(sync.out.find("\nLast status:      Synchronization OK.\n"), std::string::npos) << sync.out;
+  EXPECT_NE(sync.out.find("\nBuffer content:   $GPZDA,"), std::string::npos) << sync.out;
+  EXPECT_EQ(sync.err, note);
+
+  // Two captures at once, which a port held by one program cannot give.
+  const auto capture = [&] { return Zentrik({"--read-port", "--buffer-size", "1024", "--port", gpsd.Address()}); };
+  auto first = std::async(std::launch::async, capture);
+  const ProgramRun second = capture();
+  for (const ProgramRun& read : {first.get(), second}) {
+    EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+    EXPECT_NE(read.out.find("========= Bytes Recieved: 1024 =========\r\n"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("\nErrors:           0 %\n"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("$PGZDA detected:  Yes\n"), std::string::npos) << read.out;
+    EXPECT_EQ(read.err, note);
+  }
+}
+
+TEST(ZentrikCommandLine, AGpsdThatDoesNotAnswerIsAPortError) {
+  const std::string port = std::to_string(FreeLocalPort());
+  const std::string address = "gpsd://127.0.0.1:" + port;
+  const ProgramRun run = Zentrik({"--read-port", "--port", address});
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_TRUE(run.err.ends_with("\nThe port " + address + " initiation failure!\ngpsd at 127.0.0.1:" + port +
+                                ": connection refused; is gpsd running there?\n"))
+      << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "platform/serial_device.h"
+
+#include "platform/line_params.h"
+#include "platform/serial_timeouts.h"
+#include "tests/platform/pty_pair.h"
+
+#include <asm/termbits.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Short timeouts keep the timing tests quick: a 100 ms gap ends a read, and
+// the total (100 ms a byte plus 100 ms) is far enough not to come first.
+constexpr SerialTimeouts kQuick{100ms, 100ms, 100ms, 100ms, 100ms};
+// Long enough that a read which ends early can only have ended by its cause.
+constexpr SerialTimeouts kPatient{10s, 10s, 10s, 10s, 10s};
+
+std::unique_ptr<SerialDevice> OpenConfigured(const PtyPair& pty, const SerialTimeouts& timeouts) {
+  auto device = OpenSerialDevice(pty.DevicePath()).device;
+  EXPECT_NE(device, nullptr);
+  if (!device) return nullptr;
+  EXPECT_TRUE(device->SetTimeouts(timeouts));
+  EXPECT_TRUE(device->Configure(*ParseLineParams("baud=4800 parity=N data=8 stop=1")));
+  device->Purge();
+  return device;
+}
+
+// `cat` reading the device, as a user might leave it running in a terminal.
+class OtherOpener {
+ public:
+  explicit OtherOpener(const std::string& devicePath) {
+    const char* argv[] = {"cat", devicePath.c_str(), nullptr};
+    if (posix_spawnp(&m_pid, "cat", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+      throw std::runtime_error("cat cannot be started");
+    }
+    // Ready once its descriptor for the device shows.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!HasOpen(devicePath)) {
+      if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("cat did not open the device");
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  ~OtherOpener() { Stop(); }
+  OtherOpener(const OtherOpener&) = delete;
+  OtherOpener& operator=(const OtherOpener&) = delete;
+
+  pid_t Pid() const { return m_pid; }
+
+  void Stop() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+
+ private:
+  bool HasOpen(const std::string& devicePath) const {
+    std::error_code error;
+    const std::filesystem::path fds = "/proc/" + std::to_string(m_pid) + "/fd";
+    for (std::filesystem::directory_iterator entry(fds, error), end; !error && entry != end; entry.increment(error)) {
+      if (std::filesystem::read_symlink(entry->path(), error) == devicePath) return true;
+    }
+    return false;
+  }
+
+  pid_t m_pid = -1;
+};
+
+// Why opening `devicePath` fails for a user without privileges: here, or, when
+// the tests run as root (whom no file mode stops), in a child that has become
+// the user "nobody".
+std::string FailureForAnOrdinaryUser(const std::string& devicePath) {
+  if (geteuid() != 0) return OpenSerialDevice(devicePath).failure;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
+    const std::string failure = OpenSerialDevice(devicePath).failure;
+    const bool written = write(pipeFds[1], failure.data(), failure.size()) == static_cast<ssize_t>(failure.size());
+    _exit(written ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  std::string failure;
+  char chunk[256];
+  for (ssize_t got; (got = read(pipeFds[0], chunk, sizeof chunk)) > 0;) failure.append(chunk, static_cast<std::size_t>(got));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become nobody";
+  return failure;
+}
+
+std::string ReadString(SerialDevice& device, int size) {
+  std::string buffer(static_cast<std::size_t>(size), '\0');
+  const int count = device.Read(buffer.data(), size);
+  EXPECT_GE(count, 0);
+  buffer.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+  return buffer;
+}
+
+TEST(SerialDevice, OpensOnlyTerminalsThatExistAndSaysWhy) {
+  const SerialOpenResult missing = OpenSerialDevice("/dev/meridane-no-such-port");
+  EXPECT_EQ(missing.device, nullptr);
+  EXPECT_EQ(missing.failure, "/dev/meridane-no-such-port: no such device");
+  const SerialOpenResult notATerminal = OpenSerialDevice("/dev/null");
+  EXPECT_EQ(notATerminal.device, nullptr);
+  EXPECT_EQ(notATerminal.failure, "/dev/null: not a serial device");
+}
+
+TEST(SerialDevice, HoldsThePortExclusivelyUntilClosed) {
+  PtyPair pty;
+  auto first = OpenSerialDevice(pty.DevicePath()).device;
+  ASSERT_NE(first, nullptr);
+  const SerialOpenResult second = OpenSerialDevice(pty.DevicePath());
+  EXPECT_EQ(second.device, nullptr) << "a held port opens again in the same program";
+  EXPECT_EQ(second.failure, pty.DevicePath() + ": held by another program");
+  first.reset();
+  EXPECT_NE(OpenSerialDevice(pty.DevicePath()).device, nullptr) << "a closed port stays held";
+}
+
+// A terminal program or `cat` reads the port without taking it: the two would
+// share the receiver's bytes, so the port is refused with the other's name.
+TEST(SerialDevice, RefusesAPortThatAnotherProgramHasOpenAndNamesIt) {
+  PtyPair pty;
+  OtherOpener cat(pty.DevicePath());
+  const SerialOpenResult refused = OpenSerialDevice(pty.DevicePath());
+  EXPECT_EQ(refused.device, nullptr);
+  EXPECT_EQ(refused.failure, pty.DevicePath() + ": held by another program: cat (process " +
+                                 std::to_string(cat.Pid()) + ")");
+  cat.Stop();
+  EXPECT_NE(OpenSerialDevice(pty.DevicePath()).device, nullptr);
+}
+
+// The fix names the group that may use the device, when its mode lets one.
+TEST(SerialDevice, APortThisUserMayNotOpenSaysSoWithTheFix) {
+  PtyPair pty;
+  struct stat status{};
+  ASSERT_EQ(stat(pty.DevicePath().c_str(), &status), 0);
+  const group* owners = getgrgid(status.st_gid);
+  ASSERT_NE(owners, nullptr);
+  const std::string groupName = owners->gr_name;
+
+  ASSERT_EQ(chmod(pty.DevicePath().c_str(), 0060), 0);
+  EXPECT_EQ(FailureForAnOrdinaryUser(pty.DevicePath()),
+            pty.DevicePath() + ": permission denied; members of the group " + groupName +
+                " may use it: sudo usermod -aG " + groupName + " $USER, then log in again");
+  ASSERT_EQ(chmod(pty.DevicePath().c_str(), 0000), 0);
+  EXPECT_EQ(FailureForAnOrdinaryUser(pty.DevicePath()), pty.DevicePath() + ": permission denied");
+}
+
+TEST(SerialDevice, ConfiguresALineWithoutModemLines) {
+  PtyPair pty;
+  auto device = OpenSerialDevice(pty.DevicePath()).device;
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->Configure(*ParseLineParams("baud=14400 parity=E data=7 stop=2")));
+  // A pseudo-terminal keeps no speed, parity or character size (it forces
+  // CS8 without parity); what it keeps is checked here, the rest in the
+  // computation's own tests.
+  const termios2 line = pty.DeviceSettings();
+  EXPECT_EQ(line.c_cflag & CSTOPB, static_cast<tcflag_t>(CSTOPB));
+  EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(line.c_iflag & (ICRNL | IXON), 0u);
+
+  EXPECT_FALSE(device->Configure(*ParseLineParams("data=8 stop=1.5")));
+}
+
+TEST(SerialDevice, ReadEndsByCountAndPassesEveryByteUnchanged) {
+  PtyPair pty;
+  auto device = OpenConfigured(pty, kPatient);
+  ASSERT_NE(device, nullptr);
+  const std::string bytes("$GP*00\r\n\0\x11\x13\x7f\xff", 13);
+  pty.Write(bytes);
+  EXPECT_EQ(ReadString(*device, 8), bytes.substr(0, 8));
+  EXPECT_EQ(ReadString(*device, 5), bytes.substr(8)) << "bytes beyond a read wait for the next one";
+  EXPECT_EQ(ReadString(*device, 0), "");
+}
+
+TEST(SerialDevice, ReadEndsAtAGapAfterTheFirstByteOrByTheTotalTimeout) {
+  PtyPair pty;
+  auto device = OpenConfigured(pty, kQuick);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(ReadString(*device, 2), "") << "no data: the total timeout ends the read with nothing";
+
+  pty.Write("abc");
+  std::thread later([&pty] {
+    std::this_thread::sleep_for(400ms);
+    pty.Write("def");
+  });
+  EXPECT_EQ(ReadString(*device, 10), "abc");
+  EXPECT_EQ(ReadString(*device, 10), "def");
+  later.join();
+}
+
+TEST(SerialDevice, TellsWhenEachByteOfTheLastReadArrived) {
+  PtyPair pty;
+  auto device = OpenConfigured(pty, kPatient);
+  ASSERT_NE(device, nullptr);
+  const auto firstWritten = std::chrono::steady_clock::now();
+  pty.Write("abc");
+  std::chrono::steady_clock::time_point secondWritten;
+  std::thread later([&pty, &secondWritten] {
+    std::this_thread::sleep_for(300ms);
+    secondWritten = std::chrono::steady_clock::now();
+    pty.Write("def");
+  });
+  char buffer[6];
+  ASSERT_EQ(device->Read(buffer, 6), 6);
+  const auto readEnded = std::chrono::steady_clock::now();
+  later.join();
+
+  const auto first = device->ArrivalTime(0);
+  const auto second = device->ArrivalTime(3);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(*first >= firstWritten && *first < secondWritten);
+  EXPECT_EQ(device->ArrivalTime(2), first) << "bytes that came out together share a moment";
+  EXPECT_TRUE(*second >= secondWritten && *second <= readEnded);
+  EXPECT_EQ(device->ArrivalTime(5), second);
+  for (const int outside : {-1, 6, 256}) EXPECT_EQ(device->ArrivalTime(outside), std::nullopt) << outside;
+
+  pty.Write("g");
+  ASSERT_EQ(device->Read(buffer, 1), 1);
+  EXPECT_GT(device->ArrivalTime(0), second) << "each read forgets the one before";
+  EXPECT_EQ(device->ArrivalTime(3), std::nullopt);
+  device->Wake();
+  EXPECT_EQ(device->Read(buffer, 1), -1);
+  EXPECT_EQ(device->ArrivalTime(0), std::nullopt) << "a failed read has no arrivals";
+}
+
+TEST(SerialDevice, WakeEndsAPendingReadAndEveryLaterOne) {
+  PtyPair pty;
+  auto device = OpenConfigured(pty, kPatient);
+  ASSERT_NE(device, nullptr);
+  std::thread waker([&device] {
+    std::this_thread::sleep_for(50ms);
+    device->Wake();
+  });
+  char buffer[16];
+  EXPECT_EQ(device->Read(buffer, 16), -1);
+  waker.join();
+  pty.Write("abc");
+  EXPECT_EQ(device->Read(buffer, 3), -1);
+}
+
+TEST(SerialDevice, HangUpFailsTheReadAndEveryLaterOne) {
+  PtyPair pty;
+  auto device = OpenConfigured(pty, kPatient);
+  ASSERT_NE(device, nullptr);
+  pty.Write("$GPRMC,12");
+  std::thread unplug([&pty] {
+    std::this_thread::sleep_for(50ms);
+    pty.HangUp();
+  });
+  char buffer[64];
+  EXPECT_EQ(device->Read(buffer, 64), -1) << "bytes before the hang-up do not make the read a success";
+  unplug.join();
+  EXPECT_EQ(device->Read(buffer, 64), -1);
+}
+
+}  // namespace
