@@ -2,7 +2,7 @@
 // a port name typed into the box.
 #include "ui/zentrik_dlg.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "framework/message_box.h"
 #include "platform/serial_device_list.h"
 #include "report/window_texts.h"
