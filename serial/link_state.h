@@ -1,9 +1,10 @@
 // The serial link's module state: one record per program. A start writes the
 // run's parameters before it creates the reader; the reader writes the
 // results before it posts its message; ClosePort joins the reader before it
-// clears anything. Those three points order every access, so only the stop
+// clears anything. Those three points order every access but the stop
 // request, which the window's thread writes while the reader may be looking
-// at it, is atomic.
+// at it: it is atomic, and the reader's post is made under a lock that
+// ClosePort takes to set it, so a reader told to stop posts nothing.
 #pragma once
 
 #include "framework/message_target.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,6 +45,7 @@ struct LinkState {
   // start that did.
   std::optional<std::string> portFailure;
   std::atomic<bool> stopRequested = false;
+  std::mutex postMutex;
 };
 
 extern LinkState theLink;

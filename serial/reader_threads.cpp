@@ -7,13 +7,17 @@
 
 #include <cstddef>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-void PostToOwner(UINT message) { PostMessage(theLink.ownerWindow, message, 0, 0); }
+void PostToOwner(UINT message) {
+  const std::lock_guard lock(theLink.postMutex);
+  if (!theLink.stopRequested) PostMessage(theLink.ownerWindow, message, 0, 0);
+}
 
 // Each reader owns one buffer, one byte longer than its reads for the NUL
 // that ends the received text; it starts cleared.

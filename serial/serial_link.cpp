@@ -5,15 +5,11 @@
 #include "platform/line_params.h"
 
 #include <chrono>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace {
-
-using std::chrono_literals::operator""ms;
-
-// Time for a reader that has just posted its message to end by itself.
-constexpr auto CLOSE_PAUSE = 100ms;
 
 void StartReader(int (*routine)()) {
   theLink.stopRequested = false;
@@ -53,9 +49,12 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
 
 void ClosePort() {
   if (theLink.reader.joinable()) {
-    std::this_thread::sleep_for(CLOSE_PAUSE);
+    {
+      // From here on the reader posts nothing, whatever its read brought.
+      const std::lock_guard lock(theLink.postMutex);
+      theLink.stopRequested = true;
+    }
     // Harmless when the reader has ended: nothing reads the port any more.
-    theLink.stopRequested = true;
     theLink.port->Wake();
     theLink.reader.join();
   }

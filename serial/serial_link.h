@@ -37,10 +37,10 @@ int StartSyncRead(const std::string& kind, const std::string& portName, const st
 // GetPortFailure saying why.
 void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window);
 
-// Ends the open run, if any: after a pause that lets a reader about to finish
-// do so, a reader still waiting for data is stopped and posts nothing. Closes
-// the port and empties the received text and the found sentence (its age is 0
-// again); the byte count stays. Harmless with no run open.
+// Ends the open run, if any: a reader still running is woken from its read,
+// posts nothing from then on, and is joined. Closes the port and empties the
+// received text and the found sentence (its age is 0 again); the byte count
+// stays. Harmless with no run open.
 void ClosePort();
 
 // Why the latest start that a run did not refuse could not open or configure

@@ -113,13 +113,37 @@ TEST(MessageQueueTest, TicksAndPostedMessagesKeepComingWhileATicksMessageBoxIsOp
   EXPECT_GE(dialog.m_nPostedUnderBox, 1);
 }
 
+// Counts what its WindowProc is given in a place that outlives it.
+class CCountingDialog : public CTestDialog {
+ public:
+  explicit CCountingDialog(int& handled) : m_handled(handled) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    ++m_handled;
+    return CTestDialog::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  int& m_handled;
+};
+
 TEST(MessageQueueTest, MessagesForADeletedDialogAreDropped) {
-  auto dialog = std::make_unique<CTestDialog>();
-  dialog->PostMessage(kFirstPosted);
-  dialog->SetTimer(1, 0);
-  dialog.reset();
-  QTest::qWait(10);
-  SUCCEED() << "nothing reached the deleted object";
+  int handledAfterDeletion = 0;
+  auto doomed = std::make_unique<CCountingDialog>(handledAfterDeletion);
+  doomed->PostMessage(kFirstPosted);
+  std::thread([&doomed] { PostMessage(doomed.get(), kFirstPosted + 1, 0, 0); }).join();
+  doomed->SetTimer(1, 0);
+  doomed.reset();
+  handledAfterDeletion = 0;
+
+  // Posted and timed after the doomed dialog's, so once the sibling has had
+  // both, the doomed dialog's would have been delivered too.
+  CTestDialog sibling;
+  sibling.PostMessage(kFirstPosted);
+  sibling.SetTimer(1, 0);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !sibling.Seen(kFirstPosted).empty() && sibling.Seen(WM_TIMER).size() >= 2; }));
+  sibling.KillTimer(1);
+  EXPECT_EQ(handledAfterDeletion, 0) << "a message reached the deleted dialog";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/line_params.h"
 #include "platform/serial_timeouts.h"
 #include "tests/platform/pty_pair.h"
+#include "tests/support/sleeping_thread.h"
 
 #include <asm/termbits.h>
 #include <grp.h>
@@ -249,13 +250,15 @@ TEST(SerialDevice, WakeEndsAPendingReadAndEveryLaterOne) {
   PtyPair pty;
   auto device = OpenConfigured(pty, kPatient);
   ASSERT_NE(device, nullptr);
-  std::thread waker([&device] {
-    std::this_thread::sleep_for(50ms);
+  bool readWaited = false;
+  std::thread waker([&device, &readWaited, reader = KernelThreadId()] {
+    readWaited = WaitUntilAsleep(reader, 10s);
     device->Wake();
   });
   char buffer[16];
   EXPECT_EQ(device->Read(buffer, 16), -1);
   waker.join();
+  EXPECT_TRUE(readWaited) << "the wake came before the read waited";
   pty.Write("abc");
   EXPECT_EQ(device->Read(buffer, 3), -1);
 }

@@ -6,6 +6,7 @@
 #include "serial/serial_link.h"
 #include "tests/serial/recording_window.h"
 #include "tests/support/private_gpsd.h"
+#include "tests/support/sleeping_thread.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -121,11 +122,13 @@ TEST_F(GpsdSourceTest, WakeEndsAWaitingReadAndEveryLaterOne) {
   StartReceiver(/*silent=*/true);
   auto source = Open(m_gpsd->Address(), kPatient);
   ASSERT_NE(source, nullptr);
+  std::promise<int> reader;
   auto reading = std::async(std::launch::async, [&] {
+    reader.set_value(KernelThreadId());
     char buffer[256];
     return source->Read(buffer, 256);
   });
-  ASSERT_EQ(reading.wait_for(300ms), std::future_status::timeout);
+  ASSERT_TRUE(WaitUntilAsleep(reader.get_future().get(), 10s)) << "the read never waited";
   source->Wake();
   ASSERT_EQ(reading.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(reading.get(), -1);

@@ -62,6 +62,11 @@ std::vector<ReceivedLine> FarEnd::ReadLines(int count) {
   return lines;
 }
 
+bool FarEnd::WaitForBytes(std::size_t count, milliseconds timeout) {
+  std::unique_lock lock(m_mutex);
+  return m_arrived.wait_for(lock, timeout, [this, count] { return m_bytes.size() >= count; });
+}
+
 bool FarEnd::WaitForHangUp(milliseconds timeout) {
   std::unique_lock lock(m_mutex);
   return m_arrived.wait_for(lock, timeout, [this] { return m_hungUp; });

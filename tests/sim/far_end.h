@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <stop_token>
@@ -30,6 +31,10 @@ class FarEnd {
   // The next line; what arrived of it when the timeout passes first.
   ReceivedLine ReadLine(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
   std::vector<ReceivedLine> ReadLines(int count);
+
+  // True when at least `count` bytes have arrived, not yet taken by
+  // ReadLine, before the timeout.
+  bool WaitForBytes(std::size_t count, std::chrono::milliseconds timeout);
 
   // True when a read returned 0 or EIO, or poll reported POLLHUP, before the
   // timeout.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,7 +71,8 @@ TEST(Stop, ReturnsPromptlyWhileAListenerLetsTheBufferFill) {
   options.faults.silent = true;
   RunningReceiver receiver(options);
   receiver.simulator.WriteRaw(std::string(4'000'000, 'x'));
-  std::this_thread::sleep_for(300ms);
+  // Ten seconds of writing, well under way once the far end holds this much.
+  ASSERT_TRUE(receiver.farEnd.WaitForBytes(64 * 1024, 10s));
 
   const auto before = steady_clock::now();
   receiver.simulator.Stop();

@@ -10,10 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace std::chrono;
@@ -84,19 +82,29 @@ TEST(SimulatedSerialDevice, ReadsEndByTheReadRule) {
   EXPECT_FALSE(device->ArrivalTime(0));
 }
 
+// The receiver sends a piece, then wakes the device when it sends the next
+// one a second later. A read that failed with the first piece in hand was
+// under way and waiting when woken: one begun after the wake takes nothing.
 TEST(SimulatedSerialDevice, WakeEndsAWaitingReadAndEveryLaterOne) {
+  SerialDevice* woken = nullptr;  // set before Configure starts the receiver
   SimOptions options;
-  options.faults.silent = true;
-  const auto device = OpenConfigured(options, "baud=4800", {1000ms, 0ms, 60'000ms, 0ms, 0ms});
+  options.script = {"abc", "def"};
+  options.observer = [&woken](const std::string& piece, system_clock::time_point) {
+    if (piece == "def") woken->Wake();
+  };
+  SimulatedSerialPort port(options, "simulated");
+  SerialOpenResult opened = port.Open();
+  ASSERT_TRUE(opened.device) << opened.failure;
+  SerialDevice& device = *opened.device;
+  woken = &device;
+  ASSERT_TRUE(device.SetTimeouts({60'000ms, 0ms, 60'000ms, 0ms, 0ms}));
+  ASSERT_TRUE(device.Configure(*ParseLineParams("baud=4800")));
 
-  auto read = std::async(std::launch::async, [&] { return ReadText(*device, 10); });
-  std::this_thread::sleep_for(200ms);
-  const auto woken = steady_clock::now();
-  device->Wake();
-  ASSERT_EQ(read.wait_for(5s), std::future_status::ready) << "a minute's read still waits";
-  EXPECT_EQ(read.get(), "(failed)");
-  EXPECT_LT(steady_clock::now() - woken, 5s);
-  EXPECT_EQ(ReadText(*device, 10), "(failed)");
+  const auto reading = steady_clock::now();
+  EXPECT_EQ(ReadText(device, 10), "(failed)");
+  EXPECT_LT(steady_clock::now() - reading, 30s) << "the woken read waited for its minute";
+  EXPECT_GE(device.ReceivedBeforeFailure(), 3) << "the wake came before the read was waiting";
+  EXPECT_EQ(ReadText(device, 10), "(failed)");
 }
 
 TEST(SimulatedSerialDevice, IsHeldByOneOpenerAndFailsReadsWhenTheReceiverGoesAway) {
