@@ -2,8 +2,11 @@
 
 #include "app/exit_codes.h"
 #include "app/headless_commands.h"
+#include "app/waiting_command.h"
 #include "nmea/receiver_delay.h"
 #include "platform/clock_sync_status.h"
+#include "report/result_texts.h"
+#include "serial/message_queue.h"
 #include "settings/options.h"
 #include "sync/delay_measurement.h"
 #include "sync/time_sync.h"
@@ -23,9 +26,20 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
       return EXIT_FAILED;
     }
   }
-  const DelayMeasurement measured = MeasureReceiverDelays({settings.sentence, settings.port, settings.lineParams,
-                                                          request.bursts, std::chrono::seconds(settings.timeoutSeconds)});
+  // One queue for all the bursts, registered for the whole run, so that a
+  // signal stops the measuring with the port closed.
+  CMessageQueue window;
+  const CWaitingCommand waiting(window);
+  const DelayMeasurement measured = MeasureReceiverDelays(
+      {settings.sentence, settings.port, settings.lineParams, request.bursts,
+       std::chrono::seconds(settings.timeoutSeconds)},
+      window);
   if (ReportPortFailure(settings.port, measured.portFailure, err)) return EXIT_PORT_ERROR;
+  if (measured.interrupted) return EXIT_FAILED;
+  if (measured.silentPort) {
+    err << SyncFailureLine(*measured.silentPort, settings.timeoutSeconds) << "\n";
+    return EXIT_FAILED;
+  }
   // Bytes held back are dated back at the line's pace, which is exact only
   // while the line is busy: the shorter the timer, the less to date back.
   if (measured.handOverLatency && *measured.handOverLatency > std::chrono::milliseconds(1)) {

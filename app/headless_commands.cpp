@@ -1,11 +1,13 @@
 #include "app/headless_commands.h"
 
 #include "app/exit_codes.h"
+#include "app/waiting_command.h"
 #include "nmea/capture_scan.h"
 #include "platform/clock_right_advice.h"
 #include "platform/system_clock.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
+#include "report/visible_bytes.h"
 #include "serial/message_queue.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
@@ -14,31 +16,11 @@
 
 #include <chrono>
 #include <iomanip>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 
 namespace {
-
-// The queue of the command between its start and the end of its run, for
-// InterruptHeadlessCommand, which posts WM_CLOSE to it.
-std::mutex g_waitingMutex;
-CMessageQueue* g_pWaiting = nullptr;
-
-class CWaitingCommand {
- public:
-  explicit CWaitingCommand(CMessageQueue& queue) {
-    const std::lock_guard lock(g_waitingMutex);
-    g_pWaiting = &queue;
-  }
-  ~CWaitingCommand() {
-    const std::lock_guard lock(g_waitingMutex);
-    g_pWaiting = nullptr;
-  }
-  CWaitingCommand(const CWaitingCommand&) = delete;
-  CWaitingCommand& operator=(const CWaitingCommand&) = delete;
-};
 
 // A field as the window labels it, on one line.
 void PrintField(std::ostream& out, const std::string& label, const std::string& text) {
@@ -79,13 +61,6 @@ bool ReportPortFailure(const std::string& port, const std::optional<std::string>
   return true;
 }
 
-bool InterruptHeadlessCommand() {
-  const std::lock_guard lock(g_waitingMutex);
-  if (g_pWaiting == nullptr) return false;
-  g_pWaiting->PostMessage(WM_CLOSE, 0, 0);
-  return true;
-}
-
 int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
   CMessageQueue window;
   const CWaitingCommand waiting(window);
@@ -101,16 +76,14 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     return EXIT_FAILED;
   }
   if (message != WM_PORT_SYNC_FOUND) {
-    const TimeSentenceFault passedOver = GetPassedOverFault();
+    // Stopped first: a reader still at work is still gathering what it saw.
     ClosePort();
-    PrintField(out, "Last status:", SyncFailedText(passedOver));
+    const SyncFailure& failure = GetSyncFailure();
+    PrintField(out, "Last status:", SyncFailedText(failure));
     PrintField(out, "Synchronized at:", SyncTime());
     PrintField(out, "Time before:", kNoReadingText);
     PrintField(out, "Time after:", kNoReadingText);
-    if (!message) {
-      err << "The port " << settings.port << " sent no " << settings.sentence << " sentence within "
-          << settings.timeoutSeconds << " s.\n";
-    }
+    err << SyncFailureLine(failure, message ? 0 : settings.timeoutSeconds) << "\n";
     return EXIT_FAILED;
   }
   const int result = timeSync.Synchronize(settings.zdaMode, settings.ignoreChecksumError, settings.receiverDelay);
@@ -118,7 +91,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   ClosePort();
   if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
-  PrintField(out, "Last status:", texts.status);
+  PrintField(out, "Last status:", StatusWithLateness(texts.status, timeSync.GetMayBeLateBy()));
   PrintField(out, "Synchronized at:", SyncTime());
   PrintField(out, "Time before:", texts.timeBefore);
   PrintField(out, "Time after:", texts.timeAfter);
@@ -131,7 +104,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
 
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
   CMessageQueue window;
-  const CWaitingCommand waiting(window);
+  std::optional<CWaitingCommand> waiting(std::in_place, window);
   PrintBlock(out, "Buffer content:", kPortReadingNotice);
   out.flush();
   StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window);
@@ -142,40 +115,47 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     ClosePort();
     return EXIT_FAILED;
   }
-  if (!message) {
-    ClosePort();
-    err << "The port " << settings.port << " sent nothing, or less than " << settings.bufferSize
-        << " bytes, within " << settings.timeoutSeconds << " s.\n";
-    return EXIT_FAILED;
-  }
+  // The command's own time limit stops the read; what came before it is
+  // shown and saved all the same, as a short capture.
+  if (!message) StopReader();
   const std::string text = GetReceivedText();
   const int bytesReceived = GetBytesReceived();
   ClosePort();
+  // A read may end by a time limit with nothing: no capture to show or keep.
+  if (bytesReceived == 0 && message != WM_PORT_MONITOR_FAILED) {
+    err << "The port " << settings.port << " sent nothing"
+        << (message ? "" : " within " + std::to_string(settings.timeoutSeconds) + " s") << ".\n";
+    return EXIT_FAILED;
+  }
 
   std::set<std::string> kinds;
   const int errors = ChecksumErrorPercent(TallyCapture(text, MonitorPrefixes(), kinds));
   const std::string kindList = FormatKindList(kinds);
-  const std::string shown = FormatCaptureHeader(bytesReceived) + text;
-  PrintBlock(out, "Buffer content:", shown);
+  // Shown as the window shows it; saved as it came.
+  const std::string capture = FormatCaptureHeader(bytesReceived) + text;
+  PrintBlock(out, "Buffer content:", VisibleBytes(capture));
   PrintBlock(out, "Detected commands:", kindList);
   PrintField(out, "Errors:", std::to_string(errors) + " %");
   PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected(kindList, text)));
-  // What came before the port failed is shown, but is no capture to keep.
-  if (*message != WM_PORT_MONITOR_DONE) {
+  // A capture cut short by the time limit or by the port is kept, but the
+  // command says so and fails.
+  int code = EXIT_OK;
+  if (!message) {
+    err << "The port " << settings.port << " sent " << bytesReceived << " of " << settings.bufferSize
+        << " bytes within " << settings.timeoutSeconds << " s: the capture is short.\n";
+    code = EXIT_FAILED;
+  } else if (*message != WM_PORT_MONITOR_DONE) {
     err << PortFailedText(settings.port) << "\n";
-    return EXIT_FAILED;
-  }
-  // A read may end by its own time limit with nothing: no capture to keep.
-  if (bytesReceived == 0) {
-    err << "The port " << settings.port << " sent nothing.\n";
-    return EXIT_FAILED;
+    code = EXIT_FAILED;
   }
 
-  if (!settings.saveFile) return EXIT_OK;
-  if (!SaveCaptureFile(*settings.saveFile, shown)) {
-    err << SaveFailedText(*settings.saveFile) << "\n";
+  if (!settings.saveFile) return code;
+  // No port is held any more: a signal may end the process at once.
+  waiting.reset();
+  if (const auto failure = SaveCaptureFile(*settings.saveFile, capture, Deadline(settings))) {
+    err << SaveFailedText(*settings.saveFile, *failure) << "\n";
     return EXIT_SAVE_ERROR;
   }
   out << SavedToFileText(*settings.saveFile) << "\n";
-  return EXIT_OK;
+  return code;
 }

@@ -1,5 +1,6 @@
 // The commands that run without a window: one synchronisation, or one
-// monitor capture. They go through the serial link, the clock setter and the
+// monitor capture. A signal stops them through InterruptHeadlessCommand
+// (waiting_command.h). They go through the serial link, the clock setter and the
 // capture analysis that the window uses, and print what the window would
 // show, with its labels and its texts, on `out`; what the window would show
 // in a message box goes to `err`. Each returns its exit code (exit_codes.h).
@@ -21,9 +22,3 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
 // GetPortFailure gives it), says so on `err` as the window's box does, and
 // returns true.
 bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err);
-
-// Stops the command that is waiting for the port: its read ends, the port is
-// closed, and the command returns EXIT_FAILED without printing a result.
-// False when no command is waiting (and so no port is held). Safe from any
-// thread.
-bool InterruptHeadlessCommand();

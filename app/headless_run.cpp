@@ -4,6 +4,7 @@
 #include "app/demonstration.h"
 #include "app/headless_commands.h"
 #include "app/headless_settings.h"
+#include "app/waiting_command.h"
 #include "app/stand_in_clock.h"
 #include "app/zentrik_app.h"
 #include "app/exit_codes.h"

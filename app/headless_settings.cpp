@@ -8,6 +8,9 @@
 #include "serial/port_map.h"
 #include "settings/options.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 std::string StoredSentence(std::ostream& notes) {
@@ -35,8 +38,10 @@ int DefaultCaptureTimeoutSeconds(int bufferSize, const std::string& lineParams) 
   constexpr std::uint32_t kDefaultBaud = 4800;
   const std::optional<LineParams> params = ParseLineParams(lineParams);
   const std::uint64_t baud = params && params->baudRate ? *params->baudRate : kDefaultBaud;
-  const std::uint64_t bits = static_cast<std::uint64_t>(bufferSize) * kBitsPerByte;
-  return static_cast<int>((bits + baud - 1) / baud) + kTimeoutMarginSeconds;
+  const std::uint64_t bytes = static_cast<std::uint64_t>(bufferSize < 0 ? 0 : bufferSize);
+  const std::uint64_t onTheLine = (bytes * kBitsPerByte + baud - 1) / baud;
+  const std::uint64_t fromTheReceiver = (bytes + kLeastBytesPerSecond - 1) / kLeastBytesPerSecond;
+  return static_cast<int>(std::max(onTheLine, fromTheReceiver)) + kTimeoutMarginSeconds;
 }
 
 HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes) {

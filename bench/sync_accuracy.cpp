@@ -14,16 +14,15 @@
 // Error = the clock value set - the true time at the moment of setting, in
 // ms: median, 95th percentile of the absolute error, and spread (5th to 95th
 // percentile). Targets: calibrated |error| p95 <= 5 ms with grouping, 3 ms
-// without.
+// without; uncalibrated median within 1 ms of -D.
+//
+// Each case runs on the simulator's port, and through a gpsd of the
+// harness's own reading that port; with the machine as it is, and under a
+// load of the harness's own: two busy threads per core at normal priority.
 //
 // The simulator's writer runs at real-time priority (it needs CAP_SYS_NICE;
-// without it the figures include its lateness); the program's reader runs at
-// normal priority, as in the program.
-//
-//   sync_accuracy [--bauds 4800,9600,38400] [--orders rmc-first,rmc-last,zda-first,zda-last]
-//                 [--sentences RMC,ZDA] [--grouping none,usb16] [--syncs 20]
-//                 [--calibration 10] [--delay-us 37000] [--jitter-us 300]
-// Grouping: none; fifoK (a K-byte UART FIFO); usbT (a USB latency timer of T ms).
+// without it the figures include its lateness); the program's reader asks for
+// the highest priority the process may take, as in the program.
 #include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
@@ -36,6 +35,7 @@
 #include "sim/simulator.h"
 #include "sync/sync_result.h"
 #include "sync/time_sync.h"
+#include "tests/support/private_gpsd.h"
 
 
 #include <algorithm>
@@ -43,7 +43,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -55,22 +57,41 @@ namespace {
 
 using namespace std::chrono;
 
+constexpr const char* kUsage =
+    "usage: sync_accuracy [--bauds 4800,9600,38400] [--orders rmc-first,rmc-last,zda-first,zda-last]\n"
+    "                     [--sentences RMC,ZDA] [--grouping none,fifo16,usb16] [--sources port,gpsd]\n"
+    "                     [--load none,busy] [--syncs 20] [--calibration 10] [--delay-us 37000]\n"
+    "                     [--jitter-us 300] [--every 1] [--start-before-ms N]\n"
+    "  orders: rmc-first, rmc-last, zda-first, zda-last, or rmc-only (RMC alone, a short burst)\n"
+    "  grouping: none; fifoK (a K-byte UART FIFO); usbT (a USB latency timer of T ms)\n"
+    "  sources: port (the simulator's pseudo-terminal), gpsd (a private gpsd reading it)\n"
+    "  load: none (the machine as it is), busy (two busy threads per core)\n"
+    "  --every N: a burst every N seconds; --start-before-ms N: each sync starts N ms before a burst\n"
+    "  (default: each starts when the previous one has ended)\n";
+
 struct Config {
   int baud = 4800;
   std::string order;
   std::string sentence;  // RMC or ZDA
   std::string grouping;  // none, fifoK, usbT
+  std::string source;    // port or gpsd
+  std::string load;      // none or busy
 };
 
 struct Settings {
   std::vector<int> bauds = {4800, 9600, 38400};
   std::vector<std::string> orders = {"rmc-first", "rmc-last", "zda-first", "zda-last"};
   std::vector<std::string> sentences = {"RMC", "ZDA"};
-  std::vector<std::string> groupings = {"none", "usb16"};
+  std::vector<std::string> groupings = {"none", "fifo16", "usb16"};
+  std::vector<std::string> sources = {"port", "gpsd"};
+  std::vector<std::string> loads = {"none", "busy"};
   int syncs = 20;
   int calibration = 10;
   microseconds delay{37000};
   microseconds jitter{300};
+  int every = 1;
+  std::optional<milliseconds> startBefore;
+  bool help = false;
 };
 
 std::vector<std::string> Split(const std::string& list) {
@@ -86,8 +107,13 @@ std::vector<std::string> Split(const std::string& list) {
 
 Settings ParseArguments(int argc, char** argv) {
   Settings settings;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
+    if (name == "--help" || name == "-h") {
+      settings.help = true;
+      return settings;
+    }
+    if (i + 1 == argc) throw std::invalid_argument("no value after " + name);
     const std::string value = argv[i + 1];
     if (name == "--bauds") {
       settings.bauds.clear();
@@ -106,6 +132,14 @@ Settings ParseArguments(int argc, char** argv) {
       settings.delay = microseconds(std::stoi(value));
     } else if (name == "--jitter-us") {
       settings.jitter = microseconds(std::stoi(value));
+    } else if (name == "--sources") {
+      settings.sources = Split(value);
+    } else if (name == "--load") {
+      settings.loads = Split(value);
+    } else if (name == "--every") {
+      settings.every = std::stoi(value);
+    } else if (name == "--start-before-ms") {
+      settings.startBefore = milliseconds(std::stoi(value));
     } else {
       throw std::invalid_argument("unknown option " + name);
     }
@@ -118,6 +152,7 @@ std::vector<nmeasim::SentenceKind> OrderNamed(const std::string& name) {
   if (name == "rmc-last") return nmeasim::RmcLastOrder();
   if (name == "zda-first") return nmeasim::ZdaFirstOrder();
   if (name == "zda-last") return nmeasim::ZdaLastOrder();
+  if (name == "rmc-only") return {nmeasim::SentenceKind::RMC};
   throw std::invalid_argument("unknown order " + name);
 }
 
@@ -157,6 +192,40 @@ system_clock::time_point SecondNamed(const std::string& sentence, system_clock::
   return named;
 }
 
+// Two busy threads per core at normal priority, for as long as it lives.
+class BusyLoad {
+ public:
+  explicit BusyLoad(bool on) {
+    if (!on) return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < 2 * cores; ++i) {
+      m_threads.emplace_back([this] {
+        volatile unsigned long spin = 0;
+        while (!m_stop.load(std::memory_order_relaxed)) spin = spin + 1;
+      });
+    }
+  }
+  ~BusyLoad() {
+    m_stop = true;
+    for (std::thread& thread : m_threads) thread.join();
+  }
+  BusyLoad(const BusyLoad&) = delete;
+  BusyLoad& operator=(const BusyLoad&) = delete;
+
+ private:
+  std::atomic<bool> m_stop = false;
+  std::vector<std::thread> m_threads;
+};
+
+// Waits until `before` ahead of the next burst, which starts `delay` after a
+// second boundary that `every` divides.
+void WaitUntilBefore(milliseconds before, microseconds delay, int every) {
+  const auto now = system_clock::now();
+  auto burst = floor<seconds>(now) + delay;
+  while (burst - before <= now || floor<seconds>(burst).time_since_epoch().count() % every != 0) burst += 1s;
+  std::this_thread::sleep_until(burst - before);
+}
+
 struct Figures {
   double median = 0;
   double p95Abs = 0;
@@ -184,11 +253,21 @@ Outcome Measure(const Config& config, const Settings& settings) {
   options.outputDelay = settings.delay;
   options.jitter = settings.jitter;
   options.delivery = DeliveryNamed(config.grouping);
+  options.everySeconds = settings.every;
   options.observer = [&wire](const std::string& piece, system_clock::time_point lastByte) { wire.Add(piece, lastByte); };
   nmeasim::Simulator receiver(options);
   if (!StartReceiverOnTime(receiver)) {
     std::fprintf(stderr, "no real-time priority for the simulator: its lateness counts as error\n");
   }
+  // gpsd is told the simulator's speed: on a pseudo-terminal, which carries
+  // any speed, its own search would settle on whichever it tried first.
+  std::unique_ptr<PrivateGpsd> gpsd;
+  if (config.source == "gpsd") {
+    gpsd = std::make_unique<PrivateGpsd>(receiver.DevicePath(), config.baud);
+    gpsd->WaitUntilRelaying();
+  }
+  const std::string port = gpsd ? gpsd->Address() : receiver.DevicePath();
+  const BusyLoad load(config.load == "busy");
   const std::string line = "baud=" + std::to_string(config.baud) + " parity=N data=8 stop=1";
   const std::string kind = "$GP" + config.sentence;
   SerialTimedWindow window;
@@ -196,7 +275,8 @@ Outcome Measure(const Config& config, const Settings& settings) {
 
   std::vector<double> delays;
   for (int i = 0; i < settings.calibration; ++i) {
-    StartSyncRead(kind, receiver.DevicePath(), line, &window);
+    if (settings.startBefore) WaitUntilBefore(*settings.startBefore, settings.delay, settings.every);
+    StartSyncRead(kind, port, line, &window);
     const auto message = window.Take(30s);
     if (message && message->message == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
       const auto steadyNow = steady_clock::now();
@@ -215,7 +295,8 @@ Outcome Measure(const Config& config, const Settings& settings) {
     CSimulatedClock clock(start);
     InstallClockBackend(&clock);
     CTimeSync timeSync;
-    StartSyncRead(kind, receiver.DevicePath(), line, &window);
+    if (settings.startBefore) WaitUntilBefore(*settings.startBefore, settings.delay, settings.every);
+    StartSyncRead(kind, port, line, &window);
     const auto message = window.Take(30s);
     bool counted = false;
     if (message && message->message == WM_PORT_SYNC_FOUND) {
@@ -256,48 +337,70 @@ int main(int argc, char** argv) {
   try {
     settings = ParseArguments(argc, argv);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "sync_accuracy: %s\n", error.what());
+    std::fprintf(stderr, "sync_accuracy: %s\n%s", error.what(), kUsage);
     return 2;
+  }
+  if (settings.help) {
+    std::printf("%s", kUsage);
+    return 0;
   }
   SetMessageBoxHook([](const std::string& text, UINT) {
     std::fprintf(stderr, "message box: %s\n", text.c_str());
     return IDOK;
   });
-  std::printf("Output delay D = %.1f ms, jitter +-%.1f ms; %d syncs a case, calibration on %d bursts of its own\n\n",
-              duration<double, std::milli>(settings.delay).count(), duration<double, std::milli>(settings.jitter).count(),
-              settings.syncs, settings.calibration);
-  std::printf("| baud | order | sentence | grouping | today's rule median | uncalibrated median | calibrated delay | "
-              "calibrated median | calibrated p95 abs | calibrated spread | timed from sentence end |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
-  bool allWithin = true;
+  const double delayMs = duration<double, std::milli>(settings.delay).count();
+  std::printf("Output delay D = %.1f ms, jitter +-%.1f ms; %d syncs a case, calibration on %d bursts of its own; "
+              "a burst every %d s; %s\n\n",
+              delayMs, duration<double, std::milli>(settings.jitter).count(), settings.syncs, settings.calibration,
+              settings.every,
+              settings.startBefore ? ("each sync starts " + std::to_string(settings.startBefore->count()) +
+                                      " ms before a burst").c_str()
+                                   : "each sync starts when the previous one has ended");
+  std::printf("| baud | order | sentence | grouping | source | load | today's rule median | uncalibrated median | "
+              "calibrated delay | calibrated median | calibrated p95 abs | calibrated worst abs | "
+              "timed from sentence end |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::vector<Config> configs;
   for (const int baud : settings.bauds) {
     for (const std::string& order : settings.orders) {
       for (const std::string& sentence : settings.sentences) {
         for (const std::string& grouping : settings.groupings) {
-          const Config config{baud, order, sentence, grouping};
-          const Outcome outcome = Measure(config, settings);
-          if (outcome.uncalibrated.empty()) {
-            std::printf("| %d | %s | %s | %s | no sync succeeded |\n", baud, order.c_str(), sentence.c_str(),
-                        grouping.c_str());
-            allWithin = false;
-            continue;
+          for (const std::string& source : settings.sources) {
+            for (const std::string& load : settings.loads) {
+              configs.push_back({baud, order, sentence, grouping, source, load});
+            }
           }
-          std::vector<double> calibrated;
-          for (const double error : outcome.uncalibrated) calibrated.push_back(error + outcome.calibratedDelay);
-          const Figures uncal = FiguresOf(outcome.uncalibrated);
-          const Figures cal = FiguresOf(calibrated);
-          const double todays = outcome.todays.empty() ? NAN : Percentile(outcome.todays, 0.5);
-          const double target = grouping == "none" ? 3.0 : 5.0;
-          allWithin = allWithin && cal.p95Abs <= target;
-          std::printf("| %d | %s | %s | %s | %.1f | %.1f | %.0f | %.2f | %.2f%s | %.2f | %d of %zu |\n", baud,
-                      order.c_str(), sentence.c_str(), grouping.c_str(), todays, uncal.median,
-                      outcome.calibratedDelay, cal.median, cal.p95Abs, cal.p95Abs <= target ? "" : " (over target)",
-                      cal.spread, outcome.fromSentenceEnd, outcome.uncalibrated.size());
-          std::fflush(stdout);
         }
       }
     }
   }
+  bool allWithin = true;
+  for (const Config& config : configs) {
+    const Outcome outcome = Measure(config, settings);
+    std::printf("| %d | %s | %s | %s | %s | %s | ", config.baud, config.order.c_str(), config.sentence.c_str(),
+                config.grouping.c_str(), config.source.c_str(), config.load.c_str());
+    if (outcome.uncalibrated.empty()) {
+      std::printf("no sync succeeded |\n");
+      allWithin = false;
+      continue;
+    }
+    std::vector<double> calibrated;
+    for (const double error : outcome.uncalibrated) calibrated.push_back(error + outcome.calibratedDelay);
+    const Figures uncal = FiguresOf(outcome.uncalibrated);
+    const Figures cal = FiguresOf(calibrated);
+    const double worst = *std::max_element(calibrated.begin(), calibrated.end(),
+                                           [](double a, double b) { return std::abs(a) < std::abs(b); });
+    const double todays = outcome.todays.empty() ? NAN : Percentile(outcome.todays, 0.5);
+    const double target = config.grouping == "none" ? 3.0 : 5.0;
+    const bool uncalibratedWithin = std::abs(uncal.median + delayMs) <= 1.0;
+    allWithin = allWithin && cal.p95Abs <= target && uncalibratedWithin && outcome.failed == 0;
+    std::printf("%.1f | %.1f%s | %.0f | %.2f | %.2f%s | %.1f | %d of %zu%s |\n", todays, uncal.median,
+                uncalibratedWithin ? "" : " (over target)", outcome.calibratedDelay, cal.median, cal.p95Abs,
+                cal.p95Abs <= target ? "" : " (over target)", worst, outcome.fromSentenceEnd,
+                outcome.uncalibrated.size(),
+                outcome.failed > 0 ? (", " + std::to_string(outcome.failed) + " failed").c_str() : "");
+    std::fflush(stdout);
+  }
   std::printf("\n%s\n", allWithin ? "Every case within its target." : "Some cases over their target.");
-  return 0;
+  return allWithin ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "nmea/burst_timing.h"
 
+#include "nmea/named_time_of_day.h"
 #include "nmea/sentence.h"
 
 #include <algorithm>
@@ -8,81 +9,131 @@
 
 namespace {
 
+using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
 struct Piece {
   std::size_t begin = 0;
   std::size_t end = 0;
-  SteadyTime at;         // when it came out of the port
-  SteadyTime firstByte;  // when its first byte came, dated back by the byte times of the others
+  SteadyTime at;  // when it came out of the port
 };
 
-std::vector<Piece> PiecesOf(const ReceivedStream& stream, nanoseconds byteTime) {
+// How long `bytes` bytes take on the line.
+nanoseconds WireTime(std::size_t bytes, nanoseconds byteTime) {
+  return byteTime * static_cast<nanoseconds::rep>(bytes);
+}
+
+std::vector<Piece> PiecesOf(const ReceivedStream& stream) {
   std::vector<Piece> pieces;
   std::size_t begin = 0;
   for (const ArrivedPiece& arrived : stream.pieces) {
     const std::size_t end = std::min(arrived.end, stream.bytes.size());
     if (end <= begin) continue;
-    const auto others = static_cast<long long>(end - begin - 1);
-    SteadyTime firstByte = arrived.at - byteTime * others;
-    // No byte came before the previous read returned, and no port holds
-    // bytes back for long. A piece that says otherwise came over a line
-    // faster than its settings (a receiver on USB that ignores the baud rate,
-    // a pseudo-terminal), which hands whole bursts over at once: then the
-    // piece's arrival is the best date for its first byte.
-    const SteadyTime earliest = pieces.empty() ? stream.listeningSince : pieces.back().at;
-    if (firstByte < earliest || arrived.at - firstByte > kLongestHandOver) firstByte = arrived.at;
-    pieces.push_back({begin, end, arrived.at, firstByte});
+    pieces.push_back({begin, end, arrived.at});
     begin = end;
   }
   return pieces;
 }
 
-// The hhmmss of an RMC or ZDA sentence of any talker with a valid checksum,
-// cut from `sentence` (from its '$', without CR LF); empty for anything else.
-std::string_view SecondNamed(std::string_view sentence) {
-  if (sentence.size() < 7 || sentence[0] != '$' || sentence[6] != ',') return {};
-  const std::string_view kind = sentence.substr(3, 3);
-  if (kind != "RMC" && kind != "ZDA") return {};
-  if (IsChecksumValid(std::string(sentence)) == 0) return {};
-  const std::string_view time = sentence.substr(7, 6);
-  if (time.size() < 6 || !std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return {};
+// Bytes between two silences: a burst, or the part of one that the run heard.
+struct Run {
+  std::size_t firstPiece = 0;
+  std::size_t lastPiece = 0;
+  // A silence came before it; false for the first run when the run began
+  // listening inside a burst.
+  bool afterSilence = false;
+  // Its pieces came faster than the line's settings allow.
+  bool fasterThanLine = false;
+  // The tightest bound its pieces put on when byte b came out of the port is
+  // bound[p] + (b + 1) byte times, for b in piece p: the least over the
+  // pieces k from p to the run's end of at_k - end_k byte times.
+  std::vector<SteadyTime> bound;
+};
+
+// A run of pieces whose bytes after the first piece's came in less than half
+// their time on the line. A span of a few bytes proves nothing: one arrival
+// stamped a moment late shortens it.
+bool CameFasterThanLine(const std::vector<Piece>& pieces, std::size_t first, std::size_t last,
+                        nanoseconds byteTime) {
+  constexpr milliseconds kShortestTellingSpan{10};
+  const nanoseconds onTheLine = WireTime(pieces[last].end - pieces[first].end, byteTime);
+  return onTheLine >= kShortestTellingSpan && (pieces[last].at - pieces[first].at) * 2 < onTheLine;
+}
+
+// Cuts the stream into runs at its silences, walking back from its end so that
+// each piece's bound takes in the pieces after it up to the next silence. A
+// silence counts only before a '$': a quiet gap inside a sentence is a pause
+// of the receiver.
+std::vector<Run> RunsOf(const std::vector<Piece>& pieces, const ReceivedStream& stream, nanoseconds byteTime) {
+  std::vector<Run> runs;
+  std::vector<SteadyTime> bound(pieces.size());
+  std::optional<SteadyTime> least;
+  std::size_t runEnd = pieces.size();
+  for (std::size_t p = pieces.size(); p-- > 0;) {
+    const Piece& piece = pieces[p];
+    const SteadyTime own = piece.at - WireTime(piece.end, byteTime);
+    least = least ? std::min(*least, own) : own;
+    bound[p] = *least;
+    const SteadyTime quietSince = p > 0 ? pieces[p - 1].at : stream.listeningSince;
+    const bool faster = CameFasterThanLine(pieces, p, runEnd - 1, byteTime);
+    // When its first byte came out, started: a byte time earlier.
+    const SteadyTime firstByte =
+        faster ? piece.at : bound[p] + WireTime(piece.begin + 1, byteTime);
+    const bool silence =
+        stream.bytes[piece.begin] == '$' && firstByte - byteTime - quietSince >= kInterBurstSilence;
+    if (!silence && p > 0) continue;
+    Run run{p, runEnd - 1, silence, faster, {}};
+    run.bound.assign(bound.begin() + static_cast<std::ptrdiff_t>(p), bound.begin() + static_cast<std::ptrdiff_t>(runEnd));
+    runs.push_back(std::move(run));
+    least.reset();
+    runEnd = p;
   }
-  return time;
+  std::reverse(runs.begin(), runs.end());
+  return runs;
+}
+
+// When byte `offset` of piece `p` of `run` came out of the port.
+SteadyTime ByteCameOut(const Run& run, const std::vector<Piece>& pieces, std::size_t p, std::size_t offset,
+                       nanoseconds byteTime) {
+  if (run.fasterThanLine) return pieces[p].at;
+  return run.bound[p - run.firstPiece] + WireTime(offset + 1, byteTime);
+}
+
+// The second of day named by an RMC or ZDA of a time-sentence kind with a
+// valid checksum, cut from `sentence` (from its '$', without CR LF).
+std::optional<int> SecondNamed(std::string_view sentence) {
+  const std::optional<NamedTime> named = NamedTimeOfDay(sentence);
+  if (!named || IsChecksumValid(std::string(sentence)) == 0) return std::nullopt;
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(named->SinceMidnight()).count());
 }
 
 // The seconds named by the complete sentences in bytes [begin, end).
-std::vector<std::string_view> SecondsNamedIn(std::string_view bytes, std::size_t begin, std::size_t end) {
-  std::vector<std::string_view> seconds;
+std::vector<int> SecondsNamedIn(std::string_view bytes, std::size_t begin, std::size_t end) {
+  std::vector<int> seconds;
   std::size_t at = bytes.find('$', begin);
   while (at < end) {
     const std::size_t cr = bytes.find('\r', at);
     const std::size_t next = bytes.find('$', at + 1);
     if (cr >= end) break;
     if (cr < next) {
-      const std::string_view second = SecondNamed(bytes.substr(at, cr - at));
-      if (!second.empty()) seconds.push_back(second);
+      if (const std::optional<int> second = SecondNamed(bytes.substr(at, cr - at))) seconds.push_back(*second);
     }
     at = next;
   }
   return seconds;
 }
 
-// hhmmss as seconds of the day.
-int SecondOfDay(std::string_view hhmmss) {
-  const auto two = [hhmmss](std::size_t at) { return (hhmmss[at] - '0') * 10 + (hhmmss[at + 1] - '0'); };
-  return two(0) * 3600 + two(2) * 60 + two(4);
+bool IsSecondBefore(int earlier, int later) { return (later - earlier + 86400) % 86400 == 1; }
+
+bool Names(const std::vector<int>& seconds, int second) {
+  return std::find(seconds.begin(), seconds.end(), second) != seconds.end();
 }
 
-bool IsSecondBefore(std::string_view earlier, std::string_view later) {
-  return (SecondOfDay(later) - SecondOfDay(earlier) + 86400) % 86400 == 1;
-}
-
-std::size_t PieceHolding(const std::vector<Piece>& pieces, std::size_t offset) {
-  const auto piece = std::upper_bound(pieces.begin(), pieces.end(), offset,
-                                      [](std::size_t at, const Piece& p) { return at < p.end; });
-  return static_cast<std::size_t>(piece - pieces.begin());
+template <typename Items, typename Offset>
+std::size_t IndexHolding(const Items& items, std::size_t offset, Offset endOf) {
+  const auto item = std::upper_bound(items.begin(), items.end(), offset,
+                                     [&endOf](std::size_t at, const auto& i) { return at < endOf(i); });
+  return static_cast<std::size_t>(item - items.begin());
 }
 
 }  // namespace
@@ -102,55 +153,57 @@ nanoseconds ByteTime(const LineParams& line) {
 
 SentenceTiming TimeSentence(const ReceivedStream& stream, std::size_t sentenceStart, std::size_t crOffset,
                             nanoseconds byteTime) {
-  const std::vector<Piece> pieces = PiecesOf(stream, byteTime);
+  const std::vector<Piece> pieces = PiecesOf(stream);
   const std::string_view bytes = stream.bytes;
   SentenceTiming timing;
-  const std::size_t crPiece = PieceHolding(pieces, crOffset);
+  const std::size_t crPiece = IndexHolding(pieces, crOffset, [](const Piece& p) { return p.end; });
   if (crPiece == pieces.size()) return timing;
-  const Piece& withCr = pieces[crPiece];
-  timing.secondBegan = withCr.at - byteTime * static_cast<long long>(withCr.end - 1 - crOffset);
+  timing.mayBeLateBy = kLongestBurst;
+  // Without the line's pace nothing can be dated back.
+  if (byteTime <= nanoseconds::zero()) {
+    timing.secondBegan = pieces[crPiece].at;
+    return timing;
+  }
+  const std::vector<Run> runs = RunsOf(pieces, stream, byteTime);
+  const auto runHolding = [&runs, &pieces](std::size_t offset) {
+    return IndexHolding(runs, offset, [&pieces](const Run& r) { return pieces[r.lastPiece].end; });
+  };
+  const std::size_t crRun = runHolding(crOffset);
+  timing.secondBegan = ByteCameOut(runs[crRun], pieces, crPiece, crOffset, byteTime);
 
-  const std::string_view own = SecondNamed(bytes.substr(sentenceStart, crOffset - sentenceStart));
+  const std::optional<int> own = SecondNamed(bytes.substr(sentenceStart, crOffset - sentenceStart));
   // Walks back over the silences before the sentence until one of them is the
   // one before its burst.
-  for (std::size_t p = PieceHolding(pieces, sentenceStart) + 1; p-- > 0;) {
-    const SteadyTime quietSince = p > 0 ? pieces[p - 1].at + byteTime : stream.listeningSince;
-    const bool silence = pieces[p].firstByte - quietSince >= kInterBurstSilence && bytes[pieces[p].begin] == '$';
-    if (!silence) continue;
-    // The sentences between this silence and the previous one, if any.
-    std::size_t segmentBegin = 0;
-    for (std::size_t q = p; q-- > 0;) {
-      const SteadyTime before = q > 0 ? pieces[q - 1].at + byteTime : stream.listeningSince;
-      if (pieces[q].firstByte - before >= kInterBurstSilence) {
-        segmentBegin = pieces[q].begin;
-        break;
-      }
+  for (std::size_t r = runHolding(sentenceStart) + 1; r-- > 0;) {
+    const Run& run = runs[r];
+    if (!run.afterSilence) break;
+    const std::size_t runBegin = pieces[run.firstPiece].begin;
+    // The silence after which the sentence's second was already named (an
+    // RMC or ZDA of that second came before it) is a pause inside the burst,
+    // and the start lies further back.
+    if (r > 0 && own && Names(SecondsNamedIn(bytes, pieces[runs[r - 1].firstPiece].begin, runBegin), *own)) {
+      continue;
     }
-    const std::vector<std::string_view> earlier = SecondsNamedIn(bytes, segmentBegin, pieces[p].begin);
-    const bool pauseInsideBurst =
-        !own.empty() && std::find(earlier.begin(), earlier.end(), own) != earlier.end();
-    if (pauseInsideBurst) continue;
-    // The previous second named after this silence: the silence was before
-    // the previous burst, which ran on into this one without a pause.
-    for (const std::string_view second : SecondsNamedIn(bytes, pieces[p].begin, sentenceStart)) {
-      if (!own.empty() && IsSecondBefore(second, own)) return timing;
+    // One after which the previous second was named is the silence before the
+    // previous burst, which ran on into this one without a pause.
+    const SteadyTime runStart = ByteCameOut(run, pieces, run.firstPiece, runBegin, byteTime) - byteTime;
+    for (const int second : SecondsNamedIn(bytes, runBegin, sentenceStart)) {
+      if (own && IsSecondBefore(second, *own)) {
+        timing.mayBeLateBy = std::min<nanoseconds>(kLongestBurst, timing.secondBegan - runStart);
+        return timing;
+      }
     }
 
     timing.basis = TimingBasis::BurstStart;
     // A byte comes out of the port when its stop bit has arrived; the burst
     // began when its start bit did, a byte time earlier.
-    timing.secondBegan = pieces[p].firstByte - byteTime;
-    // The burst runs from here to the next silence after the sentence, or as
-    // far as the run received.
-    std::size_t burstEnd = bytes.size();
-    for (std::size_t q = crPiece + 1; q < pieces.size(); ++q) {
-      if (pieces[q].firstByte - (pieces[q - 1].at + byteTime) >= kInterBurstSilence) {
-        burstEnd = pieces[q].begin;
-        break;
-      }
-    }
-    for (const std::string_view second : SecondsNamedIn(bytes, pieces[p].begin, burstEnd)) {
-      if (!own.empty() && second != own) timing.timeSentencesDisagree = true;
+    timing.secondBegan = runStart;
+    timing.mayBeLateBy = nanoseconds::zero();
+    // The burst runs to the next silence after the sentence, or as far as the
+    // run received.
+    const std::size_t burstEnd = crRun + 1 < runs.size() ? pieces[runs[crRun + 1].firstPiece].begin : bytes.size();
+    for (const int second : SecondsNamedIn(bytes, runBegin, burstEnd)) {
+      if (own && second != *own) timing.timeSentencesDisagree = true;
     }
     return timing;
   }

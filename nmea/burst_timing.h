@@ -10,11 +10,15 @@
 //
 // Ports hand bytes over in groups (a UART's FIFO, a USB adapter's latency
 // timer, a reader that wakes late), and all bytes of one piece share one
-// arrival time. While the line is busy, bytes come one byte time apart, so
-// the first byte of a piece is dated back from the piece's arrival by the
-// byte times of the bytes after it, unless that would put it before the
-// previous piece came or further back than kLongestHandOver: then the line
-// runs faster than its settings, and the piece's arrival dates it.
+// arrival time. A byte cannot come out of the port before the line has
+// carried it, so every piece bounds when the burst began: a piece that ends
+// N bytes after the burst's first byte began came no earlier than N byte
+// times after it. The tightest of these bounds over the pieces of the burst
+// is the estimate, so one late piece (a reader woken late on a busy machine)
+// never moves it later than a prompt one allows. Where the pieces came faster
+// than the line's settings allow (a receiver on USB that ignores the baud
+// rate, which hands its burst over in packets), the bounds say nothing, and
+// the first piece's arrival dates the burst.
 //
 // Pure: no clock is read here.
 #pragma once
@@ -49,11 +53,6 @@ struct ReceivedStream {
 // the quiet part of a second in which a receiver is not sending.
 constexpr std::chrono::milliseconds kInterBurstSilence{40};
 
-// The longest a port plausibly holds received bytes before a read gets them
-// (a USB adapter's latency timer, a reader that wakes late). A piece whose
-// bytes would have taken longer on the line came over a faster one.
-constexpr std::chrono::milliseconds kLongestHandOver{50};
-
 enum class TimingBasis {
   // The first byte of the sentence's burst, after an inter-burst silence.
   BurstStart,
@@ -64,20 +63,31 @@ enum class TimingBasis {
   SentenceEnd,
 };
 
+// A receiver that sends once a second sends each burst within its second.
+constexpr std::chrono::seconds kLongestBurst{1};
+
 struct SentenceTiming {
   TimingBasis basis = TimingBasis::SentenceEnd;
   // When the sentence's second began, as the basis dates it: the start bit
-  // of the burst's first byte, or the CR's arrival. The receiver's own output
+  // of the burst's first byte, or when the CR came out of the port. The receiver's own output
   // delay is not taken off.
   SteadyTime secondBegan;
   // Another time sentence (RMC or ZDA, any talker, valid checksum) of the
   // same burst names a different second than the sentence does. Only known
   // with basis BurstStart, where the burst's extent is.
   bool timeSentencesDisagree = false;
+  // With basis SentenceEnd, how much later than the burst's start the second
+  // may seem to begin: the time from the start of what was heard of the
+  // burst to the CR, or kLongestBurst where the burst may have begun before
+  // the run began listening, or the line's pace is unknown. 0 with basis
+  // BurstStart.
+  std::chrono::nanoseconds mayBeLateBy{0};
 };
 
 // Times the sentence at bytes [sentenceStart, crOffset) of `stream`, whose
-// CR is at `crOffset`; `byteTime` is the line's time for one byte (ten bits).
+// CR is at `crOffset`; `byteTime` is the line's time for one byte (ten bits),
+// or 0 where the pace is not known (a relay that does not say), which leaves
+// only the CR's arrival.
 // A silence counts only before a '$': a quiet gap inside a sentence is a
 // pause of the receiver. A silence after which the sentence's second was
 // already named (an RMC or ZDA of that second came before it) is a pause

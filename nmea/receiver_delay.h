@@ -12,8 +12,8 @@
 
 using MillisecondsF = std::chrono::duration<double, std::milli>;
 
-// How long after the second that `sentence` names (its time field: an RMC,
-// ZDA or any sentence with hhmmss[.fff] after the kind) its burst began,
+// How long after the second that `sentence` names (NamedTimeOfDay) its burst
+// began,
 // with `steadyNow` and `systemNow` read together and the system clock taken
 // as the truth. Nullopt when the sentence was not timed from its burst's
 // start, or names no time. A day boundary between the two does no harm.

@@ -1,5 +1,6 @@
 #include "nmea/time_decode.h"
 
+#include "nmea/named_time_of_day.h"
 #include "platform/system_time_conversion.h"
 
 #include <algorithm>
@@ -146,6 +147,14 @@ void DecodeZda(std::string sentence, SYSTEMTIME& clockValue, int& zoneHours, int
 }
 
 void DecodeRmc(std::string sentence, SYSTEMTIME& clockValue) {
+  if (const std::optional<NamedTime> named = NamedTimeOfDay(sentence)) {
+    clockValue.wHour = static_cast<std::uint16_t>(named->hour);
+    clockValue.wMinute = static_cast<std::uint16_t>(named->minute);
+    clockValue.wSecond = static_cast<std::uint16_t>(named->second);
+    clockValue.wMilliseconds = static_cast<std::uint16_t>(named->millisecond);
+    return;
+  }
+  // A field of another form: read as far as it goes.
   const std::size_t first = sentence.find(',');
   const std::size_t second = first == std::string::npos ? std::string::npos : sentence.find(',', first + 1);
   std::string field = second == std::string::npos ? std::string() : sentence.substr(first + 1, second - first - 1);

@@ -29,8 +29,9 @@ void DecodeZda(std::string sentence, SYSTEMTIME& clockValue, int& zoneHours, int
 // $GPRMC,123519.25,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*43
 //
 // Writes wHour, wMinute, wSecond and wMilliseconds from the time field (the
-// text between the first two commas, blanks removed), and nothing else: the
-// date is DecodeRmcDate's.
+// text between the first two commas, blanks removed): the time of day that
+// NamedTimeOfDay reads, or for a field of another form its leading digits;
+// nothing else: the date is DecodeRmcDate's.
 void DecodeRmc(std::string sentence, SYSTEMTIME& clockValue);
 
 // The RMC's date field, the ninth after the kind ("230394" above: ddmmyy),

@@ -1,6 +1,8 @@
 #include "nmea/time_sentence_search.h"
 
+#include "nmea/ascii_upper.h"
 #include "nmea/sentence.h"
+#include "nmea/time_sentence_kinds.h"
 
 #include <optional>
 #include <utility>
@@ -18,8 +20,20 @@ TimeSentenceSearch FindTimeSentence(const std::string& kind, const std::string& 
       search.end = span->end;
       return search;
     }
-    search.passedOver = fault;
+    search.passedOver = StrongerFault(search.passedOver, fault);
+    ++search.passedOverCount;
     from = span->start + 1;
   }
   return search;
+}
+
+std::string TwinKindIn(const std::string& kind, const std::string& text) {
+  const TimeSentenceLayout layout = LayoutOfTimeSentence(kind);
+  if (layout == TimeSentenceLayout::kNone) return {};
+  for (const std::string_view twin : kTimeSentenceKinds) {
+    const std::string other(twin);
+    if (other == ToUpperAscii(kind) || LayoutOfTimeSentence(other) != layout) continue;
+    if (FindSentenceSpan(other, text)) return other;
+  }
+  return {};
 }

@@ -1,5 +1,6 @@
 #include "nmea/time_validity.h"
 
+#include "nmea/named_time_of_day.h"
 #include "nmea/time_decode.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/system_time_conversion.h"
@@ -15,26 +16,12 @@ namespace {
 using std::chrono::sys_days;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A field that is missing counts as empty, as does one of blanks only.
 bool IsEmptyField(const std::optional<std::string_view>& field) {
   return !field || std::all_of(field->begin(), field->end(), IsBlank);
-}
-
-// hhmmss, and digits after a point if any: what the decoders read without
-// guessing.
-bool IsTimeField(std::string_view field) {
-  if (field.size() < 6 || !std::all_of(field.begin(), field.begin() + 6, IsDigit)) return false;
-  field.remove_prefix(6);
-  if (field.empty()) return true;
-  return field.front() == '.' && std::all_of(field.begin() + 1, field.end(), IsDigit);
-}
-
-std::string WithoutBlanks(std::string_view field) {
-  std::string kept(field);
-  kept.erase(std::remove_if(kept.begin(), kept.end(), IsBlank), kept.end());
-  return kept;
 }
 
 // The moment of a decoded clock value, judged; `dated` says whether its date
@@ -56,11 +43,17 @@ TimeSentenceFault JudgeMoment(SYSTEMTIME clockValue, bool dated, sys_days floor)
   return TimeSentenceFault::kNone;
 }
 
+// Digits alone: no sign, no blank.
+bool IsUnsignedNumber(std::string_view field) {
+  return !field.empty() && std::all_of(field.begin(), field.end(), IsDigit);
+}
+
 TimeSentenceFault JudgeRmc(const std::string& sentence, sys_days floor) {
+  if (!SentenceField(sentence, kRmcFields)) return TimeSentenceFault::kCutShort;
   const std::optional<std::string_view> time = SentenceField(sentence, 1);
   const std::optional<std::string_view> status = SentenceField(sentence, 2);
   if (IsEmptyField(time) || !status || (*status != "A" && *status != "a")) return TimeSentenceFault::kNoFix;
-  if (!IsTimeField(WithoutBlanks(*time))) return TimeSentenceFault::kNoSuchMoment;
+  if (!NamedTimeOfDay(sentence)) return TimeSentenceFault::kNoSuchMoment;
 
   SYSTEMTIME clockValue{};
   DecodeRmc(sentence, clockValue);
@@ -72,10 +65,18 @@ TimeSentenceFault JudgeRmc(const std::string& sentence, sys_days floor) {
 }
 
 TimeSentenceFault JudgeZda(const std::string& sentence, sys_days floor) {
-  for (std::size_t field = 1; field <= 4; ++field) {
+  constexpr std::size_t kYearField = 4;
+  if (!SentenceField(sentence, kZdaFields)) return TimeSentenceFault::kCutShort;
+  for (std::size_t field = 1; field <= kYearField; ++field) {
     if (IsEmptyField(SentenceField(sentence, field))) return TimeSentenceFault::kNoFix;
   }
-  if (!IsTimeField(*SentenceField(sentence, 1))) return TimeSentenceFault::kNoSuchMoment;
+  if (!NamedTimeOfDay(sentence)) return TimeSentenceFault::kNoSuchMoment;
+  // The clock holds years to 9999; the decoder would cut a longer one to 16
+  // bits (67562 becomes 2026) and read a sign as a number's.
+  for (std::size_t field = 2; field <= kYearField; ++field) {
+    if (!IsUnsignedNumber(*SentenceField(sentence, field))) return TimeSentenceFault::kNoSuchMoment;
+  }
+  if (SentenceField(sentence, kYearField)->size() > 4) return TimeSentenceFault::kNoSuchMoment;
 
   SYSTEMTIME clockValue{};
   int zoneHours = 0;
@@ -93,4 +94,19 @@ TimeSentenceFault JudgeTimeSentence(const std::string& sentence, sys_days floor)
     case TimeSentenceLayout::kNone: break;
   }
   return TimeSentenceFault::kNone;
+}
+
+TimeSentenceFault StrongerFault(TimeSentenceFault a, TimeSentenceFault b) {
+  const auto rank = [](TimeSentenceFault fault) {
+    switch (fault) {
+      case TimeSentenceFault::kNone: return 0;
+      case TimeSentenceFault::kCutShort: return 1;
+      case TimeSentenceFault::kNoFix: return 2;
+      case TimeSentenceFault::kLeapSecond: return 3;
+      case TimeSentenceFault::kNoSuchMoment: return 4;
+      case TimeSentenceFault::kBeforeBuildDate: return 5;
+    }
+    return 0;
+  };
+  return rank(b) > rank(a) ? b : a;
 }

@@ -1,5 +1,8 @@
 #include "platform/gpsd_stream.h"
 
+#include <utility>
+#include <vector>
+
 std::string GpsdWatchRequest(const GpsdAddress& address) {
   std::string request = R"(?WATCH={"enable":true,"raw":1)";
   // The address's checks keep quotes and backslashes out of the path.
@@ -25,13 +28,77 @@ std::optional<std::string> GpsdReplyField(std::string_view line, std::string_vie
   return std::nullopt;
 }
 
+namespace {
+
+// The whole number after "name": in `object`, if any.
+std::optional<long> NumberField(std::string_view object, std::string_view name) {
+  const std::string key = "\"" + std::string(name) + "\":";
+  const std::size_t start = object.find(key);
+  if (start == std::string_view::npos) return std::nullopt;
+  long value = 0;
+  std::size_t at = start + key.size();
+  const std::size_t digits = at;
+  for (; at < object.size() && object[at] >= '0' && object[at] <= '9' && value < 100'000'000; ++at) {
+    value = value * 10 + (object[at] - '0');
+  }
+  if (at == digits) return std::nullopt;
+  return value;
+}
+
+std::optional<LineParams> LineOfDevice(std::string_view object) {
+  const std::optional<long> bps = NumberField(object, "bps");
+  if (!bps || *bps <= 0) return std::nullopt;
+  LineParams line;
+  line.baudRate = static_cast<std::uint32_t>(*bps);
+  line.dataBits = 8;
+  const std::optional<std::string> parity = GpsdReplyField(object, "parity");
+  if (parity == "E") line.parity = Parity::Even;
+  if (parity == "O") line.parity = Parity::Odd;
+  if (parity == "N") line.parity = Parity::None;
+  if (NumberField(object, "stopbits") == 2) line.stopBits = StopBits::Two;
+  return line;
+}
+
+}  // namespace
+
+std::optional<LineParams> GpsdReportedLine(std::string_view line, std::string_view device) {
+  if (!line.starts_with('{')) return std::nullopt;
+  // Each receiver's object starts with its class, in DEVICE and DEVICES alike.
+  constexpr std::string_view kDeviceObject = R"({"class":"DEVICE",)";
+  std::vector<std::string_view> objects;
+  for (std::size_t at = line.find(kDeviceObject); at != std::string_view::npos;) {
+    const std::size_t next = line.find(kDeviceObject, at + 1);
+    objects.push_back(line.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    at = next;
+  }
+  if (device.empty()) {
+    if (objects.size() != 1) return std::nullopt;
+    return LineOfDevice(objects.front());
+  }
+  for (const std::string_view object : objects) {
+    if (GpsdReplyField(object, "path") == device) return LineOfDevice(object);
+  }
+  return std::nullopt;
+}
+
+void GpsdNmeaFilter::Learn(std::string_view gpsdLine) {
+  if (std::optional<LineParams> line = GpsdReportedLine(gpsdLine, m_device)) m_reported = line;
+}
+
 int GpsdNmeaFilter::Filter(char* data, int size) {
+  // Longer than any DEVICES line of a few receivers; a longer one is not read.
+  constexpr std::size_t kLongestGpsdLine = 16384;
   int kept = 0;
   for (int at = 0; at < size; ++at) {
     const char c = data[at];
     if (m_line == Line::Start) m_line = c == '{' ? Line::Gpsd : Line::Receiver;
     if (m_line == Line::Receiver) data[kept++] = c;
-    if (c == '\n') m_line = Line::Start;
+    if (m_line == Line::Gpsd && m_gpsdLine.size() < kLongestGpsdLine) m_gpsdLine += c;
+    if (c == '\n') {
+      if (m_line == Line::Gpsd) Learn(m_gpsdLine);
+      m_gpsdLine.clear();
+      m_line = Line::Start;
+    }
   }
   return kept;
 }

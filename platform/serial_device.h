@@ -57,6 +57,16 @@ class SerialDevice {
   // where it does not say.
   virtual std::optional<std::chrono::milliseconds> HandOverLatency() const { return std::nullopt; }
 
+  // Whether the bytes come through a relay (gpsd) that sets up the
+  // receiver's line itself, so that the settings given to Configure() say
+  // nothing of the pace they came at.
+  virtual bool IsRelay() const { return false; }
+
+  // For a relay, the line it reports for the receiver, as far as it says
+  // (speed, parity, stop bits); nullopt while it has reported none, and for
+  // a device that is no relay.
+  virtual std::optional<LineParams> RelayedLine() const { return std::nullopt; }
+
   // Ends a Read() in progress at once, and makes every later Read() fail at
   // once. Safe from any thread.
   virtual void Wake() = 0;

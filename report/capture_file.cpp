@@ -2,4 +2,7 @@
 
 #include "platform/file_replacement.h"
 
-bool SaveCaptureFile(const std::string& path, const std::string& bytes) { return ReplaceFileContents(path, bytes); }
+std::optional<std::string> SaveCaptureFile(const std::string& path, const std::string& bytes,
+                                           std::chrono::steady_clock::time_point deadline) {
+  return ReplaceFileContents(path, bytes, deadline);
+}

@@ -1,6 +1,7 @@
 #include "report/result_texts.h"
 
 #include "platform/system_time_validation.h"
+#include "serial/serial_link.h"
 #include "sync/sync_result.h"
 
 #include <ctime>
@@ -25,16 +26,60 @@ SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, co
   }
 }
 
-std::string SyncFailedText(TimeSentenceFault passedOver) {
-  const std::string failed = kSyncFailedText;
-  switch (passedOver) {
-    case TimeSentenceFault::kNone: return failed;
-    case TimeSentenceFault::kNoFix: return failed + " The receiver has no valid time yet.";
-    case TimeSentenceFault::kBeforeBuildDate: return failed + " The receiver's date lies before this program was built.";
-    case TimeSentenceFault::kNoSuchMoment: return failed + " The receiver sent an impossible date or time.";
-    case TimeSentenceFault::kLeapSecond: return failed + " The receiver sent a leap second.";
+std::string StatusWithLateness(const std::string& status, const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
+  if (!mayBeLateBy) return status;
+  return status + " May be set late by up to " + std::to_string(mayBeLateBy->count()) + " ms.";
+}
+
+namespace {
+
+std::string FaultReason(TimeSentenceFault fault) {
+  switch (fault) {
+    case TimeSentenceFault::kNone: break;
+    case TimeSentenceFault::kCutShort: return "The receiver sent time sentences cut short.";
+    case TimeSentenceFault::kNoFix: return "The receiver has no valid time yet.";
+    case TimeSentenceFault::kBeforeBuildDate: return "The receiver's date lies before this program was built.";
+    case TimeSentenceFault::kNoSuchMoment: return "The receiver sent an impossible date or time.";
+    case TimeSentenceFault::kLeapSecond: return "The receiver sent a leap second.";
   }
-  return failed;
+  return {};
+}
+
+std::string SentencesOfKind(int count, const std::string& kind) {
+  return count == 1 ? "1 " + kind + " sentence" : std::to_string(count) + " " + kind + " sentences";
+}
+
+}  // namespace
+
+std::string SyncFailedText(const SyncFailure& failure) {
+  const std::string failed = std::string(kSyncFailedText) + " ";
+  if (failure.portFailed) return failed + PortFailedText(failure.port);
+  if (failure.strongest != TimeSentenceFault::kNone) return failed + FaultReason(failure.strongest);
+  if (!failure.twinKind.empty()) {
+    return failed + "The receiver sends " + failure.twinKind + ", not " + failure.kind + ": choose " +
+           failure.twinKind + ".";
+  }
+  if (failure.attemptsUsedUp) {
+    return failed + "No " + failure.kind + " sentence came in " + std::to_string(SYNC_ATTEMPTS) + " reads.";
+  }
+  return kSyncFailedText;
+}
+
+std::string SyncFailureLine(const SyncFailure& failure, int timeoutSeconds) {
+  const std::string port = "The port " + failure.port;
+  if (failure.portFailed) return PortFailedText(failure.port);
+  const std::string within = timeoutSeconds != 0 ? "within " + std::to_string(timeoutSeconds) + " s"
+                                                 : "in " + std::to_string(SYNC_ATTEMPTS) + " reads";
+  if (failure.passedOver > 0) {
+    return port + " sent " + SentencesOfKind(failure.passedOver, failure.kind) + " " + within +
+           ", none with a valid time.";
+  }
+  if (failure.bytes == 0) return port + " sent nothing " + within + ".";
+  if (!failure.twinKind.empty()) {
+    return port + " sent no " + failure.kind + " sentence " + within + " but " + failure.twinKind +
+           " sentences: choose " + failure.twinKind + ".";
+  }
+  return port + " sent no " + failure.kind + " sentence " + within + ".";
 }
 
 std::string FormatSyncTime(const SYSTEMTIME& local) {
@@ -66,6 +111,13 @@ std::string GpsdLineSettingsText(const std::string& portName, const std::string&
          "; the line settings do not apply, gpsd sets up the receiver's line.";
 }
 
+std::string UnlistedSettingsText(const std::vector<std::string>& unlisted, const std::string& location) {
+  std::string settings;
+  for (const std::string& setting : unlisted) settings += (settings.empty() ? "" : ", ") + setting;
+  return "The stored " + settings + " in " + location + (unlisted.size() == 1 ? " is" : " are") +
+         " not among the choices; the default is used.";
+}
+
 std::string SavedToFileText(const std::string& path) { return "The data was saved to the file " + path + "."; }
 
 std::string PortInitiationFailureText(const std::string& portName, const std::string& failure) {
@@ -75,4 +127,6 @@ std::string PortInitiationFailureText(const std::string& portName, const std::st
 
 std::string PortFailedText(const std::string& port) { return "The port " + port + " failed during the read."; }
 
-std::string SaveFailedText(const std::string& path) { return "Error of file " + path + " saving!"; }
+std::string SaveFailedText(const std::string& path, const std::string& reason) {
+  return "Error of file " + path + " saving!\n" + path + ": " + reason;
+}

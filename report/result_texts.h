@@ -4,10 +4,13 @@
 // says exactly what the window says, spelling included.
 #pragma once
 
-#include "nmea/time_validity.h"
+#include "nmea/sync_failure.h"
 #include "platform/system_clock.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The status line while a synchronisation read is under way.
 inline constexpr char kManualSyncStartText[] = "Starting manual syncho.";
@@ -38,11 +41,27 @@ struct SyncResultTexts {
 // set. Throws std::invalid_argument for any other result.
 SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, const std::string& timeAfter);
 
-// The status line of a synchronisation that found no sentence to set the
-// clock from: kSyncFailedText, and, when sentences of the wanted kind came
-// but none held a true time, why the latest was passed over, such as
-// "Synchronization failed. The receiver has no valid time yet."
-std::string SyncFailedText(TimeSentenceFault passedOver);
+// The status of a synchronisation that set the clock from a sentence it could
+// not date from its burst's start, which says how late the clock may be:
+// "Synchronization OK. May be set late by up to 540 ms."; `status` as it is
+// without `mayBeLateBy`.
+std::string StatusWithLateness(const std::string& status, const std::optional<std::chrono::milliseconds>& mayBeLateBy);
+
+// The status line of a synchronisation read that found no sentence to set
+// the clock from: kSyncFailedText and the one reason that tells most, in this
+// order: the port failed during the read; sentences of the kind came but
+// none held a true time, and the strongest reason why, such as
+// "Synchronization failed. The receiver has no valid time yet."; only another
+// talker's kind came, which is named as the one to choose; nothing of the
+// kind came in the read's SYNC_ATTEMPTS reads. A read stopped before it
+// spent them, having seen none of these, gives kSyncFailedText alone.
+std::string SyncFailedText(const SyncFailure& failure);
+
+// The line that the command line adds on standard error after a failed
+// synchronisation: what came from the port. `timeoutSeconds` is the
+// command's own time limit when that ended the read, else 0. Such as
+// "The port COM1 sent 30 $GPRMC sentences within 30 s, none with a valid time."
+std::string SyncFailureLine(const SyncFailure& failure, int timeoutSeconds);
 
 // The time stamp of a result from a local clock reading, such as
 // "Jul 04,2007 20:15:30" ("%b %d,%Y %H:%M:%S"), with the English month
@@ -71,6 +90,12 @@ std::string PortInitiationFailureText(const std::string& portName, const std::st
 // unplugged, a far end closed).
 std::string PortFailedText(const std::string& port);
 
-// The answers to "Save to File" for the file at `path`.
+// Said once when stored settings (`unlisted`, each as key=value) are not
+// among their choices and their defaults are used, naming the settings file
+// at `location`.
+std::string UnlistedSettingsText(const std::vector<std::string>& unlisted, const std::string& location);
+
+// The answers to "Save to File" for the file at `path`; a failure names the
+// system's `reason` on a line of its own.
 std::string SavedToFileText(const std::string& path);
-std::string SaveFailedText(const std::string& path);
+std::string SaveFailedText(const std::string& path, const std::string& reason);

@@ -7,7 +7,8 @@
 
 #include <string>
 
-// `status` with the local time it was shown (hours, minutes, seconds), a
-// failure's reason after the time: "Synchronization OK. 14:02:07",
+// `status` with the local time it was shown (hours, minutes, seconds) after
+// its first sentence, and the rest of it after the time:
+// "Synchronization OK. 14:02:07",
 // "Synchronization failed. 14:12:07: the receiver has no valid time yet".
 std::string FormatTrayTip(const std::string& status, const SYSTEMTIME& local);

@@ -11,7 +11,8 @@
 std::optional<std::string> OpenPort(const std::string& portName, const std::string& lineParams);
 
 // One read of `size` bytes from the link's port into `buffer`, which holds at
-// least size + 1 bytes. Sets the byte count and the received text; 1 after a
+// least `size` bytes. Sets the byte count and the received text, every byte
+// received, NUL bytes included; 1 after a
 // successful read (also one that ended by timeout with few or no bytes), 0
 // after a failed one.
 int ReadChunk(char* buffer, int size);

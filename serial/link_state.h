@@ -9,7 +9,7 @@
 
 #include "framework/message_target.h"
 #include "nmea/burst_timing.h"
-#include "nmea/time_validity.h"
+#include "nmea/sync_failure.h"
 #include "platform/serial_device.h"
 
 #include <atomic>
@@ -38,9 +38,9 @@ struct LinkState {
   // When the found sentence's second began; none while there is no found
   // sentence.
   std::optional<SentenceTiming> foundTiming;
-  // Why the synchronisation run's latest sentence of the wanted kind was
-  // passed over; kNone while it has passed none over.
-  TimeSentenceFault passedOver = TimeSentenceFault::kNone;
+  // What the synchronisation run has seen of the wanted kind so far, for the
+  // reason of a failure.
+  SyncFailure syncFailure;
   // Why the latest start could not open or configure its port; none after a
   // start that did.
   std::optional<std::string> portFailure;

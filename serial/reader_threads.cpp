@@ -1,10 +1,13 @@
 #include "nmea/build_date.h"
+#include "nmea/burst_choice.h"
 #include "nmea/time_sentence_search.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
+#include "platform/thread_priority.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <chrono>
 #include <mutex>
@@ -19,10 +22,11 @@ void PostToOwner(UINT message) {
   if (!theLink.stopRequested) PostMessage(theLink.ownerWindow, message, 0, 0);
 }
 
-// Each reader owns one buffer, one byte longer than its reads for the NUL
-// that ends the received text; it starts cleared.
+// Each reader owns one buffer of its read size. What a read puts there is
+// counted bytes, not a C string: a receiver's binary frames (UBX, SiRF) and a
+// line glitch bring NUL bytes that end no text.
 std::vector<char> ReadBuffer(int readSize) {
-  return std::vector<char>(static_cast<std::size_t>(readSize < 0 ? 0 : readSize) + 1, '\0');
+  return std::vector<char>(static_cast<std::size_t>(readSize < 0 ? 0 : readSize));
 }
 
 // Adds the last read's `count` bytes to the run's stream, each piece with its
@@ -41,37 +45,79 @@ void AddToSyncStream(const char* buffer, int count) {
   }
 }
 
-// When the found sentence's second began; its CR is at `crInChunk` of the
-// chunk of `chunkSize` bytes that ends the stream.
-SentenceTiming FoundSentenceTiming(int chunkSize, std::size_t crInChunk) {
+// When the sentence whose CR is at `crInChunk` of the chunk of `chunkSize`
+// bytes that ends the stream began its second.
+SentenceTiming TimingInChunk(const std::string& sentence, int chunkSize, std::size_t crInChunk) {
   const std::size_t chunkStart = theLink.syncStream.bytes.size() - static_cast<std::size_t>(chunkSize);
   const std::size_t cr = chunkStart + crInChunk;
-  return TimeSentence(theLink.syncStream, cr - theLink.foundSentence.size(), cr, theLink.byteTime);
+  return TimeSentence(theLink.syncStream, cr - sentence.size(), cr, theLink.byteTime);
 }
 
-// A run that began listening inside a burst sees no silence before it, but
-// the next burst comes within a second: a sentence timed from its own end is
-// passed over while the run has listened less than this, and kept in case
-// nothing better comes.
-constexpr std::chrono::milliseconds kWaitForABurstStart{2500};
+// A relay (gpsd) hands each line over when it has it, at the pace of the line
+// behind it, which it reports; one that has not reported it cannot be dated
+// from its bytes' pace.
+void TakeRelayedLinePace() {
+  if (!theLink.port->IsRelay()) return;
+  const std::optional<LineParams> line = theLink.port->RelayedLine();
+  theLink.byteTime = line ? ByteTime(*line) : std::chrono::nanoseconds::zero();
+}
 
-struct Fallback {
-  std::string sentence;
-  SentenceTiming timing;
-  std::string receivedText;
-  int bytesReceived = 0;
+// What a run found, with the chunk each came in.
+struct FoundSoFar {
+  std::vector<TimedSentence> sentences;
+  std::vector<std::string> receivedTexts;
+  std::vector<int> bytesReceived;
 };
 
-bool IsWorthWaitingForABurstStart() {
-  return theLink.foundTiming->basis == TimingBasis::SentenceEnd &&
-         std::chrono::steady_clock::now() - theLink.syncStream.listeningSince < kWaitForABurstStart;
+// Gathers what the chunk just read brought of the wanted kind, and of its
+// twins, for the reason of a failure.
+void NoteWhatCame(const TimeSentenceSearch& search) {
+  SyncFailure& seen = theLink.syncFailure;
+  seen.strongest = StrongerFault(seen.strongest, search.passedOver);
+  seen.passedOver += search.passedOverCount;
+  if (seen.twinKind.empty()) seen.twinKind = TwinKindIn(theLink.wantedKind, theLink.receivedText);
 }
 
-void TakeBack(const Fallback& passed) {
-  theLink.foundSentence = passed.sentence;
-  theLink.foundTiming = passed.timing;
-  theLink.receivedText = passed.receivedText;
-  theLink.bytesReceived = passed.bytesReceived;
+// Every sentence of the wanted kind with a true time in the last chunk, timed.
+void FindInLastChunk(FoundSoFar& found) {
+  std::size_t from = 0;
+  while (from < theLink.receivedText.size()) {
+    const TimeSentenceSearch search =
+        FindTimeSentence(theLink.wantedKind, theLink.receivedText.substr(from), kBuildDate);
+    NoteWhatCame(search);
+    if (search.sentence.empty()) return;
+    const std::size_t cr = from + search.end;
+    found.sentences.push_back({search.sentence, TimingInChunk(search.sentence, theLink.bytesReceived, cr)});
+    found.receivedTexts.push_back(theLink.receivedText);
+    found.bytesReceived.push_back(theLink.bytesReceived);
+    from = cr;
+  }
+}
+
+// Once a read has ended by a second's silence, the next burst may be a second
+// or more away (a receiver that sends every 2 s, or drops a second), or never
+// come (a receiver that fell quiet); and once a sentence was found, a later
+// read only looks for a better one. Such reads end no later than the
+// listening time leaves, plus two bursts' length, where the port's own
+// timeouts would wait over four minutes for a chunk from a receiver that
+// fell quiet.
+void BoundTheWaitForTheNextBurst() {
+  using std::chrono::milliseconds;
+  const auto listened = std::chrono::steady_clock::now() - theLink.syncStream.listeningSince;
+  const auto left = std::max(std::chrono::duration_cast<milliseconds>(kListeningTime - listened), milliseconds(0));
+  theLink.port->SetTimeouts({milliseconds(1000), milliseconds(0), left + 2 * kLongestBurst, milliseconds(0),
+                             milliseconds(0)});
+}
+
+// Makes the sentence at `taken` the found one and reports it: returns the
+// reader's exit code.
+int TakeAndPost(const FoundSoFar& found, std::size_t taken) {
+  theLink.foundSentence = found.sentences[taken].sentence;
+  theLink.foundTiming = found.sentences[taken].timing;
+  theLink.receivedText = found.receivedTexts[taken];
+  theLink.bytesReceived = found.bytesReceived[taken];
+  PostToOwner(WM_PORT_SYNC_FOUND);
+  return 0;
 }
 
 }  // namespace
@@ -82,54 +128,64 @@ int ReadChunk(char* buffer, int size) {
   const int count = theLink.port->Read(buffer, size);
   const int received = count < 0 ? theLink.port->ReceivedBeforeFailure() : count;
   theLink.bytesReceived = received;
-  buffer[received] = '\0';
-  theLink.receivedText = buffer;
+  theLink.receivedText.assign(buffer, static_cast<std::size_t>(received));
   return count < 0 ? 0 : 1;
 }
 
 int SyncReaderThread() {
+  RaiseThreadPriority();
   theLink.readSize = SYNC_CHUNK_SIZE;
   std::vector<char> buffer = ReadBuffer(theLink.readSize);
   // The port was purged just before: from here on it has heard everything.
   theLink.syncStream = ReceivedStream{};
   theLink.syncStream.listeningSince = std::chrono::steady_clock::now();
-  std::optional<Fallback> fallback;
-  for (int attempt = 0; attempt < SYNC_ATTEMPTS; ++attempt) {
-    if (!ReadChunk(buffer.data(), theLink.readSize)) {
+  FoundSoFar found;
+  int attempt = 0;
+  for (; attempt < SYNC_ATTEMPTS; ++attempt) {
+    const int read = ReadChunk(buffer.data(), theLink.readSize);
+    theLink.syncFailure.bytes += theLink.bytesReceived;
+    if (!read) {
       // ClosePort wakes the port, which fails the pending read and every
       // later one, so a stop always shows here first.
       if (theLink.stopRequested) return -1;
+      theLink.syncFailure.portFailed = true;
       continue;
     }
     AddToSyncStream(buffer.data(), theLink.bytesReceived);
+    TakeRelayedLinePace();
     // Each chunk is searched by itself: a sentence cut by a chunk boundary is
     // not found, and the receiver's next copy of it has to lie in one chunk.
     // Copies without a true time are passed over, and reading goes on.
-    const TimeSentenceSearch search = FindTimeSentence(theLink.wantedKind, theLink.receivedText, kBuildDate);
-    if (search.passedOver != TimeSentenceFault::kNone) theLink.passedOver = search.passedOver;
-    theLink.foundSentence = search.sentence;
-    if (!theLink.foundSentence.empty()) {
-      theLink.foundTiming = FoundSentenceTiming(theLink.bytesReceived, search.end);
-      if (!IsWorthWaitingForABurstStart()) {
-        PostToOwner(WM_PORT_SYNC_FOUND);
-        return 0;
-      }
-      if (!fallback) {
-        fallback = Fallback{theLink.foundSentence, *theLink.foundTiming, theLink.receivedText,
-                                theLink.bytesReceived};
-      }
-      theLink.foundSentence.clear();
-      theLink.foundTiming.reset();
+    FindInLastChunk(found);
+    // A read that got nothing waited its whole timeout: the receiver has
+    // stopped, and nothing better will come.
+    const ReceivedStream& stream = theLink.syncStream;
+    Listening listening;
+    listening.since = stream.listeningSince;
+    listening.now = std::chrono::steady_clock::now();
+    listening.stillSending = theLink.bytesReceived == theLink.readSize;
+    listening.lastChance = attempt + 1 == SYNC_ATTEMPTS || theLink.bytesReceived == 0;
+    if (!stream.pieces.empty()) {
+      listening.firstHeard = stream.pieces.front().at;
+      listening.nextReadTakes = (listening.now - *listening.firstHeard) * theLink.readSize /
+                                static_cast<long long>(stream.bytes.size());
     }
-    // A read cut short by a second's silence: the receiver has gone quiet,
-    // and no later burst is worth waiting for.
-    if (fallback && theLink.bytesReceived < theLink.readSize) break;
+    if (const std::optional<std::size_t> taken = ChooseTimedSentence(found.sentences, listening).taken) {
+      return TakeAndPost(found, *taken);
+    }
+    if (listening.lastChance) {
+      ++attempt;
+      break;
+    }
+    if (!listening.stillSending || !found.sentences.empty()) BoundTheWaitForTheNextBurst();
   }
-  if (fallback) {
-    TakeBack(*fallback);
-    PostToOwner(WM_PORT_SYNC_FOUND);
-    return 0;
+  // Reads that failed, up to the last one: the best of what came before.
+  Listening over;
+  over.lastChance = true;
+  if (const std::optional<std::size_t> taken = ChooseTimedSentence(found.sentences, over).taken) {
+    return TakeAndPost(found, *taken);
   }
+  theLink.syncFailure.attemptsUsedUp = attempt == SYNC_ATTEMPTS;
   PostToOwner(WM_PORT_SYNC_FAILED);
   return -1;
 }

@@ -32,7 +32,9 @@ void StartOnPort(const std::string& portName, const std::string& lineParams, int
 int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window) {
   if (theLink.reader.joinable()) return 0;
   theLink.wantedKind = kind;
-  theLink.passedOver = TimeSentenceFault::kNone;
+  theLink.syncFailure = SyncFailure{};
+  theLink.syncFailure.kind = kind;
+  theLink.syncFailure.port = portName;
   theLink.ownerWindow = window;
   // A text the port refuses never reaches a reader.
   theLink.byteTime = ByteTime(ParseLineParams(lineParams).value_or(LineParams{}));
@@ -47,22 +49,24 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
   StartOnPort(portName, lineParams, MonitorReaderThread);
 }
 
-void ClosePort() {
-  if (theLink.reader.joinable()) {
-    {
-      // From here on the reader posts nothing, whatever its read brought.
-      const std::lock_guard lock(theLink.postMutex);
-      theLink.stopRequested = true;
-    }
-    // Harmless when the reader has ended: nothing reads the port any more.
-    theLink.port->Wake();
-    theLink.reader.join();
+void StopReader() {
+  if (!theLink.reader.joinable()) return;
+  {
+    // From here on the reader posts nothing, whatever its read brought.
+    const std::lock_guard lock(theLink.postMutex);
+    theLink.stopRequested = true;
   }
+  // Harmless when the reader has ended: nothing reads the port any more.
+  theLink.port->Wake();
+  theLink.reader.join();
+}
+
+void ClosePort() {
+  StopReader();
   theLink.port.reset();
   theLink.foundSentence.clear();
   theLink.foundTiming.reset();
   theLink.syncStream = ReceivedStream{};
-  theLink.passedOver = TimeSentenceFault::kNone;
   theLink.receivedText.clear();
   theLink.readSize = 0;
 }
@@ -73,7 +77,7 @@ int GetBytesReceived() { return theLink.bytesReceived; }
 
 const std::string& GetFoundSentence() { return theLink.foundSentence; }
 
-TimeSentenceFault GetPassedOverFault() { return theLink.passedOver; }
+const SyncFailure& GetSyncFailure() { return theLink.syncFailure; }
 
 const std::optional<std::string>& GetPortFailure() { return theLink.portFailure; }
 

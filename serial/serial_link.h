@@ -11,7 +11,7 @@
 
 #include "framework/message_target.h"
 #include "nmea/burst_timing.h"
-#include "nmea/time_validity.h"
+#include "nmea/sync_failure.h"
 
 #include <chrono>
 #include <optional>
@@ -40,16 +40,23 @@ void StartMonitorRead(const std::string& portName, const std::string& lineParams
 // Ends the open run, if any: a reader still running is woken from its read,
 // posts nothing from then on, and is joined. Closes the port and empties the
 // received text and the found sentence (its age is 0 again); the byte count
-// stays. Harmless with no run open.
+// and what a synchronisation saw stay. Harmless with no run open.
 void ClosePort();
+
+// Stops the open run's reader, as ClosePort does, but closes nothing and
+// keeps what it received: a read stopped by the caller's own time limit
+// leaves its bytes in GetReceivedText() and GetBytesReceived(). The caller
+// ends the run with ClosePort. Harmless with no run open.
+void StopReader();
 
 // Why the latest start that a run did not refuse could not open or configure
 // its port: the device and the cause, such as "/dev/ttyUSB0: no such
 // device"; none when it opened the port.
 const std::optional<std::string>& GetPortFailure();
 
-// The text of the last read, up to its first NUL byte; after a read that
-// failed (WM_PORT_MONITOR_FAILED), what it received before the port failed.
+// Every byte of the last read as it came, NUL bytes and binary frames
+// included, GetBytesReceived() of them; after a read that failed
+// (WM_PORT_MONITOR_FAILED), what it received before the port failed.
 const std::string& GetReceivedText();
 
 // The number of bytes of the last read, NUL bytes included, a failed read's
@@ -59,10 +66,11 @@ int GetBytesReceived();
 // The sentence the synchronisation run found, without CR LF; empty when none.
 const std::string& GetFoundSentence();
 
-// Why the synchronisation run passed over the latest sentence of the wanted
-// kind that it met (time_validity.h): after WM_PORT_SYNC_FAILED, kNone means
-// that no sentence of the kind came at all. kNone again after ClosePort.
-TimeSentenceFault GetPassedOverFault();
+// What the synchronisation run saw of the wanted kind (nmea/sync_failure.h),
+// to tell why it failed: after WM_PORT_SYNC_FAILED, or after ClosePort has
+// stopped a run that was still reading. Kept until the next synchronisation
+// starts.
+const SyncFailure& GetSyncFailure();
 
 // How long ago the found sentence's second began, measured at the call: the
 // first byte of its burst, when a silence before the burst showed where that

@@ -77,6 +77,9 @@ struct SimOptions {
   // burst overran its second) follows it at once, as a receiver's transmit
   // buffer does.
   std::chrono::microseconds outputDelay{0};
+  // N > 1: a burst at every Nth second boundary only (those whose count
+  // since the epoch N divides), as a receiver set to a slower output rate.
+  int everySeconds = 1;
   std::chrono::microseconds jitter{0};
   unsigned jitterSeed = 1;
   Delivery delivery;

@@ -37,14 +37,25 @@ void SimulatedReceiver::Stop() {
   if (!m_thread.joinable()) return;
   m_thread.request_stop();
   m_thread.join();
+  {
+    const std::lock_guard lock(m_rawMutex);
+    m_rawStopped = true;
+  }
+  m_rawSent.notify_all();
 }
 
 void SimulatedReceiver::WriteRaw(std::string bytes) {
   {
     const std::lock_guard lock(m_rawMutex);
     m_rawPieces.push_back(std::move(bytes));
+    ++m_rawUnsent;
   }
   m_rawArrived.notify_one();
+}
+
+void SimulatedReceiver::WaitUntilRawSent() {
+  std::unique_lock lock(m_rawMutex);
+  m_rawSent.wait(lock, [this] { return m_rawUnsent == 0 || m_rawStopped; });
 }
 
 void SimulatedReceiver::Run(std::stop_token stop) {
@@ -69,6 +80,7 @@ void SimulatedReceiver::Run(std::stop_token stop) {
       m_line.HangUp();
       return;
     }
+    if (m_options.everySeconds > 1 && boundary.time_since_epoch().count() % m_options.everySeconds != 0) continue;
     const std::vector<std::string> burst = NextBurst(boundary);
     const milliseconds pause(m_options.script.empty() ? m_options.faults.pauseMs : 0);
     if (!m_writer.Send(burst, std::max(start, steady_clock::now()), pause, stop)) return;
@@ -93,7 +105,14 @@ bool SimulatedReceiver::SendRawUntil(const std::stop_token& stop, steady_clock::
       piece = std::move(m_rawPieces.front());
       m_rawPieces.pop_front();
     }
-    if (!m_writer.Send({piece}, steady_clock::now(), milliseconds(0), stop)) return false;
+    const bool sent = m_writer.Send({piece}, steady_clock::now(), milliseconds(0), stop);
+    {
+      const std::lock_guard lock(m_rawMutex);
+      --m_rawUnsent;
+      m_rawStopped = !sent;
+    }
+    m_rawSent.notify_all();
+    if (!sent) return false;
   }
 }
 
@@ -104,7 +123,7 @@ std::vector<std::string> SimulatedReceiver::NextBurst(sys_seconds boundary) {
     return {m_options.script[m_burstCount++]};
   }
 
-  const sys_seconds reported = m_options.startUtc ? *m_options.startUtc + seconds(m_burstCount) : boundary;
+  const sys_seconds reported = m_options.startUtc ? *m_options.startUtc + seconds(m_burstCount * std::max(m_options.everySeconds, 1)) : boundary;
   std::vector<std::string> burst =
       m_replay.empty() ? m_generator.Next(reported) : m_replay[m_burstCount % m_replay.size()];
   ++m_burstCount;

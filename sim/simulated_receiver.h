@@ -51,6 +51,10 @@ class SimulatedReceiver {
   // Works in every mode, silence included.
   void WriteRaw(std::string bytes);
 
+  // Waits until every byte given to WriteRaw has gone out on the line, or
+  // the receiver has stopped.
+  void WaitUntilRawSent();
+
  private:
   void Run(std::stop_token stop);
   // Sends raw pieces as they come until the deadline; false when stopped.
@@ -70,6 +74,9 @@ class SimulatedReceiver {
   std::mutex m_rawMutex;
   std::condition_variable_any m_rawArrived;
   std::deque<std::string> m_rawPieces;
+  std::size_t m_rawUnsent = 0;  // pieces queued or on their way out
+  bool m_rawStopped = false;
+  std::condition_variable m_rawSent;
 
   std::jthread m_thread;
 };

@@ -36,6 +36,7 @@ class Simulator {
   void Start() { m_receiver.Start(); }
   void Stop() { m_receiver.Stop(); }
   void WriteRaw(std::string bytes) { m_receiver.WriteRaw(std::move(bytes)); }
+  void WaitUntilRawSent() { m_receiver.WaitUntilRawSent(); }
 
  private:
   struct TerminalLine final : ReceiverLine {

@@ -7,13 +7,20 @@
 
 namespace {
 
+// Takes what a read that the wait gave up on posted before ClosePort joined
+// it; true when WM_CLOSE was among it.
+bool TakeLeftoverMessages(CMessageQueue& window) {
+  bool interrupted = false;
+  while (const std::optional<UINT> message = window.WaitForMessage(std::chrono::steady_clock::now())) {
+    interrupted = interrupted || *message == WM_CLOSE;
+  }
+  return interrupted;
+}
+
 // One synchronisation read: the delay of the found sentence's burst, or
 // nullopt when the read found none or could not date its burst. A port that
-// cannot be had posts nothing, so its failure is asked before waiting. Each
-// read has a queue of its own, so that a message that comes after the wait
-// gave up cannot be taken for the next read's.
-std::optional<double> MeasureOnce(const DelayMeasuring& how, DelayMeasurement& measurement) {
-  CMessageQueue window;
+// cannot be had posts nothing, so its failure is asked before waiting.
+std::optional<double> MeasureOnce(const DelayMeasuring& how, CMessageQueue& window, DelayMeasurement& measurement) {
   StartSyncRead(how.sentence, how.port, how.lineParams, &window);
   measurement.portFailure = GetPortFailure();
   if (measurement.portFailure) return std::nullopt;
@@ -28,16 +35,18 @@ std::optional<double> MeasureOnce(const DelayMeasuring& how, DelayMeasurement& m
     }
   }
   ClosePort();
+  measurement.interrupted = message == WM_CLOSE || (!message && TakeLeftoverMessages(window));
+  if (!message && GetSyncFailure().bytes == 0) measurement.silentPort = GetSyncFailure();
   return delay;
 }
 
 }  // namespace
 
-DelayMeasurement MeasureReceiverDelays(const DelayMeasuring& how) {
+DelayMeasurement MeasureReceiverDelays(const DelayMeasuring& how, CMessageQueue& window) {
   DelayMeasurement measurement;
   for (int burst = 0; burst < how.bursts; ++burst) {
-    const std::optional<double> delay = MeasureOnce(how, measurement);
-    if (measurement.portFailure) break;
+    const std::optional<double> delay = MeasureOnce(how, window, measurement);
+    if (measurement.portFailure || measurement.interrupted || measurement.silentPort) break;
     if (delay) {
       measurement.samples.push_back(*delay);
     } else {

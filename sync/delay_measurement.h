@@ -3,6 +3,9 @@
 // clock, which is taken as the truth (nmea/receiver_delay.h).
 #pragma once
 
+#include "nmea/sync_failure.h"
+#include "serial/message_queue.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -30,8 +33,16 @@ struct DelayMeasurement {
   // Why the port could not be had (serial_link.h's GetPortFailure): the
   // measuring stopped at that read.
   std::optional<std::string> portFailure;
+  // WM_CLOSE came to the queue (a signal asks the program to end): the
+  // measuring stopped there, the port closed.
+  bool interrupted = false;
+  // A read waited its whole timeout and the port sent nothing: what it saw
+  // (nothing); the measuring stopped there, since the next reads would wait
+  // as long for as little.
+  std::optional<SyncFailure> silentPort;
 };
 
-// Runs `how.bursts` synchronisation reads one after another, each closed
-// before the next starts.
-DelayMeasurement MeasureReceiverDelays(const DelayMeasuring& how);
+// Runs `how.bursts` synchronisation reads one after another on `window`,
+// each closed before the next starts. The caller may post WM_CLOSE to the
+// queue from any thread to stop the measuring.
+DelayMeasurement MeasureReceiverDelays(const DelayMeasuring& how, CMessageQueue& window);

@@ -55,11 +55,20 @@ void AddFoundSentenceAge(SYSTEMTIME& clockValue, int receiverDelay) {
   clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + UsableReceiverDelay(receiverDelay));
 }
 
-std::string TimingNote() {
+// How late a clock set from the found sentence may be, when it was timed
+// from its end; rounded up to a millisecond.
+std::optional<std::chrono::milliseconds> MayBeLateBy() {
   const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
-  if (!timing) return {};
-  if (timing->basis == TimingBasis::SentenceEnd) return kTimedFromSentenceEndNote;
-  if (timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
+  if (!timing || timing->basis != TimingBasis::SentenceEnd) return std::nullopt;
+  return std::chrono::ceil<std::chrono::milliseconds>(timing->mayBeLateBy);
+}
+
+std::string TimingNote(const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
+  if (mayBeLateBy) {
+    return kTimedFromSentenceEndNote + std::to_string(mayBeLateBy->count()) + " ms.";
+  }
+  const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
+  if (timing && timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
   return {};
 }
 
@@ -67,6 +76,7 @@ std::string TimingNote() {
 
 int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay) {
   int result = SYNC_OK;
+  m_mayBeLateBy.reset();
   const std::string sentence = GetFoundSentence();
   if (IsChecksumValid(sentence) == 0) {
     if (!ignoreChecksumError) return SYNC_CHECKSUM_ERROR;
@@ -93,11 +103,17 @@ int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay
   // The before reading shows the old clock in the old zone.
   SYSTEMTIME before;
   GetLocalTime(&before);
-  if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
 
   if (isZda || isRmc) AddFoundSentenceAge(clockValue, receiverDelay);
-  m_sTimingNote = isZda || isRmc ? TimingNote() : std::string();
-  if (SetSystemTime(&clockValue) == 0) result = SYNC_SET_TIME_ERROR;
+  const std::optional<std::chrono::milliseconds> mayBeLateBy = isZda || isRmc ? MayBeLateBy() : std::nullopt;
+  m_sTimingNote = isZda || isRmc ? TimingNote(mayBeLateBy) : std::string();
+  // The zone changes only with the clock: a refused clock leaves it too.
+  if (SetSystemTime(&clockValue) == 0) {
+    result = SYNC_SET_TIME_ERROR;
+  } else {
+    m_mayBeLateBy = mayBeLateBy;
+    if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
+  }
   SYSTEMTIME after;
   GetLocalTime(&after);
   m_sTimeBefore = FormatReading(before);

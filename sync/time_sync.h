@@ -5,15 +5,18 @@
 
 #include "sync/sync_result.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 class CTimeSync {
  public:
   // Sets the clock from the serial link's found sentence and returns a
   // SYNC_ result. A wrong checksum stops everything unless
-  // `ignoreChecksumError`. A ZDA sentence in mode ZDA_PLAIN or
-  // ZDA_MINUS_DST_HOUR first makes its zone fields the zone's Bias (hours * 60
-  // + minutes) and sets DaylightBias to 0 or -60. An RMC time takes the
+  // `ignoreChecksumError`. After the clock has taken its new time, a ZDA
+  // sentence in mode ZDA_PLAIN or ZDA_MINUS_DST_HOUR makes its zone fields
+  // the zone's Bias (hours * 60 + minutes) and sets DaylightBias to 0 or -60;
+  // a clock that refuses the time leaves the zone as it was. An RMC time takes the
   // sentence's own date, or, when it has none, the date nearest the PC's clock
   // (ChooseRmcDate). The serial link only finds sentences with a true time
   // (time_validity.h), so what is decoded here is what is set. The decoded
@@ -32,16 +35,22 @@ class CTimeSync {
   // its burst with every time sentence of the burst agreeing; else one of
   // the notes below.
   const std::string& GetTimingNote() const { return m_sTimingNote; }
+  // How late the clock may be after the latest Synchronize set it from a
+  // sentence timed from its end (burst_timing.h); none when it was dated
+  // from its burst's start, or the clock was not set.
+  const std::optional<std::chrono::milliseconds>& GetMayBeLateBy() const { return m_mayBeLateBy; }
 
  private:
   std::string m_sTimeBefore;
   std::string m_sTimeAfter;
   std::string m_sTimingNote;
+  std::optional<std::chrono::milliseconds> m_mayBeLateBy;
 };
 
 constexpr int kMaxReceiverDelay = 1000;
+// Followed by the milliseconds and " ms.".
 constexpr const char* kTimedFromSentenceEndNote =
-    "No pause before the receiver's burst was seen, so the time was taken from the end of the sentence and "
-    "the clock may be set late by up to the burst's length.";
+    "No pause before the receiver's burst was seen within the listening time (or the line's speed is not "
+    "known), so the time was taken from the end of the sentence and the clock may be set late by up to ";
 constexpr const char* kTimeSentencesDisagreeNote =
     "The receiver's time sentences disagree on the second; the chosen sentence's time was used.";

@@ -9,13 +9,9 @@
 #include "settings/options.h"
 #include "ui/tray_icon.h"
 
-#include <algorithm>
 
 namespace {
 
-// The interval's bounds in minutes: at least one synchronisation a day.
-constexpr int kMinEvery = 1;
-constexpr int kMaxEvery = 1440;
 constexpr UINT kMillisecondsPerMinute = 60000;
 
 }  // namespace
@@ -109,11 +105,10 @@ BOOL CZentrikDlg::OnInitDialog() {
   m_bTrayIconAdded = theTrayIcon.Create(AfxGetInstanceHandle(), GetSafeHwnd()) == 0 ? TRUE : FALSE;
   theTrayIcon.Update();
 
+  // An interval out of range (only a store edited by hand holds one) has
+  // given way to the default here.
   FillControls();
-  // Only a store edited by hand holds an interval out of range; 0 would make
-  // the timer fire without pause.
-  const int nEvery = std::clamp(theOptions.GetEvery(), kMinEvery, kMaxEvery);
-  SetTimer(SYNC_TIMER_ID, static_cast<UINT>(nEvery) * kMillisecondsPerMinute);
+  SetTimer(SYNC_TIMER_ID, static_cast<UINT>(m_nEvery) * kMillisecondsPerMinute);
   // "Hide" takes the focus, though the tab order starts at the interval.
   GetDlgItem(IDC_HIDE)->SetFocus();
   return FALSE;

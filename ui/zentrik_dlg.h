@@ -21,6 +21,9 @@
 
 // The window's one timer: automatic synchronisation.
 constexpr UINT_PTR SYNC_TIMER_ID = 1;
+// The interval's bounds in minutes: at least one synchronisation a day.
+constexpr int kMinEvery = 1;
+constexpr int kMaxEvery = 1440;
 
 class CZentrikDlg : public CDialog {
  public:
@@ -37,8 +40,9 @@ class CZentrikDlg : public CDialog {
   BOOL OnInitDialog() override;
 
   // Reloads the settings and puts them into every control. A stored setting
-  // that none of its box's items has selects the setting's default instead,
-  // and the user is told once.
+  // that none of its box's items has, or an interval out of its bounds,
+  // gives way to the setting's default; the status line and standard error
+  // name them and the settings file, once, and no box waits for the user.
   void FillControls();
   // Reads the controls into theOptions and saves it. An interval that does
   // not pass the exchange leaves the stored interval as it was.
@@ -123,9 +127,11 @@ class CZentrikDlg : public CDialog {
   void OnReadPort();
   void OnMonitorDone();
   void OnMonitorFailed();
-  // The received text under its header in the buffer field, analysed.
+  // The received bytes under their header in the buffer field, analysed.
   void ShowCapture();
-  // Tallies the buffer field into the kinds seen and the error percentage.
+  // Puts `bytes` into the buffer field, in their visible form.
+  void ShowInBuffer(const std::string& bytes);
+  // Tallies the buffer's bytes into the kinds seen and the error percentage.
   void ScanCapture();
   // The detected-commands list from the kinds seen.
   void BuildCommandList();
@@ -156,6 +162,9 @@ class CZentrikDlg : public CDialog {
   CDigStrCombo m_cbBuffSize;
   CDigStrCombo m_cbTimeCmd;
   std::string m_sBuffer;
+  // The bytes the buffer field shows in their visible form, as they came:
+  // what "Save to File" writes while the field still shows them.
+  std::string m_sBufferBytes;
   // The port the last "Read Port" read.
   std::string m_sMonitorPort;
   std::string m_sCommands;

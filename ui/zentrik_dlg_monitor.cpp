@@ -6,8 +6,13 @@
 #include "nmea/capture_scan.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
+#include "report/visible_bytes.h"
 #include "serial/serial_link.h"
 #include "settings/options.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
 
 // The boxes are read as they stand; nothing is stored. The list, the error
 // share and the ZDA field keep their values until the capture comes.
@@ -16,12 +21,11 @@ void CZentrikDlg::OnReadPort() {
   m_sMonitorPort = ChosenPort();
   StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
   ShowPortFailure(m_sMonitorPort);
-  m_sBuffer = kPortReadingNotice;
+  ShowInBuffer(kPortReadingNotice);
   UpdateData(FALSE);
 }
 
-// The analysis sees the received text alone; the header goes on top after.
-// The byte count includes whatever followed a NUL, which the text does not.
+// The analysis sees the received bytes alone; the header goes on top after.
 void CZentrikDlg::OnMonitorDone() {
   ShowCapture();
   UpdateData(FALSE);
@@ -33,29 +37,44 @@ void CZentrikDlg::OnMonitorDone() {
 // under it tells what happened.
 void CZentrikDlg::OnMonitorFailed() {
   ShowCapture();
-  if (!m_sBuffer.ends_with('\n')) m_sBuffer += "\r\n";
-  m_sBuffer += PortFailedText(m_sMonitorPort) + "\r\n";
+  std::string bytes = m_sBufferBytes;
+  if (!bytes.ends_with('\n')) bytes += "\r\n";
+  ShowInBuffer(bytes + PortFailedText(m_sMonitorPort) + "\r\n");
   UpdateData(FALSE);
   ClosePort();
 }
 
 void CZentrikDlg::ShowCapture() {
-  m_sBuffer = GetReceivedText();
+  ShowInBuffer(GetReceivedText());
   ScanCapture();
   BuildCommandList();
   m_sZDADetected = ZdaDetectedText(IsZdaDetected());
-  m_sBuffer = FormatCaptureHeader(GetBytesReceived()) + m_sBuffer;
+  ShowInBuffer(FormatCaptureHeader(GetBytesReceived()) + m_sBufferBytes);
+}
+
+void CZentrikDlg::ShowInBuffer(const std::string& bytes) {
+  m_sBufferBytes = bytes;
+  m_sBuffer = VisibleBytes(bytes);
 }
 
 void CZentrikDlg::ScanCapture() {
-  m_nErrors = ChecksumErrorPercent(TallyCapture(m_sBuffer, m_saPrefixes, m_setCommands));
+  m_nErrors = ChecksumErrorPercent(TallyCapture(m_sBufferBytes, m_saPrefixes, m_setCommands));
 }
 
 void CZentrikDlg::BuildCommandList() { m_sCommands = FormatKindList(m_setCommands); }
 
+// A save file that is a FIFO takes the bytes once a program reads it; the
+// window waits no longer than this for one.
+constexpr std::chrono::seconds kSaveToFifoWait{10};
+
 // Saves the field as last exchanged, not the edit box: text typed into the
-// box reaches the file only after a command that reads the controls.
+// box reaches the file only after a command that reads the controls. While
+// the field shows what the program put there, the file gets those bytes as
+// they came, binary frames and NUL bytes included, not their visible form.
 void CZentrikDlg::OnSaveToFile() {
   const std::string& sPath = theOptions.GetSaveFile();
-  AfxMessageBox(SaveCaptureFile(sPath, m_sBuffer) ? SavedToFileText(sPath) : SaveFailedText(sPath), MB_OK);
+  const std::string& sBytes = m_sBuffer == VisibleBytes(m_sBufferBytes) ? m_sBufferBytes : m_sBuffer;
+  const std::optional<std::string> failure =
+      SaveCaptureFile(sPath, sBytes, std::chrono::steady_clock::now() + kSaveToFifoWait);
+  AfxMessageBox(failure ? SaveFailedText(sPath, *failure) : SavedToFileText(sPath), MB_OK);
 }

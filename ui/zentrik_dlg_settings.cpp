@@ -4,6 +4,7 @@
 
 #include "framework/invalid_arg_exception.h"
 #include "framework/message_box.h"
+#include "framework/win_app.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/gpsd_address.h"
 #include "report/result_texts.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -32,24 +34,23 @@ BOOL IsZdaTimeCmd(int nTimeCmd) {
 // A stored setting that none of the box's items has (a store edited by hand,
 // or written by another version) selects the setting's default instead, so
 // that every box is filled and every command that reads one still works.
-// Returns whether the fallback was needed.
-bool SelectText(CDigStrCombo& box, const std::string& sStored, const std::string& sDefault) {
+// Such a setting is added to `unlisted` as key=value.
+void SelectText(CDigStrCombo& box, const char* szKey, const std::string& sStored, const std::string& sDefault,
+                std::vector<std::string>& unlisted) {
   try {
     box.SelectText(sStored);
-    return false;
   } catch (const CInvalidArgException&) {
     box.SelectText(sDefault);
-    return true;
+    unlisted.push_back(std::string(szKey) + "=" + sStored);
   }
 }
 
-bool SelectValue(CDigStrCombo& box, int nStored, int nDefault) {
+void SelectValue(CDigStrCombo& box, const char* szKey, int nStored, int nDefault, std::vector<std::string>& unlisted) {
   try {
     box.SelectValue(nStored);
-    return false;
   } catch (const CInvalidArgException&) {
     box.SelectValue(nDefault);
-    return true;
+    unlisted.push_back(std::string(szKey) + "=" + std::to_string(nStored));
   }
 }
 
@@ -58,9 +59,13 @@ bool SelectValue(CDigStrCombo& box, int nStored, int nDefault) {
 void CZentrikDlg::FillControls() {
   theOptions.Load();
   const COptions defaults;
-  int nUnlisted = 0;
+  std::vector<std::string> unlisted;
 
   m_nEvery = theOptions.GetEvery();
+  if (m_nEvery < kMinEvery || m_nEvery > kMaxEvery) {
+    unlisted.push_back("nEvery=" + std::to_string(m_nEvery));
+    m_nEvery = defaults.GetEvery();
+  }
 
   // The box sorts its list itself, so its items go in sorted by text, each
   // with its index as the value: "$GNRMC" (3) and "$GNZDA" (4) come first in
@@ -73,39 +78,39 @@ void CZentrikDlg::FillControls() {
   for (const std::size_t nKind : kindsByText) {
     m_cbTimeCmd.AddValue(static_cast<int>(nKind), std::string(kTimeSentenceKinds[nKind]));
   }
-  nUnlisted += SelectValue(m_cbTimeCmd, theOptions.GetTimeCmd(), defaults.GetTimeCmd());
+  SelectValue(m_cbTimeCmd, "nTimeCmd", theOptions.GetTimeCmd(), defaults.GetTimeCmd(), unlisted);
   EnableZDAModes(IsZdaTimeCmd(theOptions.GetTimeCmd()));
 
   FillPortList(theOptions.GetPort());
   if (!SelectPort(theOptions.GetPort())) {
     SelectPort(defaults.GetPort());
-    ++nUnlisted;
+    unlisted.push_back("sPort=" + theOptions.GetPort());
   }
 
   m_cbBaud.ClearValues();
   for (const int nBaud : {4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200}) {
     m_cbBaud.AddValue(nBaud, std::to_string(nBaud));
   }
-  nUnlisted += SelectText(m_cbBaud, theOptions.GetBaud(), defaults.GetBaud());
+  SelectText(m_cbBaud, "sBaud", theOptions.GetBaud(), defaults.GetBaud(), unlisted);
 
   // What serial drivers take: none, even, odd.
   m_cbParity.ClearValues();
   m_cbParity.AddValue(0, "N");
   m_cbParity.AddValue(2, "E");
   m_cbParity.AddValue(1, "O");
-  nUnlisted += SelectText(m_cbParity, theOptions.GetParity(), defaults.GetParity());
+  SelectText(m_cbParity, "sParity", theOptions.GetParity(), defaults.GetParity(), unlisted);
 
   m_cbData.ClearValues();
   m_cbData.AddValue(8, "8");
   m_cbData.AddValue(7, "7");
-  nUnlisted += SelectText(m_cbData, theOptions.GetData(), defaults.GetData());
+  SelectText(m_cbData, "sData", theOptions.GetData(), defaults.GetData(), unlisted);
 
   // The box sorts its list itself; these come in sorted order, so list and
   // values stay in step.
   m_cbStop.ClearValues();
   m_cbStop.AddValue(1, "1");
   m_cbStop.AddValue(2, "2");
-  nUnlisted += SelectText(m_cbStop, theOptions.GetStop(), defaults.GetStop());
+  SelectText(m_cbStop, "sStop", theOptions.GetStop(), defaults.GetStop(), unlisted);
 
   m_cbBuffSize.ClearValues();
   m_cbBuffSize.AddValue(512, "512 bytes");
@@ -113,15 +118,19 @@ void CZentrikDlg::FillControls() {
   m_cbBuffSize.AddValue(2048, "2 K bytes");
   m_cbBuffSize.AddValue(4096, "4 K bytes");
   m_cbBuffSize.AddValue(8192, "8 K bytes");
-  nUnlisted += SelectValue(m_cbBuffSize, theOptions.GetBuffSize(), defaults.GetBuffSize());
+  SelectValue(m_cbBuffSize, "nBuffSize", theOptions.GetBuffSize(), defaults.GetBuffSize(), unlisted);
 
   m_nZDAType = theOptions.GetZDAType();
   m_bIgnoreCheckSum = theOptions.GetIgnorCheckSumError();
+  // One note however many settings were off their lists, and no box: at a
+  // start in the tray nobody may be there to close one, and the timer must
+  // run all the same.
+  if (!unlisted.empty()) {
+    m_sStatus = UnlistedSettingsText(unlisted, AfxGetApp()->GetProfileLocation());
+    std::fprintf(stderr, "Zentrik: %s\n", m_sStatus.c_str());
+  }
   UpdateData(FALSE);
   ShowLineSettingsUse();
-
-  // One message however many settings were off their lists.
-  if (nUnlisted > 0) TellInBox(CInvalidArgException().what(), MB_ICONSTOP);
 }
 
 BOOL CZentrikDlg::TellInBox(const std::string& sText, UINT nType) {

@@ -77,10 +77,11 @@ void CZentrikDlg::OnSyncFound() {
   const int nResult =
       m_TimeSync.Synchronize(m_nZDAType, theOptions.GetIgnorCheckSumError() != 0, theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
-  ShowResult(texts.status, nResult != SYNC_OK && nResult != SYNC_OK_CHECKSUM_IGNORED);
+  ShowResult(StatusWithLateness(texts.status, m_TimeSync.GetMayBeLateBy()),
+             nResult != SYNC_OK && nResult != SYNC_OK_CHECKSUM_IGNORED);
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
-  m_sBuffer = GetFoundSentence();
+  ShowInBuffer(GetFoundSentence());
   m_sZDADetected = ZdaDetectedText(IsZdaDetected());
   ClosePort();
   UpdateData(FALSE);
@@ -89,7 +90,7 @@ void CZentrikDlg::OnSyncFound() {
 // The buffer and ZDA fields keep what they showed. The status says why when
 // sentences came that held no true time.
 void CZentrikDlg::OnSyncFailed() {
-  ShowResult(SyncFailedText(GetPassedOverFault()), true);
+  ShowResult(SyncFailedText(GetSyncFailure()), true);
   m_sTimeBefore = kNoReadingText;
   m_sTimeAfter = kNoReadingText;
   ClosePort();

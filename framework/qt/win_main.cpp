@@ -81,7 +81,9 @@ int AfxWinMain(int argc, char** argv) {
   WatchTerminationSignals([](int signal) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [signal] { EndSession(signal); }, Qt::QueuedConnection);
   });
-  const int exitCode = app->InitInstance() != FALSE ? app->Run() : 0;
+  // A signal that came during the start (under a box shown there) has
+  // ended that box's loop; the program ends now rather than run on.
+  const int exitCode = app->InitInstance() != FALSE && g_endingSignal == 0 ? app->Run() : 0;
   // Windows deleted on the way out go before the toolkit does.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (g_endingSignal != 0) EndBySignal(g_endingSignal);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -22,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 // the socket in every poll() so that another thread can end a waiting read.
 class GpsdSource final : public SerialDevice {
  public:
-  GpsdSource(int socketFd, int wakeFd) : m_socket(socketFd), m_wakeFd(wakeFd) {}
+  GpsdSource(int socketFd, int wakeFd, GpsdNmeaFilter filter)
+      : m_socket(socketFd), m_wakeFd(wakeFd), m_filter(std::move(filter)) {}
 
   ~GpsdSource() override {
     close(m_socket);
@@ -55,6 +57,10 @@ class GpsdSource final : public SerialDevice {
   int ReceivedBeforeFailure() const override { return m_arrivals.ReceivedBeforeFailure(); }
 
   std::optional<Clock::time_point> ArrivalTime(int offset) const override { return m_arrivals.At(offset); }
+
+  bool IsRelay() const override { return true; }
+
+  std::optional<LineParams> RelayedLine() const override { return m_filter.ReportedLine(); }
 
   void Wake() override { eventfd_write(m_wakeFd, 1); }
 
@@ -103,8 +109,9 @@ bool IsReply(const std::string& line, const char* replyClass) {
 
 // gpsd's greeting, then the watch request and gpsd's answers to it, up to its
 // WATCH reply; after that come the receiver's sentences. The reason in
-// `failure` otherwise.
-bool StartWatch(int socketFd, const GpsdAddress& address, Clock::time_point deadline, std::string& failure) {
+// `failure` otherwise. `filter` learns what gpsd says of the receiver's line.
+bool StartWatch(int socketFd, const GpsdAddress& address, Clock::time_point deadline, GpsdNmeaFilter& filter,
+                std::string& failure) {
   std::string line;
   const auto readLine = [&] {
     switch (ReadLineWithin(socketFd, deadline, line)) {
@@ -131,6 +138,7 @@ bool StartWatch(int socketFd, const GpsdAddress& address, Clock::time_point dead
       return false;
     }
     if (IsReply(line, "DEVICES")) noReceiver = line.find(R"("devices":[])") != std::string::npos;
+    filter.Learn(line);
     if (IsReply(line, "WATCH")) {
       if (noReceiver) failure = "gpsd has no receiver";
       return !noReceiver;
@@ -159,7 +167,8 @@ SerialOpenResult OpenGpsdSource(const std::string& portName) {
   std::string reason;
   const int socketFd = ConnectTcpWithin(address->host, address->port, deadline, reason);
   if (socketFd < 0) return {nullptr, source + ": " + reason + "; is gpsd running there?"};
-  if (!StartWatch(socketFd, *address, deadline, reason)) {
+  GpsdNmeaFilter filter(address->device);
+  if (!StartWatch(socketFd, *address, deadline, filter, reason)) {
     close(socketFd);
     return {nullptr, source + ": " + Printable(reason)};
   }
@@ -168,7 +177,7 @@ SerialOpenResult OpenGpsdSource(const std::string& portName) {
     close(socketFd);
     return {nullptr, source + ": no wake-up event for the reader"};
   }
-  return {std::make_unique<GpsdSource>(socketFd, wakeFd), {}};
+  return {std::make_unique<GpsdSource>(socketFd, wakeFd, std::move(filter)), {}};
 }
 
 bool GpsdAnswers(const std::string& portName, std::chrono::milliseconds limit) {

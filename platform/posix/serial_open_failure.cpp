@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,38 @@ bool HasDeviceOpen(const std::filesystem::path& process, dev_t device) {
   return found;
 }
 
+// The number N of a pseudo-terminal's far end, /dev/pts/N, which the kernel
+// gives as the device's minor number under the one major of all of them.
+std::optional<unsigned> PseudoTerminalIndex(dev_t device) {
+  constexpr unsigned kPseudoTerminalSlaveMajor = 136;
+  if (major(device) != kPseudoTerminalSlaveMajor) return std::nullopt;
+  return minor(device);
+}
+
+// Whether the process holds the master of pseudo-terminal `index`. Linux
+// shows a master descriptor's terminal as "tty-index:" in its fdinfo, and no
+// other descriptor has that line.
+bool HoldsPseudoTerminalMaster(const std::filesystem::path& process, unsigned index) {
+  const std::string wanted = "tty-index:\t" + std::to_string(index);
+  bool found = false;
+  ForEachEntry(process / "fdinfo", [&](const std::filesystem::path& descriptor) {
+    std::ifstream info(descriptor);
+    for (std::string line; !found && std::getline(info, line);) found = line == wanted;
+    return found;
+  });
+  return found;
+}
+
+// A program that holds a pseudo-terminal's master is the device's other end,
+// the one that writes what we read (socat, a replay, a simulator), even when
+// it keeps the far end open too; only a program without the master shares
+// our reads.
+bool SharesReadsOf(const std::filesystem::path& process, dev_t device) {
+  if (!HasDeviceOpen(process, device)) return false;
+  const auto index = PseudoTerminalIndex(device);
+  return !index || !HoldsPseudoTerminalMaster(process, *index);
+}
+
 std::string ProcessName(const std::filesystem::path& process) {
   std::string name;
   std::getline(std::ifstream(process / "comm"), name);
@@ -96,7 +129,7 @@ std::optional<std::string> FindOtherOpener(dev_t device) {
   std::optional<std::string> opener;
   ForEachEntry("/proc", [&](const std::filesystem::path& process) {
     const auto pid = ProcessId(process.filename().string());
-    if (!pid || *pid == self || !HasDeviceOpen(process, device)) return false;
+    if (!pid || *pid == self || !SharesReadsOf(process, device)) return false;
     opener = ProcessName(process) + " (process " + std::to_string(*pid) + ")";
     return true;
   });

@@ -20,5 +20,6 @@ std::string DescribeNotATerminal(const std::string& devicePath);
 
 // Another process that has the character device `device` open, as
 // "cat (process 4242)". Looks through every process's open files under /proc
-// that this user may see, leaving out this process; nullopt when none is seen.
+// that this user may see, leaving out this process and, for a pseudo-terminal,
+// the processes that hold its master; nullopt when none is seen.
 std::optional<std::string> FindOtherOpener(dev_t device);

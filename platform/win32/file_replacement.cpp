@@ -4,9 +4,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
 namespace {
+
+// The system's words for `error`, without the line end FormatMessage adds.
+std::string SystemReason(DWORD error) {
+  char text[512] = {};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                                      0, text, sizeof text, nullptr);
+  std::string reason(text, length);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+  return reason.empty() ? "error " + std::to_string(error) : reason;
+}
 
 bool WriteWhole(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
@@ -19,11 +30,13 @@ bool WriteWhole(HANDLE file, const std::string& bytes) {
   return true;
 }
 
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
+std::optional<std::string> WriteInPlace(const std::string& path, const std::string& bytes) {
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const bool written = WriteWhole(file, bytes);
-  return CloseHandle(file) && written;
+  if (file == INVALID_HANDLE_VALUE) return SystemReason(GetLastError());
+  DWORD error = WriteWhole(file, bytes) ? ERROR_SUCCESS : GetLastError();
+  if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
+  if (error != ERROR_SUCCESS) return SystemReason(error);
+  return std::nullopt;
 }
 
 // A device (NUL, a COM port, a pipe) takes the bytes as they are written; it
@@ -50,24 +63,35 @@ HANDLE CreateBeside(const std::string& path, std::string& temporary) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
+// A pipe on Windows is opened at once or refused: nothing waits for a
+// reader, so the deadline has nothing to end.
+std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& bytes,
+                                               std::chrono::steady_clock::time_point /*deadline*/) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return SystemReason(ERROR_DIRECTORY);
   if (IsDevice(path)) return WriteInPlace(path, bytes);
 
   std::string temporary;
   const HANDLE file = CreateBeside(path, temporary);
-  if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED && WriteInPlace(path, bytes);
-  bool written = WriteWhole(file, bytes);
-  written = FlushFileBuffers(file) && written;
-  written = CloseHandle(file) && written;
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_ACCESS_DENIED ? WriteInPlace(path, bytes) : SystemReason(error);
+  }
+  DWORD error = WriteWhole(file, bytes) ? ERROR_SUCCESS : GetLastError();
+  if (!FlushFileBuffers(file) && error == ERROR_SUCCESS) error = GetLastError();
+  if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
   // ReplaceFile keeps the old file's attributes and access rights on the new
   // content, as the rename over it does on POSIX with the old permissions.
-  const bool replaced =
-      written && (exists ? ReplaceFileA(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                        nullptr, nullptr)
-                         : MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH));
-  if (!replaced) DeleteFileA(temporary.c_str());
-  return replaced;
+  if (error == ERROR_SUCCESS &&
+      !(exists ? ReplaceFileA(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                              nullptr)
+               : MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))) {
+    error = GetLastError();
+  }
+  if (error != ERROR_SUCCESS) {
+    DeleteFileA(temporary.c_str());
+    return SystemReason(error);
+  }
+  return std::nullopt;
 }

@@ -5,7 +5,9 @@
 
 #include "app/calibrate_command.h"
 #include "app/exit_codes.h"
+#include "app/waiting_command.h"
 #include "platform/clock_right_advice.h"
+#include "platform/serial_device.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
 #include "serial/serial_link.h"
@@ -23,6 +25,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -87,6 +90,18 @@ class HeadlessCommandsTest : public ::testing::Test {
 
   int SyncOnce(const HeadlessSettings& settings) { return RunSyncOnce(settings, m_out, m_err); }
   int ReadPort(const HeadlessSettings& settings) { return RunReadPort(settings, m_out, m_err); }
+  // A calibration of 20 bursts on a receiver that sends nothing, each burst
+  // waited for `timeoutSeconds`, as if this computer's clock were right.
+  int CalibrateOnASilentPort(int timeoutSeconds) {
+    nmeasim::SimOptions options;
+    options.faults.silent = true;
+    StartReceiver(options);
+    HeadlessSettings settings = SyncSettings("$GPRMC");
+    settings.timeoutSeconds = timeoutSeconds;
+    CalibrateRequest request;
+    request.receiverRunsOnThisClock = true;
+    return RunCalibrate(settings, request, m_out, m_err);
+  }
 
   CSimulatedClock m_clock = PcClock();
   std::unique_ptr<nmeasim::Simulator> m_receiver;
@@ -163,7 +178,8 @@ TEST_F(HeadlessCommandsTest, NoSentenceOfTheKindFails) {
 
   EXPECT_EQ(SyncOnce(SyncSettings("$GPRMC")), EXIT_FAILED);
   const std::string out = m_out.str();
-  EXPECT_EQ(Field(out, "Last status:"), "Synchronization failed.");
+  EXPECT_EQ(Field(out, "Last status:"), "Synchronization failed. No $GPRMC sentence came in 20 reads.");
+  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " sent no $GPRMC sentence in 20 reads.\n");
   EXPECT_EQ(Field(out, "Time before:"), "Null");
   EXPECT_EQ(Field(out, "Time after:"), "Null");
   EXPECT_EQ(out.find("Buffer content:"), std::string::npos) << "nothing was found to show";
@@ -179,6 +195,7 @@ TEST_F(HeadlessCommandsTest, AReceiverWithoutAFixFailsAndSaysWhy) {
 
   EXPECT_EQ(SyncOnce(SyncSettings("$GPRMC")), EXIT_FAILED);
   EXPECT_EQ(Field(m_out.str(), "Last status:"), "Synchronization failed. The receiver has no valid time yet.");
+  EXPECT_TRUE(m_err.str().ends_with(" $GPRMC sentences in 20 reads, none with a valid time.\n")) << m_err.str();
   EXPECT_TRUE(m_clock.AcceptedSettings().empty());
 }
 
@@ -208,8 +225,8 @@ TEST_F(HeadlessCommandsTest, ASilentReceiverFailsEachCommandAfterItsTimeoutAndFr
   EXPECT_EQ(Field(m_out.str(), "Last status:"), "Synchronization failed.");
   EXPECT_EQ(ReadPort(settings), EXIT_FAILED);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the reads' own limits are minutes long";
-  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " sent no $GPRMC sentence within 1 s.\n" +
-                             "The port " + m_receiver->DevicePath() + " sent nothing, or less than 512 bytes, within 1 s.\n");
+  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " sent nothing within 1 s.\n" +
+                             "The port " + m_receiver->DevicePath() + " sent nothing within 1 s.\n");
   EXPECT_EQ(m_out.str().find("Bytes Recieved"), std::string::npos) << "no capture is shown";
   // The stopped runs left the port free.
   m_err.str("");
@@ -280,7 +297,8 @@ TEST_F(HeadlessCommandsTest, ACaptureThatCannotBeSavedSaysSo) {
   HeadlessSettings settings = CaptureSettings();
   settings.saveFile = "/meridane-no-such-folder/capture.log";
   EXPECT_EQ(ReadPort(settings), EXIT_SAVE_ERROR);
-  EXPECT_EQ(m_err.str(), "Error of file /meridane-no-such-folder/capture.log saving!\n");
+  EXPECT_EQ(m_err.str(), "Error of file /meridane-no-such-folder/capture.log saving!\n"
+                        "/meridane-no-such-folder/capture.log: No such file or directory\n");
 }
 
 TEST_F(HeadlessCommandsTest, AReceiverThatGoesAwayFailsTheCaptureAndShowsWhatItSent) {
@@ -296,6 +314,8 @@ TEST_F(HeadlessCommandsTest, AReceiverThatGoesAwayFailsTheCaptureAndShowsWhatItS
   HeadlessSettings settings = CaptureSettings();
   settings.lineParams = "baud=4800 parity=N data=8 stop=1";
   settings.bufferSize = 8192;
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "meridane-unplugged-test.log";
+  settings.saveFile = file.string();
   EXPECT_EQ(ReadPort(settings), EXIT_FAILED);
   const std::string out = m_out.str();
   const auto shownAt = out.find("Buffer content:\n========= Bytes Recieved: ");
@@ -303,6 +323,66 @@ TEST_F(HeadlessCommandsTest, AReceiverThatGoesAwayFailsTheCaptureAndShowsWhatItS
   EXPECT_NE(out.find("$GPZDA,", shownAt), std::string::npos) << out;
   EXPECT_EQ(Field(out, "$PGZDA detected:"), "Yes");
   EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " failed during the read.\n");
+  // What came is kept.
+  std::ifstream saved(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+  std::filesystem::remove(file);
+  EXPECT_TRUE(bytes.starts_with("========= Bytes Recieved: ")) << bytes;
+  EXPECT_NE(bytes.find("$GPZDA,"), std::string::npos) << bytes;
+}
+
+TEST_F(HeadlessCommandsTest, ACaptureStoppedByTheTimeoutIsShownAndSavedShort) {
+  // Bursts at 4800 baud, each a good part of its second, so the read goes on
+  // from one to the next until the command's time limit ends it.
+  nmeasim::SimOptions options;
+  options.kinds = {SentenceKind::GGA, SentenceKind::RMC, SentenceKind::ZDA};
+  m_receiver = std::make_unique<nmeasim::Simulator>(options);
+  m_receiver->Start();
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "meridane-short-capture-test.log";
+  HeadlessSettings settings = CaptureSettings();
+  settings.lineParams = "baud=4800 parity=N data=8 stop=1";
+  settings.bufferSize = 8192;
+  settings.timeoutSeconds = 3;
+  settings.saveFile = file.string();
+  EXPECT_EQ(ReadPort(settings), EXIT_FAILED);
+
+  std::ifstream saved(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+  std::filesystem::remove(file);
+  const std::string header = "========= Bytes Recieved: ";
+  ASSERT_TRUE(bytes.starts_with(header)) << bytes;
+  const int count = std::stoi(bytes.substr(header.size()));
+  EXPECT_GT(count, 0);
+  EXPECT_LT(count, 8192);
+  EXPECT_EQ(bytes.size(), bytes.find("\r\n") + 2 + static_cast<std::size_t>(count));
+  EXPECT_NE(bytes.find("$GPRMC,"), std::string::npos);
+  const std::string out = m_out.str();
+  EXPECT_NE(out.find("Buffer content:\n" + bytes.substr(0, bytes.find("\r\n"))), std::string::npos) << out;
+  EXPECT_EQ(Field(out, "$PGZDA detected:"), "Yes");
+  EXPECT_EQ(Field(out, "The data was saved to the file"), file.string() + ".");
+  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " sent " + std::to_string(count) +
+                             " of 8192 bytes within 3 s: the capture is short.\n");
+}
+
+TEST_F(HeadlessCommandsTest, CalibratingASilentPortEndsAfterOneTimeout) {
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(CalibrateOnASilentPort(1), EXIT_FAILED);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "one timeout, not one for each of 20 bursts";
+  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " sent nothing within 1 s.\n");
+  EXPECT_NE(OpenSerialDevice(m_receiver->DevicePath()).device, nullptr) << "the port is free";
+}
+
+TEST_F(HeadlessCommandsTest, AnInterruptStopsACalibrationAndFreesThePort) {
+  // As a signal does: it reaches the calibration once it is registered.
+  std::thread signal([] {
+    while (!InterruptHeadlessCommand()) std::this_thread::yield();
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(CalibrateOnASilentPort(600), EXIT_FAILED);
+  signal.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  EXPECT_EQ(m_out.str().find("Receiver delay:"), std::string::npos) << "no result is printed";
+  EXPECT_NE(OpenSerialDevice(m_receiver->DevicePath()).device, nullptr) << "the port is free";
 }
 
 }  // namespace

@@ -81,18 +81,22 @@ TEST_F(HeadlessSettingsTest, CommandsWaitForThePortAsLongAsTheTimeoutOrItsDefaul
   EXPECT_EQ(Resolve({"--sync-once"}).timeoutSeconds, 30);
   EXPECT_EQ(Resolve({"--sync-once", "--timeout", "5"}).timeoutSeconds, 5);
   EXPECT_EQ(Resolve({"--read-port", "--timeout=600"}).timeoutSeconds, 600);
-  // The stored line is 9600 baud: 4096 bytes of ten bits take 4.3 s.
-  EXPECT_EQ(Resolve({"--read-port"}).timeoutSeconds, 5 + 30);
+  // The stored capture is 4096 bytes: 59 s of a receiver that sends one RMC
+  // a second, though the stored line, 9600 baud, carries them in 4.3 s.
+  EXPECT_EQ(Resolve({"--read-port"}).timeoutSeconds, 59 + 30);
   const struct {
     int size;
     const char* line;
     int seconds;
   } cases[] = {
-      {8192, "baud=4800 parity=N data=8 stop=1", 18 + 30},
-      {8192, "baud=48 parity=N data=8 stop=1", 18 + 30},
-      {512, "baud=115200 parity=N data=8 stop=1", 1 + 30},
+      // A receiver's one RMC a second takes longer than the line.
+      {8192, "baud=4800 parity=N data=8 stop=1", 118 + 30},
+      {8192, "baud=48 parity=N data=8 stop=1", 118 + 30},
+      {512, "baud=115200 parity=N data=8 stop=1", 8 + 30},
+      {1024, "baud=fast parity=N data=8 stop=1", 15 + 30},
+      // A slow line takes longer than the receiver.
       {1024, "baud=300 parity=N data=8 stop=1", 35 + 30},
-      {1024, "baud=fast parity=N data=8 stop=1", 3 + 30},
+      {8192, "baud=300 parity=N data=8 stop=1", 274 + 30},
   };
   for (const auto& c : cases) EXPECT_EQ(DefaultCaptureTimeoutSeconds(c.size, c.line), c.seconds) << c.line;
 }

@@ -2,8 +2,10 @@
 // in a process of its own with the test's private home, settings directory
 // and zone file, and without the right to set the clock.
 #include "tests/app/program_run.h"
+#include "tests/support/other_program.h"
 #include "tests/support/private_gpsd.h"
 #include "tests/support/scoped_environment.h"
+#include "nmea/build_date.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -182,6 +185,41 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
   }
 }
 
+// A save file that is a FIFO takes the capture once a program reads it.
+// Without one the wait ends at the timeout, or at a signal, which ends the
+// program as it would have.
+TEST(ZentrikCommandLine, ASaveToAFifoNobodyReadsEndsAtTheTimeoutOrASignal) {
+  nmeasim::Simulator receiver{nmeasim::SimOptions{}};
+  receiver.Start();
+  const std::filesystem::path fifo = std::filesystem::path(std::getenv("HOME")) / "capture-fifo";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::string> arguments{"--read-port", "--port", receiver.DevicePath(), "--buffer-size", "512",
+                                           "--save=" + fifo.string(), "--timeout", "2"};
+  const ProgramRun timedOut = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30));
+  EXPECT_EQ(timedOut.exitCode, 7) << timedOut.out << timedOut.err;
+  EXPECT_EQ(timedOut.err, "Error of file " + fifo.string() + " saving!\n" + fifo.string() +
+                              ": no program opened it for reading in time\n");
+
+  // The port closed, the program is waiting for a reader of the FIFO.
+  std::vector<std::string> waiting = arguments;
+  waiting.back() = "60";
+  bool saving = false;
+  const ProgramRun signalled = RunProgram(ZENTRIK_PROGRAM, waiting, std::chrono::seconds(30), [&](int pid) {
+    bool held = false;
+    for (int i = 0; i < 1000 && !saving; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const bool holds = HasOpen(pid, receiver.DevicePath());
+      saving = held && !holds;
+      held = held || holds;
+    }
+    kill(pid, SIGTERM);
+  });
+  std::filesystem::remove(fifo);
+  EXPECT_TRUE(saving) << "the capture was read and the port closed before the signal";
+  EXPECT_EQ(signalled.signal, SIGTERM) << signalled.out << signalled.err;
+}
+
 TEST(ZentrikCommandLine, UnreadableSettingsAreNotedAndTheDefaultsUsed) {
   std::filesystem::create_directories(SettingsFile());  // a folder where the file belongs
   const ProgramRun run = Zentrik({"--sync-once", "--dry-run", "--port", "/dev/meridane-no-such-port"});
@@ -207,7 +245,7 @@ TEST(ZentrikCommandLine, TwoRunsShareOneReceiverThroughGpsd) {
   nmeasim::SimOptions options;
   options.baud = 9600;
   nmeasim::Simulator receiver(options);
-  const PrivateGpsd gpsd(receiver.DevicePath());
+  const PrivateGpsd gpsd(receiver.DevicePath(), options.baud);
   receiver.Start();
   gpsd.WaitUntilRelaying();
   const std::string note = "Zentrik: " + gpsd.Address() +
@@ -241,6 +279,45 @@ TEST(ZentrikCommandLine, AGpsdThatDoesNotAnswerIsAPortError) {
   EXPECT_TRUE(run.err.ends_with("\nThe port " + address + " initiation failure!\ngpsd at 127.0.0.1:" + port +
                                 ": connection refused; is gpsd running there?\n"))
       << run.err;
+}
+
+// Users bring a network or shared receiver to serial-port programs through a
+// pseudo-terminal that socat makes (here relaying the simulator's) and keeps
+// open at both ends.
+TEST(ZentrikCommandLine, ReadsAPseudoTerminalThatSocatMakesAndRefusesASecondReader) {
+  nmeasim::SimOptions options;
+  options.baud = 9600;
+  nmeasim::Simulator receiver(options);
+  const std::string link = (std::filesystem::path(std::getenv("HOME")) / "socat-gps").string();
+  OtherProgram socat({"socat", "pty,rawer,link=" + link, "open:" + receiver.DevicePath() + ",rawer"},
+                     {link, receiver.DevicePath()});
+  receiver.Start();
+
+  const ProgramRun sync = Zentrik({"--sync-once", "--dry-run", "--baud", "9600", "--port", link});
+  EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+  EXPECT_NE(sync.out.find("\nLast status:      Synchronization OK.\n"), std::string::npos) << sync.out;
+  const ProgramRun read = Zentrik({"--read-port", "--buffer-size", "512", "--baud", "9600", "--port", link});
+  EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+  EXPECT_NE(read.out.find("========= Bytes Recieved: 512 =========\r\n"), std::string::npos) << read.out;
+
+  OtherProgram cat({"cat", link}, {link});
+  const ProgramRun refused = Zentrik({"--read-port", "--port", link});
+  EXPECT_EQ(refused.exitCode, 6);
+  EXPECT_EQ(refused.err, "The port " + link + " initiation failure!\n" + link +
+                             ": held by another program: " + cat.NameAndPid() + "\n");
+}
+
+// A simulator or replay may keep its terminal's far end open beside the
+// master; this test process does so for the simulator it runs.
+TEST(ZentrikCommandLine, ReadsASimulatorsPseudoTerminalWhoseFarEndItHoldsToo) {
+  nmeasim::Simulator receiver(nmeasim::SimOptions{});
+  const int farEnd = open(receiver.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(farEnd, 0);
+  receiver.Start();
+  const ProgramRun run = Zentrik({"--sync-once", "--dry-run", "--port", receiver.DevicePath()});
+  close(farEnd);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("\nLast status:      Synchronization OK.\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,20 @@ std::string Framed(const std::string& body) {
   return "$" + body + "*" + digits + "\r\n";
 }
 
+// The sentences of `framed` written in lower case, with their checksums.
+std::string LowerCase(const std::string& framed) {
+  std::string lowered;
+  for (std::size_t at = 0; at < framed.size();) {
+    const std::size_t star = framed.find('*', at);
+    std::string body = framed.substr(at + 1, star - at - 1);
+    for (char& c : body) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lowered += Framed(body);
+    at = framed.find('$', star);
+    if (at == std::string::npos) break;
+  }
+  return lowered;
+}
+
 std::string Rmc(const char* second) { return Framed(std::string("GPRMC,") + second + ".00,A,5232.1,N,01324.4,E,0.0,0.0,140707,,,A"); }
 std::string Zda(const char* second) { return Framed(std::string("GPZDA,") + second + ".00,14,07,2007,00,00"); }
 const std::string kGga = Framed("GPGGA,123456.00,5232.1,N,01324.4,E,1,08,0.9,45.3,M,46.9,M,,");
@@ -33,31 +48,41 @@ const std::string kGsv = Framed("GPGSV,3,1,12,04,62,283,44,05,37,058,41,09,24,13
 // Bytes a receiver starts sending at `startMs` after listening began: byte i
 // comes out of its UART (i + 1) byte times later, and the port hands them
 // over `group` at a time, each group when its last byte has come, plus
-// `lateMs` for a reader that wakes late.
+// `lateMs` for a reader that is always a little late. A reader asleep from
+// `sleepFromMs` after the start for `sleepMs` gets everything that came
+// meanwhile in one piece when it wakes.
 struct Sending {
   std::string bytes;
   double startMs;
   std::size_t group = 1;
   double lateMs = 0;
-  bool atOnce = false;  // all bytes in one piece at startMs: a line faster than its settings
+  double sleepFromMs = 0;
+  double sleepMs = 0;
+  // The groups come 50 us apart from startMs on: a line faster than its
+  // settings, such as a receiver on USB sending packets.
+  bool faster = false;
 };
+
+nanoseconds Ms(double ms) { return duration_cast<nanoseconds>(duration<double, std::milli>(ms)); }
 
 ReceivedStream Received(const std::vector<Sending>& sendings) {
   ReceivedStream stream;
   stream.listeningSince = kListening;
   for (const Sending& sending : sendings) {
-    const SteadyTime start = kListening + duration_cast<nanoseconds>(duration<double, std::milli>(sending.startMs));
-    const auto late = duration_cast<nanoseconds>(duration<double, std::milli>(sending.lateMs));
-    if (sending.atOnce) {
-      stream.bytes += sending.bytes;
-      stream.pieces.push_back({stream.bytes.size(), start});
-      continue;
-    }
-    for (std::size_t done = 0; done < sending.bytes.size();) {
+    const SteadyTime start = kListening + Ms(sending.startMs);
+    const SteadyTime sleepFrom = start + Ms(sending.sleepFromMs);
+    const SteadyTime wake = sleepFrom + Ms(sending.sleepMs);
+    for (std::size_t done = 0, groups = 0; done < sending.bytes.size(); ++groups) {
       const std::size_t count = std::min(sending.group, sending.bytes.size() - done);
       done += count;
       stream.bytes += sending.bytes.substr(done - count, count);
-      stream.pieces.push_back({stream.bytes.size(), start + kByteTime * static_cast<long long>(done) + late});
+      SteadyTime at = sending.faster ? start + microseconds(50) * static_cast<long long>(groups)
+                                     : start + kByteTime * static_cast<long long>(done) + Ms(sending.lateMs);
+      if (at >= sleepFrom && at < wake) {
+        if (done < sending.bytes.size() && start + kByteTime * static_cast<long long>(done + 1) < wake) continue;
+        at = wake;
+      }
+      stream.pieces.push_back({stream.bytes.size(), at});
     }
   }
   return stream;
@@ -102,9 +127,21 @@ TEST(TimeSentence, ArrivalPatterns) {
        false},
       {"a pause before which the second was not named: the later start",
        {{previousTail, 0}, {kGsa, 1000}, {burst, 1300}}, "$GPRMC,123456", TimingBasis::BurstStart, 1300, false},
-      {"a line faster than its settings hands the burst over at once",
-       {{previousTail, 0, 1, 0, true}, {burst, 1000, 1, 0, true}}, "$GPRMC,123456", TimingBasis::BurstStart,
-       1000 - ByteMs(1), false},
+      {"a line faster than its settings hands the burst over in packets",
+       {{previousTail, 0, 64, 0, 0, 0, true}, {burst, 1000, 64, 0, 0, 0, true}}, "$GPRMC,123456",
+       TimingBasis::BurstStart, 1000 - ByteMs(1), false},
+      {"the first read wakes 85 ms late, the next ones on time",
+       {{previousTail, 0}, {burst, 1000, 1, 0, 0, 85}}, "$GPRMC,123456", TimingBasis::BurstStart, 1000, false},
+      {"a read in the middle of the burst wakes 300 ms late",
+       {{previousTail, 0}, {burst, 1000, 16, 0, 100, 300}}, "$GPRMC,123456", TimingBasis::BurstStart, 1000,
+       false},
+      {"a short burst after 20 ms of listening: no silence seen", {{Rmc("123456"), 20}}, "$GPRMC",
+       TimingBasis::SentenceEnd, 20 + ByteMs(static_cast<double>(Rmc("123456").size() - 1)), false},
+      {"the next short burst after it", {{Rmc("123456"), 20}, {Rmc("123457"), 1020}}, "$GPRMC,123457",
+       TimingBasis::BurstStart, 1020, false},
+      {"lower-case sentences with a pause inside the burst",
+       {{previousTail, 0}, {LowerCase(Zda("123456")), 1000}, {LowerCase(burst), 1300}}, "$gprmc,123456",
+       TimingBasis::BurstStart, 1000, false},
       {"the burst's ZDA names another second",
        {{previousTail, 0}, {Zda("123458") + burst, 1000}}, "$GPRMC,123456", TimingBasis::BurstStart, 1000, true},
       {"the previous burst's second is no disagreement",

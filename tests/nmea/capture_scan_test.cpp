@@ -130,6 +130,14 @@ TEST(CaptureScan, RealMultiConstellationCaptures) {
   EXPECT_EQ(teseo.tally.checksumErrors, 1);
   EXPECT_GT(teseo.tally.recognised, 250);
   EXPECT_EQ(ChecksumErrorPercent(teseo.tally), 1);
+
+  // A u-blox 8 with UBX frames, NUL bytes and all, between its sentences:
+  // every sentence after a frame is counted, none of them in error.
+  const Scan ublox = ScanOnce(ReceiverOutput("ublox8-uniqid-monhw.log"));
+  EXPECT_EQ(FormatKindList(ublox.kinds),
+            "$GLGSV\r\n$GNGGA\r\n$GNGLL\r\n$GNGSA\r\n$GNRMC\r\n$GNTXT\r\n$GNVTG\r\n$GPGSV\r\n");
+  EXPECT_EQ(ublox.tally.recognised, 52);
+  EXPECT_EQ(ublox.tally.checksumErrors, 0);
 }
 
 }  // namespace

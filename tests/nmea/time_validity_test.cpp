@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -48,12 +50,19 @@ TEST(JudgeTimeSentence, TakesOnlyATrueTime) {
       {"void RMC with a time", "GPRMC,205150.00,V,,,,,,,,,,,V", kNoFix},
       {"RMC without a status", "GPRMC,123519,,4807.038,N,01131.000,E,022.4,084.4,230327,003.1,W", kNoFix},
       {"RMC with status A but no time", "GPRMC,,A,4807.038,N,01131.000,E,022.4,084.4,230327,003.1,W", kNoFix},
-      {"RMC cut short", "GPRMC,123519", kNoFix},
       {"ZDA without any field", "GPZDA,,,,,00,00", kNoFix},
       {"ZDA without a time", "GPZDA,,04,07,2027,00,00", kNoFix},
       {"ZDA without a day", "GPZDA,201530.50,,07,2027,-05,00", kNoFix},
       {"ZDA without a month", "GPZDA,201530.50,04,,2027,-05,00", kNoFix},
       {"ZDA without a year", "GPZDA,201530.50,04,07,,-05,00", kNoFix},
+
+      // Whatever the fields that remain say, and whatever the checksum.
+      {"RMC cut short", "GPRMC,123519", kCutShort},
+      {"a booting receiver's RMC without its date field", "GPRMC,000344.03,A,4808.9992,N,4,02.3", kCutShort},
+      {"RMC without its last field", "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230327,003.1", kCutShort},
+      {"void RMC cut short", "GPRMC,,V,,", kCutShort},
+      {"ZDA without its zone fields", "GPZDA,201530.50,04,07,2027", kCutShort},
+      {"ZDA without its zone minutes", "GPZDA,201530.50,04,07,2027,00", kCutShort},
 
       {"a cold start's default date", "GPZDA,000427.00,22,08,1999,,", kBeforeBuildDate},
       {"GPS epoch in an RMC: 80 is 1980", "GPRMC,000015,A,,,,,,,060180,,", kBeforeBuildDate},
@@ -68,6 +77,11 @@ TEST(JudgeTimeSentence, TakesOnlyATrueTime) {
       {"a time that is no number", "GPZDA,12x519,04,07,2027,,", kNoSuchMoment},
       {"a date of four digits", "GPRMC,123519,A,,,,,,,2303,,", kNoSuchMoment},
       {"a ZDA year of two digits", "GPZDA,201530.50,04,07,27,,", kNoSuchMoment},
+      {"a ZDA year past 9999, which 16 bits would cut to 2026", "GPZDA,201530.50,04,07,67562,,", kNoSuchMoment},
+      {"a ZDA year of five digits", "GPZDA,201530.50,04,07,02027,,", kNoSuchMoment},
+      {"a ZDA year with a sign", "GPZDA,201530.50,04,07,+2027,,", kNoSuchMoment},
+      {"a ZDA day with a sign", "GPZDA,201530.50,-4,07,2027,,", kNoSuchMoment},
+      {"a ZDA month with a sign", "GPZDA,201530.50,04,+7,2027,,", kNoSuchMoment},
 
       {"leap second in a ZDA", "GPZDA,235960.00,31,12,2026,00,00", kLeapSecond},
       {"leap second in a dateless RMC", "GPRMC,235960,A,,,,,,,,,", kLeapSecond},
@@ -88,16 +102,38 @@ TEST(FindTimeSentence, PassesOverSentencesWithoutATrueTimeToALaterOne) {
   const TimeSentenceSearch found = FindTimeSentence("$GPRMC", text, kFloor);
   EXPECT_EQ(found.sentence, valid);
   EXPECT_EQ(found.end, text.find(valid) + valid.size()) << "the CR right after the first valid copy";
-  EXPECT_EQ(found.passedOver, TimeSentenceFault::kBeforeBuildDate) << "the latest one passed over";
+  EXPECT_EQ(found.passedOver, TimeSentenceFault::kBeforeBuildDate);
 
   const TimeSentenceSearch none = FindTimeSentence("$GPRMC", voidRmc + "\r\n" + coldStart + "\r\n" + voidRmc + "\r\n",
                                                    kFloor);
   EXPECT_EQ(none.sentence, "");
-  EXPECT_EQ(none.passedOver, TimeSentenceFault::kNoFix);
+  EXPECT_EQ(none.passedOver, TimeSentenceFault::kBeforeBuildDate) << "the strongest, though a void one came last";
 
   const TimeSentenceSearch other = FindTimeSentence("$GPZDA", text, kFloor);
   EXPECT_EQ(other.sentence, "");
   EXPECT_EQ(other.passedOver, TimeSentenceFault::kNone) << "no sentence of the kind came";
+}
+
+TEST(FindTimeSentence, ACutShortSentenceIsPassedOverForTheGoodOneAfterIt) {
+  // A 2019 receiver's first RMC after a cold boot, cut short, with a wrong
+  // checksum; a whole one follows a line later.
+  const std::string cut = "$GPRMC,000344.03,A,4808.9992,N,4,02.3*05";
+  const std::string whole = Framed("GPRMC,000345.00,A,4808.9992,N,01131.000,E,0.0,0.0,230327,,,A");
+  const TimeSentenceSearch found = FindTimeSentence("$GPRMC", cut + "\r\n" + whole + "\r\n", kFloor);
+  EXPECT_EQ(found.sentence, whole);
+  EXPECT_EQ(found.passedOver, TimeSentenceFault::kCutShort);
+}
+
+TEST(StrongerFault, RanksTheReasonsForPassingOver) {
+  using enum TimeSentenceFault;
+  // Weakest first.
+  const TimeSentenceFault ranked[] = {kNone, kCutShort, kNoFix, kLeapSecond, kNoSuchMoment, kBeforeBuildDate};
+  for (std::size_t weaker = 0; weaker < std::size(ranked); ++weaker) {
+    for (std::size_t stronger = weaker; stronger < std::size(ranked); ++stronger) {
+      EXPECT_EQ(StrongerFault(ranked[weaker], ranked[stronger]), ranked[stronger]) << weaker << " " << stronger;
+      EXPECT_EQ(StrongerFault(ranked[stronger], ranked[weaker]), ranked[stronger]) << weaker << " " << stronger;
+    }
+  }
 }
 
 TEST(FindTimeSentence, LeavesTheChecksumAndTheCutToTheirOwnRules) {

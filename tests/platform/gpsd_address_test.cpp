@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -106,6 +107,45 @@ TEST(GpsdNmeaFilter, KeepsTheReceiversBytesWhereverTheStreamIsCut) {
       ASSERT_EQ(kept, receiver) << "cut at " << first << " and " << second;
     }
   }
+}
+
+TEST(GpsdReportedLine, IsTheLineGpsdSetUpForTheReceiver) {
+  const std::string one =
+      R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/pts/0","driver":"NMEA0183",)"
+      R"("activated":"2026-12-16T17:46:58.374Z","flags":1,"native":0,"bps":4800,"parity":"N","stopbits":1,)"
+      R"("cycle":1.00}]})";
+  const std::string two =
+      R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/ttyACM0","bps":9600,"parity":"N",)"
+      R"("stopbits":1},{"class":"DEVICE","path":"/dev/ttyUSB0","bps":38400,"parity":"E","stopbits":2}]})";
+  const std::string unknownSpeed = R"({"class":"DEVICE","path":"/dev/ttyUSB0","activated":0})";
+  const struct {
+    const char* what;
+    std::string line;
+    const char* device;
+    std::optional<LineParams> reported;
+  } cases[] = {
+      {"the only receiver", one, "", LineParams{4800, Parity::None, 8, std::nullopt}},
+      {"the receiver asked for", one, "/dev/pts/0", LineParams{4800, Parity::None, 8, std::nullopt}},
+      {"another receiver", one, "/dev/ttyUSB0", std::nullopt},
+      {"the second of two", two, "/dev/ttyUSB0", LineParams{38400, Parity::Even, 8, StopBits::Two}},
+      {"two receivers and none asked for", two, "", std::nullopt},
+      {"a speed gpsd does not know yet", unknownSpeed, "", std::nullopt},
+      {"a receiver's sentence", "$GPRMC,093453.00,A,5232.1040,N,01324.4560,E,0.0,0.0,161226,,,A*56", "",
+       std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GpsdReportedLine(c.line, c.device), c.reported) << c.what;
+}
+
+TEST(GpsdNmeaFilter, LearnsTheLineFromGpsdsLinesCutAnywhere) {
+  std::string stream =
+      "$GPZDA,093453.00,16,12,2026,00,00*6C\r\n"
+      "{\"class\":\"DEVICE\",\"path\":\"/dev/pts/1\",\"bps\":9600,\"parity\":\"N\",\"stopbits\":1}\r\n"
+      "$GPZDA,093454.00,16,12,2026,00,00*6B\r\n";
+  GpsdNmeaFilter filter("/dev/pts/1");
+  for (std::size_t at = 0; at < stream.size(); at += 7) {
+    filter.Filter(stream.data() + at, static_cast<int>(std::min<std::size_t>(7, stream.size() - at)));
+  }
+  EXPECT_EQ(filter.ReportedLine(), (LineParams{9600, Parity::None, 8, std::nullopt}));
 }
 
 }  // namespace

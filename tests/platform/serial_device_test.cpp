@@ -3,6 +3,8 @@
 #include "platform/line_params.h"
 #include "platform/serial_timeouts.h"
 #include "tests/platform/pty_pair.h"
+#include "tests/support/other_program.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/sleeping_thread.h"
 
 #include <asm/termbits.h>
@@ -41,47 +43,6 @@ std::unique_ptr<SerialDevice> OpenConfigured(const PtyPair& pty, const SerialTim
   device->Purge();
   return device;
 }
-
-// `cat` reading the device, as a user might leave it running in a terminal.
-class OtherOpener {
- public:
-  explicit OtherOpener(const std::string& devicePath) {
-    const char* argv[] = {"cat", devicePath.c_str(), nullptr};
-    if (posix_spawnp(&m_pid, "cat", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-      throw std::runtime_error("cat cannot be started");
-    }
-    // Ready once its descriptor for the device shows.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!HasOpen(devicePath)) {
-      if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("cat did not open the device");
-      std::this_thread::sleep_for(5ms);
-    }
-  }
-  ~OtherOpener() { Stop(); }
-  OtherOpener(const OtherOpener&) = delete;
-  OtherOpener& operator=(const OtherOpener&) = delete;
-
-  pid_t Pid() const { return m_pid; }
-
-  void Stop() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
-  }
-
- private:
-  bool HasOpen(const std::string& devicePath) const {
-    std::error_code error;
-    const std::filesystem::path fds = "/proc/" + std::to_string(m_pid) + "/fd";
-    for (std::filesystem::directory_iterator entry(fds, error), end; !error && entry != end; entry.increment(error)) {
-      if (std::filesystem::read_symlink(entry->path(), error) == devicePath) return true;
-    }
-    return false;
-  }
-
-  pid_t m_pid = -1;
-};
 
 // Why opening `devicePath` fails for a user without privileges: here, or, when
 // the tests run as root (whom no file mode stops), in a child that has become
@@ -142,13 +103,38 @@ TEST(SerialDevice, HoldsThePortExclusivelyUntilClosed) {
 // share the receiver's bytes, so the port is refused with the other's name.
 TEST(SerialDevice, RefusesAPortThatAnotherProgramHasOpenAndNamesIt) {
   PtyPair pty;
-  OtherOpener cat(pty.DevicePath());
+  OtherProgram cat({"cat", pty.DevicePath()}, {pty.DevicePath()});
   const SerialOpenResult refused = OpenSerialDevice(pty.DevicePath());
   EXPECT_EQ(refused.device, nullptr);
-  EXPECT_EQ(refused.failure, pty.DevicePath() + ": held by another program: cat (process " +
-                                 std::to_string(cat.Pid()) + ")");
+  EXPECT_EQ(refused.failure, pty.DevicePath() + ": held by another program: " + cat.NameAndPid());
   cat.Stop();
   EXPECT_NE(OpenSerialDevice(pty.DevicePath()).device, nullptr);
+}
+
+// socat, a replay or a simulator writes what we read through a
+// pseudo-terminal's master and often keeps its far end open too: that
+// program is the port's other end, not a second reader. A reader beside it
+// still is, and so is socat on a terminal whose master it does not hold.
+TEST(SerialDevice, TheProgramAtAPseudoTerminalsOtherEndIsNoSecondReader) {
+  const std::filesystem::path folder = MakeTempDirectory("meridane-socat");
+  const std::string link = (folder / "gps").string();
+  PtyPair relayed;
+  OtherProgram socat({"socat", "pty,rawer,link=" + link, "open:" + relayed.DevicePath() + ",rawer"},
+                     {link, relayed.DevicePath()});
+
+  EXPECT_NE(OpenSerialDevice(link).device, nullptr) << "socat holds both ends of the terminal it made";
+  const SerialOpenResult shared = OpenSerialDevice(relayed.DevicePath());
+  EXPECT_EQ(shared.device, nullptr);
+  EXPECT_EQ(shared.failure, relayed.DevicePath() + ": held by another program: " + socat.NameAndPid());
+  {
+    OtherProgram cat({"cat", link}, {link});
+    const SerialOpenResult refused = OpenSerialDevice(link);
+    EXPECT_EQ(refused.device, nullptr);
+    EXPECT_EQ(refused.failure, link + ": held by another program: " + cat.NameAndPid());
+  }
+  EXPECT_NE(OpenSerialDevice(link).device, nullptr);
+  socat.Stop();
+  std::filesystem::remove_all(folder);
 }
 
 // The fix names the group that may use the device, when its mode lets one.

@@ -88,4 +88,71 @@ TEST(SyncTimeStamp, TheUsersLocaleDoesNotChangeTheMonthNames) {
   EXPECT_EQ(stamp, "Jul 04,2007 20:15:30");
 }
 
+// Every reason a synchronisation read gives for its failure: the status line
+// and the command line's line on standard error, when the read ended by
+// itself and when the command's own time limit of 30 s ended it.
+TEST(SyncFailureTexts, TheStrongestReasonAndWhatCame) {
+  using enum TimeSentenceFault;
+  const auto failure = [](TimeSentenceFault strongest, int passedOver, const std::string& twinKind, bool portFailed,
+                          bool attemptsUsedUp) {
+    SyncFailure made;
+    made.kind = "$GPRMC";
+    made.port = "COM3";
+    made.strongest = strongest;
+    made.passedOver = passedOver;
+    made.twinKind = twinKind;
+    made.portFailed = portFailed;
+    made.attemptsUsedUp = attemptsUsedUp;
+    made.bytes = 5120;
+    return made;
+  };
+  SyncFailure silent = failure(kNone, 0, "", false, false);
+  silent.bytes = 0;
+  struct Case {
+    SyncFailure failure;
+    std::string status;
+    std::string line;
+    std::string timedOutLine;
+  };
+  const std::string failed = "Synchronization failed. ";
+  const Case cases[] = {
+      {silent, "Synchronization failed.", "The port COM3 sent nothing in 20 reads.",
+       "The port COM3 sent nothing within 30 s."},
+      {failure(kNone, 0, "", false, false), "Synchronization failed.", "The port COM3 sent no $GPRMC sentence in 20 reads.",
+       "The port COM3 sent no $GPRMC sentence within 30 s."},
+      {failure(kNone, 0, "", false, true), failed + "No $GPRMC sentence came in 20 reads.",
+       "The port COM3 sent no $GPRMC sentence in 20 reads.", "The port COM3 sent no $GPRMC sentence within 30 s."},
+      {failure(kNoFix, 30, "", false, false), failed + "The receiver has no valid time yet.",
+       "The port COM3 sent 30 $GPRMC sentences in 20 reads, none with a valid time.",
+       "The port COM3 sent 30 $GPRMC sentences within 30 s, none with a valid time."},
+      {failure(kBeforeBuildDate, 1, "", false, true), failed + "The receiver's date lies before this program was built.",
+       "The port COM3 sent 1 $GPRMC sentence in 20 reads, none with a valid time.",
+       "The port COM3 sent 1 $GPRMC sentence within 30 s, none with a valid time."},
+      {failure(kNoSuchMoment, 2, "", false, true), failed + "The receiver sent an impossible date or time.",
+       "The port COM3 sent 2 $GPRMC sentences in 20 reads, none with a valid time.",
+       "The port COM3 sent 2 $GPRMC sentences within 30 s, none with a valid time."},
+      {failure(kLeapSecond, 2, "", false, true), failed + "The receiver sent a leap second.",
+       "The port COM3 sent 2 $GPRMC sentences in 20 reads, none with a valid time.",
+       "The port COM3 sent 2 $GPRMC sentences within 30 s, none with a valid time."},
+      {failure(kCutShort, 2, "", false, true), failed + "The receiver sent time sentences cut short.",
+       "The port COM3 sent 2 $GPRMC sentences in 20 reads, none with a valid time.",
+       "The port COM3 sent 2 $GPRMC sentences within 30 s, none with a valid time."},
+      // A twin talker is named only while nothing of the kind came.
+      {failure(kNone, 0, "$GNRMC", false, true), failed + "The receiver sends $GNRMC, not $GPRMC: choose $GNRMC.",
+       "The port COM3 sent no $GPRMC sentence in 20 reads but $GNRMC sentences: choose $GNRMC.",
+       "The port COM3 sent no $GPRMC sentence within 30 s but $GNRMC sentences: choose $GNRMC."},
+      {failure(kNoFix, 3, "$GNRMC", false, true), failed + "The receiver has no valid time yet.",
+       "The port COM3 sent 3 $GPRMC sentences in 20 reads, none with a valid time.",
+       "The port COM3 sent 3 $GPRMC sentences within 30 s, none with a valid time."},
+      // An unplugged receiver outranks everything it sent before.
+      {failure(kNoFix, 3, "$GNRMC", true, true), failed + "The port COM3 failed during the read.",
+       "The port COM3 failed during the read.", "The port COM3 failed during the read."},
+  };
+  for (const Case& each : cases) {
+    EXPECT_EQ(SyncFailedText(each.failure), each.status);
+    EXPECT_EQ(SyncFailureLine(each.failure, 0), each.line) << each.status;
+    EXPECT_EQ(SyncFailureLine(each.failure, 30), each.timedOutLine) << each.status;
+  }
+}
+
 }  // namespace

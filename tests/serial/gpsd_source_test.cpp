@@ -47,7 +47,7 @@ class GpsdSourceTest : public ::testing::Test {
       m_sent += piece;
     };
     m_receiver = std::make_unique<nmeasim::Simulator>(options);
-    m_gpsd = std::make_unique<PrivateGpsd>(m_receiver->DevicePath());
+    m_gpsd = std::make_unique<PrivateGpsd>(m_receiver->DevicePath(), options.baud);
     m_receiver->Start();
     if (!silent) m_gpsd->WaitUntilRelaying();
   }
@@ -88,8 +88,11 @@ TEST_F(GpsdSourceTest, ReadsTheReceiversOwnBytesInPiecesByThePortsRule) {
   StartReceiver();
   auto source = Open(m_gpsd->Address(), kPortTimeouts);
   ASSERT_NE(source, nullptr);
-  // Line settings are gpsd's business: any text is taken and changes nothing.
+  // Line settings are gpsd's business: any text is taken and changes nothing;
+  // gpsd says which it set up.
   EXPECT_TRUE(source->Configure(LineParams{}));
+  EXPECT_TRUE(source->IsRelay());
+  EXPECT_EQ(source->RelayedLine(), (LineParams{9600, Parity::None, 8, std::nullopt}));
 
   // A burst is some 450 bytes, so a read of 1024 bytes ends by its count, in
   // the third burst.
@@ -218,7 +221,13 @@ TEST_F(GpsdSourceTest, TheLinkSynchronisesAndCapturesThroughGpsd) {
   const std::string found = GetFoundSentence();
   EXPECT_TRUE(found.starts_with("$GPZDA,")) << found;
   EXPECT_TRUE(WasSent(found + "\r\n")) << found;
-  EXPECT_LT(GetFoundSentenceAge(), 1000ms);
+  // Taken from the least delayed of the bursts compared, within a few seconds.
+  EXPECT_LT(GetFoundSentenceAge(), 4000ms);
+  // gpsd relays each line when it has it whole: dated back at the pace of
+  // the line gpsd reports (not the settings given, which are gpsd's
+  // business), the lines give the burst's start.
+  ASSERT_TRUE(GetFoundSentenceTiming());
+  EXPECT_EQ(GetFoundSentenceTiming()->basis, TimingBasis::BurstStart);
   ClosePort();
 
   StartMonitorRead(m_gpsd->Address() + m_receiver->DevicePath(), line, 512, &window);

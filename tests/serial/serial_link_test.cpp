@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,6 +42,12 @@ const std::string kRmc = nmeasim::BuildSentence({"GPRMC", "123519", "A", "4807.0
 const std::string kZda = nmeasim::BuildSentence({"GPZDA", "123519.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"});
 
 std::string WithoutCrLf(const std::string& sentence) { return sentence.substr(0, sentence.size() - 2); }
+
+// A capture file's bytes, binary frames and the recorder's comments included.
+std::string CaptureBytes(const std::string& file) {
+  std::ifstream in(std::string(MERIDANE_CAPTURES_DIR) + "/" + file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A capture's sentences as the receiver put them on the wire, CR LF each.
 std::string CaptureText(const std::string& file) {
@@ -157,20 +165,34 @@ TEST_F(SerialLinkTest, TheFoundSentenceAgesFromTheFirstByteOfItsBurst) {
   EXPECT_FALSE(GetFoundSentenceTiming());
 }
 
-TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentences) {
-  // The ST Teseo capture never sends ZDA. The wanted sentence follows right
-  // after the twentieth chunk, where no read may reach.
+TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentencesAndSaysWhatCame) {
+  // The ST Teseo capture sends $GNRMC and never ZDA. The wanted sentence
+  // follows right after the twentieth chunk, where no read may reach.
   const std::string others = CaptureText("st-teseo-liv4f.log").substr(0, SYNC_ATTEMPTS * SYNC_CHUNK_SIZE);
   ASSERT_EQ(others.size(), 5120u);
   ASSERT_EQ(others.find("ZDA"), std::string::npos);
-
-  nmeasim::Simulator& receiver = StartQuietReceiver();
-  ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
-  receiver.WriteRaw(others + kZda);
-  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED);
-  EXPECT_EQ(GetFoundSentence(), "");
-  EXPECT_EQ(GetFoundSentenceAge(), 0ms);
-  EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
+  struct Case {
+    std::string kind;
+    std::string sentence;
+    std::string twinKind;
+  };
+  for (const Case& each : {Case{"$GPZDA", kZda, ""}, Case{"$GPRMC", kRmc, "$GNRMC"}}) {
+    nmeasim::Simulator& receiver = StartQuietReceiver();
+    ASSERT_EQ(StartSyncRead(each.kind, receiver.DevicePath(), kLine, &m_window), 1);
+    receiver.WriteRaw(others + each.sentence);
+    ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED) << each.kind;
+    EXPECT_EQ(GetFoundSentence(), "");
+    EXPECT_EQ(GetFoundSentenceAge(), 0ms);
+    EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
+    const SyncFailure& failure = GetSyncFailure();
+    EXPECT_EQ(failure.kind, each.kind);
+    EXPECT_EQ(failure.port, receiver.DevicePath());
+    EXPECT_EQ(failure.twinKind, each.twinKind);
+    EXPECT_EQ(failure.passedOver, 0);
+    EXPECT_TRUE(failure.attemptsUsedUp);
+    EXPECT_FALSE(failure.portFailed);
+    ClosePort();
+  }
 }
 
 TEST_F(SerialLinkTest, SyncPassesOverSentencesWithoutATrueTimeAndReadsOn) {
@@ -184,9 +206,8 @@ TEST_F(SerialLinkTest, SyncPassesOverSentencesWithoutATrueTimeAndReadsOn) {
   receiver.WriteRaw(noFix + kRmc + std::string(SYNC_CHUNK_SIZE, ' '));
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
   EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kRmc));
-  EXPECT_EQ(GetPassedOverFault(), TimeSentenceFault::kNoFix);
-  ClosePort();
-  EXPECT_EQ(GetPassedOverFault(), TimeSentenceFault::kNone);
+  EXPECT_EQ(GetSyncFailure().strongest, TimeSentenceFault::kNoFix);
+  EXPECT_GT(GetSyncFailure().passedOver, 1);
 }
 
 TEST_F(SerialLinkTest, SyncTakesNoTimeFromRealCapturesMadeBeforeTheBuild) {
@@ -203,7 +224,7 @@ TEST_F(SerialLinkTest, SyncTakesNoTimeFromRealCapturesMadeBeforeTheBuild) {
       ASSERT_EQ(StartSyncRead(kind, receiver.DevicePath(), kLine, &m_window), 1);
       receiver.WriteRaw(text);
       EXPECT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED) << file << " " << kind;
-      EXPECT_NE(GetPassedOverFault(), TimeSentenceFault::kNone) << file << " " << kind;
+      EXPECT_NE(GetSyncFailure().strongest, TimeSentenceFault::kNone) << file << " " << kind;
       ClosePort();
     }
   }
@@ -278,14 +299,16 @@ TEST_F(SerialLinkTest, AConfigurationFailureSaysWhyAndFreesThePort) {
   EXPECT_EQ(GetPortFailure(), std::nullopt);
 }
 
-TEST_F(SerialLinkTest, MonitorCountsNulBytesButItsTextStopsAtTheFirst) {
+TEST_F(SerialLinkTest, MonitorKeepsEveryByteOfBinaryFramesAndNuls) {
+  // A u-blox 8 sends UBX frames, full of NUL bytes, between its sentences.
+  const std::string bytes = CaptureBytes("ublox8-uniqid-monhw.log").substr(0, 4096);
+  ASSERT_NE(bytes.find('\0'), std::string::npos);
   nmeasim::Simulator& receiver = StartQuietReceiver();
-  const std::string bytes = kGga + std::string(1, '\0') + kRmc;
   StartMonitorRead(receiver.DevicePath(), kLine, static_cast<int>(bytes.size()), &m_window);
   receiver.WriteRaw(bytes);
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
   EXPECT_EQ(GetBytesReceived(), static_cast<int>(bytes.size()));
-  EXPECT_EQ(GetReceivedText(), kGga);
+  EXPECT_TRUE(GetReceivedText() == bytes) << "the received bytes differ from those sent";
 
   ClosePort();
   EXPECT_EQ(GetReceivedText(), "");
@@ -293,6 +316,27 @@ TEST_F(SerialLinkTest, MonitorCountsNulBytesButItsTextStopsAtTheFirst) {
   ClosePort();
   EXPECT_EQ(GetBytesReceived(), static_cast<int>(bytes.size())) << "closing with no run changes nothing";
   EXPECT_EQ(m_window.Messages(), std::vector<UINT>{WM_PORT_MONITOR_DONE});
+}
+
+TEST_F(SerialLinkTest, SyncFindsItsSentenceAmongBinaryFramesAndNuls) {
+  // The wanted sentence right after a real UBX frame (the u-blox 8's first
+  // NAV-PVT, 100 bytes, a third of them NUL), and right after NULs from a
+  // glitching line, each time whole in the first chunk.
+  const std::string capture = CaptureBytes("ublox8-uniqid-monhw.log");
+  const std::size_t frame = capture.find("\xB5\x62\x01\x07");
+  ASSERT_NE(frame, std::string::npos);
+  const auto payload = static_cast<std::size_t>(static_cast<unsigned char>(capture[frame + 4]));
+  const std::string ubx = capture.substr(frame, 6 + payload + 2);
+  ASSERT_EQ(ubx.size(), 100u);
+  for (const std::string& before : {ubx, std::string(1, '\0'), std::string(3, '\0') + "\r\n"}) {
+    nmeasim::Simulator& receiver = StartQuietReceiver();
+    ASSERT_EQ(StartSyncRead("$GPRMC", receiver.DevicePath(), kLine, &m_window), 1);
+    std::this_thread::sleep_for(kQuietBeforeBurst);
+    receiver.WriteRaw(before + kRmc + std::string(SYNC_CHUNK_SIZE, ' '));
+    ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND) << before.size() << " bytes before";
+    EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kRmc));
+    ClosePort();
+  }
 }
 
 TEST_F(SerialLinkTest, APauseOfMoreThanASecondEndsTheReadWithWhatCameBefore) {
@@ -321,6 +365,7 @@ TEST_F(SerialLinkTest, AHungUpDeviceFailsTheReadsWithoutHanging) {
   m_receiver.reset();
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED);
   EXPECT_EQ(GetFoundSentence(), "");
+  EXPECT_TRUE(GetSyncFailure().portFailed);
 }
 
 TEST_F(SerialLinkTest, PortNamesGoThroughTheUsersPortMap) {

@@ -170,4 +170,17 @@ TEST(OverrunBursts, FollowEachOtherAtOnceAndSkipNoSecond) {
   EXPECT_EQ(ZdaSecond(zdas[2].text) - ZdaSecond(zdas[1].text), 1s);
 }
 
+// A receiver set to send every 2 s: its bursts name even seconds, two apart.
+TEST(SlowerOutputRate, SendsABurstAtEveryNthSecondOnly) {
+  SimOptions options;
+  options.baud = 115200;
+  options.kinds = {nmeasim::SentenceKind::ZDA};
+  options.everySeconds = 2;
+  RunningReceiver receiver(options);
+  const std::vector<ReceivedLine> lines = receiver.farEnd.ReadLines(2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(duration_cast<seconds>(ZdaSecond(lines[0].text).time_since_epoch()).count() % 2, 0) << lines[0].text;
+  EXPECT_EQ(ZdaSecond(lines[1].text) - ZdaSecond(lines[0].text), 2s);
+}
+
 }  // namespace

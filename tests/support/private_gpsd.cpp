@@ -45,23 +45,28 @@ std::uint16_t FreeLocalPort() {
   return ntohs(address.sin_port);
 }
 
-PrivateGpsd::PrivateGpsd(const std::string& devicePath) : m_directory(MakeTempDirectory("meridane-gpsd")) {
+PrivateGpsd::PrivateGpsd(const std::string& devicePath, std::optional<int> baud)
+    : m_directory(MakeTempDirectory("meridane-gpsd")) {
   if (access(GPSD_PROGRAM, X_OK) != 0) {
     throw std::runtime_error(std::string(GPSD_PROGRAM) + " is missing; scripts/setup installs it");
   }
   // Another program may take the free port between our look and gpsd's bind.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (TryStart(devicePath)) return;
+    if (TryStart(devicePath, baud)) return;
   }
   throw std::runtime_error("gpsd did not start; see " + (m_directory / "gpsd.log").string());
 }
 
-bool PrivateGpsd::TryStart(const std::string& devicePath) {
+bool PrivateGpsd::TryStart(const std::string& devicePath, std::optional<int> baud) {
   m_port = FreeLocalPort();
   const std::string port = std::to_string(m_port);
   const std::string socketPath = (m_directory / "control.sock").string();
   const std::string logPath = (m_directory / "gpsd.log").string();
   std::vector<std::string> arguments = {GPSD_PROGRAM, "-N", "-n", "-b", "-S", port, "-F", socketPath};
+  if (baud) {
+    arguments.push_back("-s");
+    arguments.push_back(std::to_string(*baud));
+  }
   if (!devicePath.empty()) arguments.push_back(devicePath);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -10,14 +10,16 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class PrivateGpsd {
  public:
   // Starts gpsd on `devicePath`, or with no receiver for "", and waits until
-  // it greets a client. Throws std::runtime_error when gpsd cannot be started
-  // or does not answer.
-  explicit PrivateGpsd(const std::string& devicePath);
+  // it greets a client; with `baud`, gpsd sets the device to that speed
+  // rather than searching (-s), as a pseudo-terminal carries any speed.
+  // Throws std::runtime_error when gpsd cannot be started or does not answer.
+  explicit PrivateGpsd(const std::string& devicePath, std::optional<int> baud = std::nullopt);
   ~PrivateGpsd();
   PrivateGpsd(const PrivateGpsd&) = delete;
   PrivateGpsd& operator=(const PrivateGpsd&) = delete;
@@ -35,7 +37,7 @@ class PrivateGpsd {
   void Stop();
 
  private:
-  bool TryStart(const std::string& devicePath);
+  bool TryStart(const std::string& devicePath, std::optional<int> baud);
 
   std::filesystem::path m_directory;
   pid_t m_pid = -1;

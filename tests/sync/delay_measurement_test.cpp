@@ -3,6 +3,8 @@
 // is measured end to end by the command line's tests.
 #include "sync/delay_measurement.h"
 
+#include "platform/serial_device.h"
+#include "serial/message_queue.h"
 #include "serial/serial_link.h"
 #include "sim/simulator.h"
 
@@ -13,8 +15,9 @@ namespace {
 constexpr char kLine[] = "baud=115200 parity=N data=8 stop=1";
 
 TEST(MeasureReceiverDelays, StopsAtTheFirstReadWhosePortCannotBeHad) {
+  CMessageQueue window;
   const DelayMeasurement measured =
-      MeasureReceiverDelays({"$GPRMC", "/dev/meridane-no-such-port", kLine, 5, std::chrono::seconds(1)});
+      MeasureReceiverDelays({"$GPRMC", "/dev/meridane-no-such-port", kLine, 5, std::chrono::seconds(1)}, window);
   EXPECT_EQ(measured.portFailure, "/dev/meridane-no-such-port: no such device");
   EXPECT_TRUE(measured.samples.empty());
   EXPECT_EQ(measured.undated, 0) << "no read was made";
@@ -25,14 +28,39 @@ TEST(MeasureReceiverDelays, StopsAtTheFirstReadWhosePortCannotBeHad) {
 TEST(MeasureReceiverDelays, CountsEveryReadThatDatedNoBurst) {
   nmeasim::SimOptions options;
   options.baud = 115200;
-  options.faults.silent = true;
+  options.kinds = {nmeasim::SentenceKind::GGA};
   nmeasim::Simulator receiver(options);
   receiver.Start();
+  CMessageQueue window;
   const DelayMeasurement measured =
-      MeasureReceiverDelays({"$GPRMC", receiver.DevicePath(), kLine, 2, std::chrono::seconds(1)});
+      MeasureReceiverDelays({"$GPRMC", receiver.DevicePath(), kLine, 2, std::chrono::seconds(1)}, window);
   EXPECT_EQ(measured.portFailure, std::nullopt);
   EXPECT_TRUE(measured.samples.empty());
   EXPECT_EQ(measured.undated, 2);
+  EXPECT_FALSE(measured.silentPort);
+}
+
+// A port that sends nothing for a whole timeout ends the measuring at once;
+// so does WM_CLOSE, as a signal posts it, here before the first read.
+TEST(MeasureReceiverDelays, StopsAtASilentPortOrAtWmClose) {
+  nmeasim::SimOptions options;
+  options.baud = 115200;
+  options.faults.silent = true;
+  nmeasim::Simulator receiver(options);
+  receiver.Start();
+  const DelayMeasuring how{"$GPRMC", receiver.DevicePath(), kLine, 20, std::chrono::seconds(1)};
+  CMessageQueue window;
+  const DelayMeasurement silent = MeasureReceiverDelays(how, window);
+  ASSERT_TRUE(silent.silentPort);
+  EXPECT_EQ(silent.silentPort->bytes, 0);
+  EXPECT_EQ(silent.undated, 0);
+  EXPECT_FALSE(silent.interrupted);
+
+  window.PostMessage(WM_CLOSE, 0, 0);
+  const DelayMeasurement interrupted = MeasureReceiverDelays(how, window);
+  EXPECT_TRUE(interrupted.interrupted);
+  EXPECT_EQ(interrupted.undated, 0);
+  EXPECT_NE(OpenSerialDevice(receiver.DevicePath()).device, nullptr) << "the port is free";
 }
 
 }  // namespace

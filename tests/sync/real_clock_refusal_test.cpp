@@ -60,14 +60,15 @@ std::int64_t RealClockOffset() {
   return Milliseconds(CLOCK_REALTIME) - Milliseconds(CLOCK_MONOTONIC);
 }
 
-// An RMC time six hours from the real clock's.
+// An RMC time six hours from the real clock's, without a date.
 std::string RmcSixHoursAway() {
   const time_t sixHoursOn = time(nullptr) + 6 * 3600;
   struct tm utc {};
   gmtime_r(&sixHoursOn, &utc);
   char hhmmss[16];
   std::strftime(hhmmss, sizeof hhmmss, "%H%M%S", &utc);
-  const std::string framed = nmeasim::BuildSentence({"GPRMC", hhmmss, "A", "4807.038", "N", "01131.000", "E"});
+  const std::string framed =
+      nmeasim::BuildSentence({"GPRMC", hhmmss, "A", "4807.038", "N", "01131.000", "E", "", "", "", "", ""});
   return framed.substr(0, framed.size() - 2);
 }
 

@@ -39,6 +39,9 @@ CSyncOverLine::CSyncOverLine(nmeasim::SimOptions options, std::string lineParams
 
 int CSyncOverLine::Synchronize(CTimeSync& timeSync, const std::string& kind, const std::string& sentence,
                                 int mode) {
+  // What an earlier run left unread must be on the line before the start
+  // purges it, or its tail would shift this run's chunks.
+  m_receiver.WaitUntilRawSent();
   if (StartSyncRead(kind, m_receiver.DevicePath(), m_lineParams, &m_window) != 1) return -1;
   std::string bytes = sentence + "\r\n";
   while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kFiller;

@@ -215,6 +215,12 @@ TEST_F(SynchronizeTest, ARefusedSettingIsReportedWithReadingsOfTheUnchangedClock
   EXPECT_EQ(Synchronize(WithWrongChecksum(kRmc)), SYNC_SET_TIME_ERROR)
       << "also with an ignored checksum";
   EXPECT_TRUE(installed.clock.AcceptedSettings().empty());
+
+  // The zone changes only with the clock.
+  for (const int mode : {ZDA_PLAIN, ZDA_MINUS_DST_HOUR}) {
+    EXPECT_EQ(Synchronize(FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},05,30"), mode), SYNC_SET_TIME_ERROR);
+    EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(CentralEurope())) << mode;
+  }
 }
 
 TEST_F(SynchronizeTest, AnotherKindSetsTheClockToItsOwnReading) {
@@ -228,7 +234,7 @@ TEST_F(SynchronizeTest, AnotherKindSetsTheClockToItsOwnReading) {
 
 TEST(SynchronizeAfterAColdStart, PassesOverTheNoFixPhaseAndSetsTheFirstTrueTime) {
   // Two seconds of void RMC and default-date ZDA, then the fix: the run reads
-  // on past them and sets the time of the first sentence with a fix.
+  // on past them and sets the time of a sentence with a fix.
   using namespace std::chrono;
   nmeasim::SimOptions options;
   options.kinds = {nmeasim::SentenceKind::GGA, nmeasim::SentenceKind::RMC, nmeasim::SentenceKind::ZDA};
@@ -242,9 +248,13 @@ TEST(SynchronizeAfterAColdStart, PassesOverTheNoFixPhaseAndSetsTheFirstTrueTime)
     CSyncOverLine line(options, "baud=115200 parity=N data=8 stop=1");
     CTimeSync timeSync;
     ASSERT_EQ(line.SynchronizeWithTraffic(timeSync, kind, ZDA_PC_ZONE), SYNC_OK);
-    EXPECT_TRUE(line.FoundSentence().starts_with(kind + ",080002.00,")) << line.FoundSentence();
+    // One of the first three bursts with a fix, the least delayed of them.
+    const std::string found = line.FoundSentence();
+    const std::string second = found.substr(found.find(',') + 5, 2);
+    EXPECT_TRUE(found.starts_with(kind + ",0800") && second >= "02" && second <= "04") << found;
     ASSERT_EQ(installed.clock.AcceptedSettings().size(), 1u);
-    EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings()[0], AfterBuild("{YYYY}-03-01 08:00:02.000"), line));
+    EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings()[0],
+                                 AfterBuild("{YYYY}-03-01 08:00:" + second + ".000"), line));
   }
 }
 
@@ -273,7 +283,7 @@ class CWireLog {
 TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheTimeSinceItsBurstBegan) {
   // A receiver that sends RMC alone, about 70 bytes a second at the start of
   // each second: a chunk takes over three seconds to fill, and the sentence
-  // found is the oldest in it.
+  // found is seconds old.
   using namespace std::chrono;
   CWireLog wire;
   nmeasim::SimOptions options;
@@ -299,7 +309,9 @@ TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheTimeSinceItsBurstBe
   // The simulator starts each burst at a second of this machine's clock.
   const auto burstStart = floor<seconds>(*written);
   const auto sinceBurst = duration_cast<milliseconds>(now - burstStart);
-  ASSERT_GT(sinceBurst, 2s) << "the chunk filled long after the sentence";
+  // Of the bursts in the chunk, the least delayed is taken; the chunk ends in
+  // a burst after it.
+  ASSERT_GT(sinceBurst, 1s) << "the chunk filled long after the sentence";
   // The clock should now read the sentence's time plus the time since its
   // burst began; timed from the sentence's end it would be 146 ms behind,
   // and left at the sentence's time, seconds behind.

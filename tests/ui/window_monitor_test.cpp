@@ -76,7 +76,7 @@ TEST_F(WindowMonitorTest, ACaptureIsShownUnderItsHeaderAndItsKindsAddUpOverCaptu
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
 }
 
-TEST_F(WindowMonitorTest, TheHeaderCountsTheBytesAfterANulWhichTheAnalysisNeverSees) {
+TEST_F(WindowMonitorTest, ANulIsShownWrittenOutAndTheAnalysisReadsOnPastIt) {
   const std::string gga = Sentence({"GPGGA", "120000.00", "5232.1040", "N", "01324.4560", "E", "1", "08", "0.9",
                                     "45.3", "M", "46.9", "M", "", ""});
   const std::string rmc = Sentence({"GPRMC", "120000.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
@@ -84,8 +84,28 @@ TEST_F(WindowMonitorTest, TheHeaderCountsTheBytesAfterANulWhichTheAnalysisNeverS
   const std::string bytes = gga + std::string(1, '\0') + rmc;
   Start();
   Capture(bytes);
-  EXPECT_EQ(Text(IDC_BUFFER), Header(bytes.size()) + gga);
-  EXPECT_EQ(Text(IDC_COMMANDS), "$GPGGA\r\n");
+  EXPECT_EQ(Text(IDC_BUFFER), Header(bytes.size()) + gga + "\\x00" + rmc);
+  EXPECT_EQ(Text(IDC_COMMANDS), "$GPGGA\r\n$GPRMC\r\n");
+  EXPECT_EQ(Text(IDC_ERRORS), "0");
+}
+
+// A u-blox 8's UBX frames between its sentences: the count, the kinds and
+// the saved file cover every byte, and the field shows each binary byte.
+TEST_F(WindowMonitorTest, ACaptureWithBinaryFramesIsAnalysedWholeAndSavedAsItCame) {
+  if (RanInCopyWithPrivateSaveFile()) return;
+  const std::string bytes = Contents(MERIDANE_CAPTURES_DIR "/ublox8-uniqid-monhw.log").substr(0, 4096);
+  Start();
+  Choose(IDC_BUFF_SIZE, "4 K bytes");
+  Capture(bytes);
+  const std::string shown = Text(IDC_BUFFER);
+  EXPECT_TRUE(shown.starts_with(Header(4096))) << shown.substr(0, 80);
+  EXPECT_NE(shown.find("\\xB5b"), std::string::npos);
+  EXPECT_EQ(shown.find('\0'), std::string::npos);
+  EXPECT_EQ(Text(IDC_COMMANDS), "$GLGSV\r\n$GNGGA\r\n$GNGLL\r\n$GNGSA\r\n$GNRMC\r\n$GNTXT\r\n$GNVTG\r\n$GPGSV\r\n");
+  EXPECT_EQ(Text(IDC_ERRORS), "0");
+
+  Click(IDC_SAVE_TO_FILE);
+  EXPECT_TRUE(Contents(theOptions.GetSaveFile()) == Header(4096) + bytes) << "the saved file differs from the bytes";
 }
 
 TEST_F(WindowMonitorTest, TheErrorShareOfACaptureAndZeroWhenNoSentenceIsRecognised) {
@@ -124,7 +144,7 @@ TEST_F(WindowMonitorTest, SaveToFileWritesTheBufferFieldAndSaysWhere) {
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
   Click(IDC_SAVE_TO_FILE);
-  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Error of file " + path + " saving!"});
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Error of file " + path + " saving!\n" + path + ": Is a directory"});
 }
 
 TEST_F(WindowMonitorTest, AReceiverUnpluggedDuringTheReadLeavesWhatItSentAndSaysSo) {
@@ -149,8 +169,9 @@ TEST_F(WindowMonitorTest, AReceiverUnpluggedDuringTheReadLeavesWhatItSentAndSays
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-// Bytes of no text encoding, lone CR and LF, tabs and other control bytes
-// are shown, read back by an exchange and saved as they came.
+// Bytes of no text encoding and control bytes show written out; lone CR and
+// LF, and tabs, as they are. Read back by an exchange, the field still saves
+// the bytes as they came.
 TEST_F(WindowMonitorTest, TheSavedCaptureHoldsTheReceivedBytesAfterAnExchange) {
   if (RanInCopyWithPrivateSaveFile()) return;
   std::string bytes = Sentence({"GPRMC", "120000.00", "A", "", "", "", "", "", "", "150624", "", "", "N"});
@@ -158,7 +179,11 @@ TEST_F(WindowMonitorTest, TheSavedCaptureHoldsTheReceivedBytesAfterAnExchange) {
   bytes += "\r\n\r\r\n\n\xA0\xFF";
   Start();
   Capture(bytes);
-  EXPECT_EQ(Text(IDC_BUFFER), Header(bytes.size()) + bytes);
+  const std::string shown = Text(IDC_BUFFER);
+  for (const std::string part : {"\\x01\\x02", "\\x08\t\n\\x0B\\x0C\r\\x0E", "\\x1F !", "}~\\x7F\\x80",
+                                 "\\xFE\\xFF\r\n\r\r\n\n\\xA0\\xFF"}) {
+    EXPECT_NE(shown.find(part), std::string::npos) << part;
+  }
 
   Click(IDC_IGNORE_CHECKSUM);
   Click(IDC_SAVE_TO_FILE);

@@ -20,8 +20,6 @@
 
 namespace {
 
-const std::string kInvalidArgument = "An invalid argument was encountered.";
-
 class WindowStartTest : public ZentrikWindowTest {
  protected:
   // The three ZDA mode buttons: enabled, and which is checked.
@@ -125,36 +123,69 @@ TEST_F(WindowStartTest, TheZdaModesAreEnabledExactlyForAZdaSentence) {
   }
 }
 
-TEST_F(WindowStartTest, AStoredSettingOffItsListSelectsTheDefaultAfterOneMessage) {
+// Every kind of stored value off its list, or out of range, gives way to its
+// default without a box that would hold up a start in the tray; the status
+// line names them and the settings file.
+TEST_F(WindowStartTest, StoredSettingsOffTheirListsGiveWayToTheirDefaultsWithoutABox) {
+  struct Case {
+    std::string key;
+    std::string stored;
+    int control;
+    QString shown;
+    std::string valid;  // stored again after the case
+  };
+  const Case cases[] = {
+      {"nTimeCmd", "9", IDC_TIME_CMD, "$GPRMC", "0"},
+      {"sPort", "LPT1", IDC_PORT, "COM1", "COM1"},
+      {"sBaud", "300", IDC_BAUD, "4800", "4800"},
+      {"sParity", "Y", IDC_PARITY, "N", "N"},  // which no serial driver takes
+      {"sData", "5", IDC_DATA, "8", "8"},
+      {"sStop", "1.5", IDC_STOP, "1", "1"},
+      {"nBuffSize", "1000", IDC_BUFF_SIZE, "1 K bytes", "1024"},
+      {"nEvery", "0", IDC_EVERY, "10", "10"},
+      {"nEvery", "1441", IDC_EVERY, "10", "10"},
+  };
+  const std::string file = m_home.SettingsFile().string();
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.key + "=" + each.stored);
+    Store(each.key, each.stored);
+    Start(SW_HIDE);
+    const QString shown = each.control == IDC_EVERY ? Edit(IDC_EVERY).text() : Box(each.control).currentText();
+    EXPECT_EQ(shown, each.shown);
+    EXPECT_EQ(Edit(IDC_STATUS).text().toStdString(),
+              "The stored " + each.key + "=" + each.stored + " in " + file + " is not among the choices; the default is used.");
+    EXPECT_EQ(TimerPeriod(), 10 * 60000) << "the timer runs";
+    EXPECT_EQ(Stored(each.key), each.stored) << "nothing is saved before the user stores";
+    Store(each.key, each.valid);
+  }
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(WindowStartTest, SeveralSettingsOffTheirListsAreNamedOnceAndStoredAsDefaultsOnHide) {
   Store("sBaud", "300");
   Store("nBuffSize", 3000);
   Store("sParity", "Y");
   Store("sStop", "2");
   Start();
-  EXPECT_EQ(m_boxes.Boxes(), (std::vector<CMessageBoxRecorder::Box>{{kInvalidArgument, MB_ICONSTOP}}));
-  EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
-  EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "1 K bytes");
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N") << "\"Y\", which no serial driver takes, is off the list too";
+  EXPECT_EQ(Edit(IDC_STATUS).text().toStdString(), "The stored sBaud=300, sParity=Y, nBuffSize=3000 in " +
+                                                       m_home.SettingsFile().string() +
+                                                       " are not among the choices; the default is used.");
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
   EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
-  EXPECT_EQ(TimerPeriod(), 10 * 60000);
-  EXPECT_EQ(Stored("sBaud"), "300") << "nothing is saved before the user stores";
 
   Click(IDC_HIDE);
   EXPECT_EQ(Stored("sBaud"), "4800");
   EXPECT_EQ(Stored("nBuffSize"), "1024");
+  EXPECT_EQ(Stored("sParity"), "N");
+  EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(WindowStartTest, AStoredIntervalOutOfRangeStartsTheTimerAtTheNearestBound) {
-  struct Case {
-    int stored;
-    int minutes;
-  };
-  for (const Case each : {Case{0, 1}, Case{-30, 1}, Case{1, 1}, Case{1440, 1440}, Case{1441, 1440}, Case{5000, 1440}}) {
-    SCOPED_TRACE(each.stored);
-    Store("nEvery", each.stored);
+TEST_F(WindowStartTest, AStoredIntervalInRangeStartsTheTimerWithIt) {
+  for (const int minutes : {1, 1440}) {
+    Store("nEvery", minutes);
     Start();
-    EXPECT_EQ(TimerPeriod(), each.minutes * 60000);
-    EXPECT_EQ(Edit(IDC_EVERY).text(), QString::number(each.stored)) << "shown as stored, without complaint";
+    EXPECT_EQ(TimerPeriod(), minutes * 60000);
+    EXPECT_EQ(Edit(IDC_EVERY).text(), QString::number(minutes));
   }
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }

@@ -44,6 +44,9 @@ class WindowSyncTest : public ReceiverWindowTest {
   // Presses "Sync Now" and has the receiver send `sentences`; true once the
   // window shows the result.
   bool SyncNow(const std::string& sentences) {
+    // An earlier sync's unread tail must be on the line before the start
+    // purges it, or it would shift this sync's chunks.
+    m_receiver.WaitUntilRawSent();
     Click(IDC_SYNC_NOW);
     SendForSync(sentences);
     return WaitForResult();
@@ -94,6 +97,20 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
             (std::vector<int>{YearAfterBuild(), 6, 15, 12, 15, 30}));
   EXPECT_FALSE(PortIsHeld()) << "the run is closed";
   EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(WindowSyncTest, ASentenceTimedFromItsEndSaysHowLateTheClockMayBe) {
+  Start();
+  Click(IDC_SYNC_NOW);
+  // Straight after the start, with no silence before it: where the burst
+  // began, nothing tells, and nothing better comes within the listening time.
+  std::string bytes = kRmc;
+  while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kZda;
+  Send(bytes);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK. May be set late by up to 1000 ms.");
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
+  EXPECT_EQ(ClockSettings(), 1U);
 }
 
 TEST_F(WindowSyncTest, AZdaSentenceSetsTheZoneByTheModeAndIsDetected) {
@@ -174,7 +191,7 @@ TEST_F(WindowSyncTest, NoSentenceOfTheKindFailsAndKeepsTheBufferAndZdaFields) {
   Click(IDC_SYNC_NOW);
   SendNoTimeSentence();
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed.");
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed. No $GPZDA sentence came in 20 reads.");
   EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
   EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
   EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with(AfterBuild("Jul 04,{YYYY} 18:15:3"))) << Text(IDC_SYNC_TIME);
@@ -358,8 +375,9 @@ TEST_F(WindowSyncTest, TheTrayMenusSyncNowSynchronisesAndTheTipSaysTheLastResult
   Click(IDC_SYNC_NOW);
   SendNoTimeSentence();
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed.");
-  EXPECT_TRUE(std::regex_match(m_tray->TipOf(IDR_MAINFRAME), std::regex(R"(Synchronization failed\. 12:15:\d\d)")))
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed. No $GPRMC sentence came in 20 reads.");
+  EXPECT_TRUE(std::regex_match(m_tray->TipOf(IDR_MAINFRAME),
+                               std::regex(R"(Synchronization failed\. 12:15:\d\d: no \$GPRMC sentence came in 20 reads)")))
       << m_tray->TipOf(IDR_MAINFRAME);
 }
 

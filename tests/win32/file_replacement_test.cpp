@@ -6,14 +6,24 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// True when the file was written; a failure has the system's reason.
+bool Replace(const fs::path& path, const std::string& bytes) {
+  const std::optional<std::string> failure =
+      ReplaceFileContents(path.string(), bytes, std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  EXPECT_TRUE(!failure || !failure->empty()) << path;
+  return !failure;
+}
 
 std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,27 +50,27 @@ class FileReplacement : public testing::Test {
 
 TEST_F(FileReplacement, WritesANewFileAndReplacesAnOldOneWhole) {
   const std::string first = "$GPZDA,1\r\n";
-  ASSERT_TRUE(ReplaceFileContents(File().string(), first));
+  ASSERT_TRUE(Replace(File(), first));
   EXPECT_EQ(Contents(File()), first);
 
   const std::string second(70000, 'x');
-  ASSERT_TRUE(ReplaceFileContents(File().string(), second));
+  ASSERT_TRUE(Replace(File(), second));
   EXPECT_EQ(Contents(File()), second);
   EXPECT_EQ(EntriesInFolder(), 1U) << "no temporary file is left beside it";
 }
 
 TEST_F(FileReplacement, AFailedSaveLeavesTheOldFileAsItWas) {
-  ASSERT_TRUE(ReplaceFileContents(File().string(), "old"));
+  ASSERT_TRUE(Replace(File(), "old"));
   // A read-only file is not replaced by a save.
   ASSERT_TRUE(SetFileAttributesA(File().string().c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(ReplaceFileContents(File().string(), "new"));
+  EXPECT_FALSE(Replace(File(), "new"));
   EXPECT_EQ(Contents(File()), "old");
   EXPECT_EQ(EntriesInFolder(), 1U);
 
-  EXPECT_FALSE(ReplaceFileContents((m_folder / "missing" / "Meridane.log").string(), "new"));
-  EXPECT_FALSE(ReplaceFileContents(m_folder.string(), "a folder is no file"));
+  EXPECT_FALSE(Replace(m_folder / "missing" / "Meridane.log", "new"));
+  EXPECT_FALSE(Replace(m_folder, "a folder is no file"));
 }
 
-TEST_F(FileReplacement, ADeviceIsWrittenInPlace) { EXPECT_TRUE(ReplaceFileContents("NUL", "to nowhere")); }
+TEST_F(FileReplacement, ADeviceIsWrittenInPlace) { EXPECT_TRUE(Replace("NUL", "to nowhere")); }
 
 }  // namespace

@@ -98,6 +98,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else if (option == "--baud") sim.baud = Count(option, value());
     else if (option == "--no-fix") sim.noFixSeconds = Count(option, value());
     else if (option == "--delay-us") sim.outputDelay = microseconds(Count(option, value()));
+    else if (option == "--every") sim.everySeconds = Count(option, value());
     else if (option == "--jitter-us") sim.jitter = microseconds(Count(option, value()));
     else if (option == "--seed") sim.jitterSeed = static_cast<unsigned>(Count(option, value()));
     else if (option == "--fifo") sim.delivery.fifoBytes = Count(option, value());
@@ -113,6 +114,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else Reject(option, "", "unknown option (see --help)");
   }
   if (sim.baud < 1) Reject("--baud", std::to_string(sim.baud), "must be 1 or more");
+  if (sim.everySeconds < 1) Reject("--every", std::to_string(sim.everySeconds), "must be 1 or more");
   if (sim.delivery.fifoBytes > 0 && sim.delivery.latencyTimerMs > 0) {
     Reject("--fifo", std::to_string(sim.delivery.fifoBytes), "cannot go with --latency-timer");
   }
@@ -138,6 +140,8 @@ then sends a burst of NMEA sentences at the start of every second.
   --baud N                  line speed, ten bits a byte (default 4800)
   --delay-us N              start each burst N microseconds after its second
                             (the receiver's output delay; default 0)
+  --every N                 a burst every N seconds only, as a receiver set to a
+                            slower output rate (default 1)
   --jitter-us N             vary each burst's start by up to N microseconds either way
   --seed N                  seed of the jitter (default 1)
   --fifo K                  hand bytes over K at a time, as a UART's FIFO does

@@ -1,0 +1,44 @@
+#include "nmea/burst_choice.h"
+
+#include "nmea/named_time_of_day.h"
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+// How much later than `first` the burst of `later` began against the second
+// it names: negative when `later` is the less delayed of the two.
+nanoseconds DelayAgainst(const TimedSentence& first, const TimedSentence& later) {
+  const milliseconds named =
+      NamedTimeOfDay(later.sentence)->SinceMidnight() - NamedTimeOfDay(first.sentence)->SinceMidnight();
+  // A day boundary between the two: they are seconds apart, never half a day.
+  const milliseconds day = days(1);
+  const milliseconds apart = named > day / 2 ? named - day : named < -day / 2 ? named + day : named;
+  return (later.timing.secondBegan - first.timing.secondBegan) - apart;
+}
+
+}  // namespace
+
+BurstChoice ChooseTimedSentence(const std::vector<TimedSentence>& found, const Listening& listening) {
+  std::vector<std::size_t> wellDated;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i].timing.basis == TimingBasis::BurstStart && NamedTimeOfDay(found[i].sentence)) wellDated.push_back(i);
+  }
+  if (!wellDated.empty()) {
+    const TimedSentence& first = found[wellDated.front()];
+    const bool sendsABurstASecond =
+        listening.stillSending && listening.firstHeard && *listening.firstHeard < first.timing.secondBegan;
+    const bool compared = wellDated.size() >= kBurstsCompared || !sendsABurstASecond ||
+                          listening.now + listening.nextReadTakes - first.timing.secondBegan > kComparingTime;
+    if (!compared && !listening.lastChance) return {};
+    std::size_t best = wellDated.front();
+    for (std::size_t n = 1; n < wellDated.size() && n < kBurstsCompared; ++n) {
+      if (DelayAgainst(found[best], found[wellDated[n]]) < nanoseconds::zero()) best = wellDated[n];
+    }
+    return {best};
+  }
+  if (found.empty() || (!listening.lastChance && listening.now - listening.since < kListeningTime)) return {};
+  return {0};
+}
