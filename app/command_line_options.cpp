@@ -102,6 +102,9 @@ struct Given {
   std::vector<std::string> readOnly;
   std::vector<std::string> commandOnly;
   std::vector<std::string> calibrateOnly;
+  // Of the synchronisation's options, those that a feed to chrony does not
+  // take: it sets neither clock nor zone.
+  std::vector<std::string> setsClock;
   std::vector<std::string> words;
 };
 
@@ -143,10 +146,12 @@ void SetMode(CommandLineOptions& options, RunMode mode, const std::string& name)
 void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
   switch (options.mode) {
     case RunMode::Help:
+    case RunMode::Version:
       return;
     case RunMode::Window:
       if (!given.commandOnly.empty()) {
-        throw CCommandLineError(given.commandOnly.front() + " needs --sync-once, --read-port or --calibrate");
+        throw CCommandLineError(given.commandOnly.front() +
+                                " needs --sync-once, --read-port, --calibrate or --feed-chrony");
       }
       if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " needs --sync-once");
       if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " needs --calibrate");
@@ -165,6 +170,11 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
       for (const std::string& name : given.syncOnly) {
         if (name != "--sentence") throw CCommandLineError(name + " belongs to --sync-once");
       }
+      break;
+    case RunMode::FeedChrony:
+      if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " belongs to --read-port");
+      if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " belongs to --calibrate");
+      if (!given.setsClock.empty()) throw CCommandLineError(given.setsClock.front() + " belongs to --sync-once");
       break;
   }
   if (!given.words.empty()) throw CCommandLineError("unexpected argument " + Quoted(given.words.front()));
@@ -185,6 +195,9 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     if (name == "--help") {
       cursor.NoValue();
       options.mode = RunMode::Help;
+    } else if (name == "--version") {
+      cursor.NoValue();
+      if (options.mode != RunMode::Help) options.mode = RunMode::Version;
     } else if (name == "--sync-once") {
       cursor.NoValue();
       SetMode(options, RunMode::SyncOnce, name);
@@ -194,6 +207,14 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--calibrate") {
       cursor.NoValue();
       SetMode(options, RunMode::Calibrate, name);
+    } else if (name == "--feed-chrony") {
+      options.chronySocket = NonEmpty(name, cursor.Value());
+      SetMode(options, RunMode::FeedChrony, name);
+    } else if (name == "--one-line") {
+      cursor.NoValue();
+      options.oneLine = true;
+      given.syncOnly.push_back(name);
+      given.setsClock.push_back(name);
     } else if (name == "--bursts") {
       options.bursts = WholeNumber(name, cursor.Value(), 1, kMaxBursts, "bursts");
       given.calibrateOnly.push_back(name);
@@ -212,6 +233,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
       cursor.NoValue();
       options.dryRun = true;
       given.syncOnly.push_back(name);
+      given.setsClock.push_back(name);
     } else if (name == "--port") {
       options.port = NonEmpty(name, cursor.Value());
       given.commandOnly.push_back(name);
@@ -233,6 +255,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--zda-mode") {
       options.zdaMode = ZdaMode(name, cursor.Value());
       given.syncOnly.push_back(name);
+      given.setsClock.push_back(name);
     } else if (name == "--buffer-size") {
       options.bufferSize = WholeNumber(name, cursor.Value(), kMinCaptureSize, kMaxCaptureSize, "bytes");
       given.readOnly.push_back(name);
@@ -252,6 +275,10 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
   if (options.store && options.simulate) {
     throw CCommandLineError("--store cannot go with --simulate: the simulated receiver is not yours");
   }
+  if (options.mode == RunMode::FeedChrony && options.simulate) {
+    throw CCommandLineError("--feed-chrony cannot go with --simulate: chrony would take this computer's own "
+                            "clock for a GPS receiver");
+  }
   return options;
 }
 
@@ -260,7 +287,9 @@ std::string CommandLineUsage() {
        Zentrik --sync-once [options]
        Zentrik --read-port [options]
        Zentrik --calibrate [options]
+       Zentrik --feed-chrony SOCKET [options]
        Zentrik --help | -h
+       Zentrik --version
 
 Without a command Meridane opens its window; with StartUp as the very last
 word it starts hidden in the notification area. The window also takes the
@@ -272,6 +301,11 @@ Commands, run without a window; they print what the window would show:
   --calibrate          measure the receiver's delay against this computer's
                        clock, which NTP must keep right (needs --simulate or
                        a synchronised clock)
+  --feed-chrony SOCKET send chrony samples of the bursts it dates through
+                       its reference-clock socket SOCKET (refclock SOCK in
+                       chrony.conf) until stopped; never sets the clock
+  --version            print the version and the build date: the date of
+                       the source, before which no receiver's date is taken
 
 Options; each one left out takes the stored setting:
   --port NAME          COMn (on Linux COM1 to COM16 through the [Ports] map),
@@ -283,13 +317,16 @@ Options; each one left out takes the stored setting:
   --data BITS          5, 6, 7 or 8
   --stop BITS          1, 1.5 or 2
   --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA (--sync-once,
-                       --calibrate)
+                       --calibrate, --feed-chrony)
   --zda-mode MODE      plain, minus-dst-hour or pc-zone (--sync-once)
   --dry-run            simulated clock: show what the clock would be set to
                        and change nothing (--sync-once)
   --receiver-delay MS  the receiver starts its burst MS ms after the second
-                       it names, -999 to 999, for this run (--sync-once;
-                       stored as nReceiverDelay by --calibrate --store)
+                       it names, -999 to 999, for this run (--sync-once,
+                       --feed-chrony; stored as nReceiverDelay by
+                       --calibrate --store)
+  --one-line           print the result in one line: the status and the
+                       step the clock was set by (--sync-once)
   --bursts N           bursts to measure, 1 to 1000, default 20 (--calibrate)
   --store              keep the measured delay as nReceiverDelay (--calibrate)
   --buffer-size BYTES  512 to 8192 (--read-port)
@@ -297,22 +334,25 @@ Options; each one left out takes the stored setting:
                        (Meridane.log in the home folder; on Windows
                        C:\Meridane.log or in Documents) (--read-port)
   --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
-                       (default: 30 for --sync-once; for --read-port the
-                       capture's time on the line at its baud rate plus 30)
+                       (default: 30 for --sync-once and for each read of
+                       --feed-chrony; for --read-port the capture's time on
+                       the line at its baud rate plus 30)
   --simulate           demonstration, with the window too: a simulated
                        receiver is COM1 (for this run only) and the default
                        port, and the clock is simulated
 
 Exit codes of the commands:
   0  Synchronization OK., or the capture was read (and saved), or the
-     receiver's delay was measured (and stored)
+     receiver's delay was measured (and stored), or the feed to chrony
+     was stopped
   1  Cmd check sum error.
   2  a wrong option or value
   3  System Time set error. Please check user access level.
   4  Synchro OK. Check sum error ignored.
   5  Synchronization failed., or the capture could not be read: the port
      failed, or sent nothing (or too little) within the timeout; or no
-     burst could be dated, or the clock is no truth to calibrate against
+     burst could be dated, or the clock is no truth to calibrate against;
+     or --feed-chrony's SOCKET can name no socket
   6  the port could not be opened or configured
   7  the capture could not be saved
 

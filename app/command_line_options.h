@@ -13,7 +13,9 @@ enum class RunMode {
   SyncOnce,  // --sync-once: one synchronisation, printed
   ReadPort,  // --read-port: one monitor capture, printed
   Calibrate, // --calibrate: the receiver's output delay, measured
+  FeedChrony, // --feed-chrony: samples for chrony, until stopped
   Help,      // --help
+  Version,   // --version
 };
 
 // What the command line asks for. Every setting left out here comes from the
@@ -36,6 +38,8 @@ struct CommandLineOptions {
   int bursts = 20;                      // bursts a calibration measures
   bool store = false;                   // the calibration's result becomes the stored receiver delay
   std::optional<int> timeoutSeconds;     // kMinTimeout to kMaxTimeout
+  std::string chronySocket;             // --feed-chrony's socket
+  bool oneLine = false;                 // --sync-once's result in one line
 };
 
 // The values --receiver-delay and --bursts take.

@@ -18,6 +18,7 @@
 #include <iomanip>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -44,6 +45,21 @@ std::chrono::steady_clock::time_point Deadline(const HeadlessSettings& settings)
   return std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds);
 }
 
+// For a log: "Synchronization OK. Clock set by +153 ms ($GPRMC on
+// /dev/ttyUSB0).", the status saying how late a clock timed from a
+// sentence's end may be, and the timing note, if any, after it.
+std::string OneLineResult(int result, const CTimeSync& timeSync, const HeadlessSettings& settings) {
+  std::ostringstream line;
+  line << StatusWithLateness(DescribeSyncResult(result, "", "").status, timeSync.GetMayBeLateBy());
+  if (const std::optional<std::chrono::milliseconds> step = timeSync.GetClockStep()) {
+    line << (result == SYNC_SET_TIME_ERROR ? " Clock not set; it would have moved by " : " Clock set by ")
+         << std::showpos << step->count() << std::noshowpos << " ms";
+  }
+  line << " (" << settings.sentence << " on " << settings.port << ").";
+  if (!timeSync.GetTimingNote().empty()) line << " " << timeSync.GetTimingNote();
+  return line.str();
+}
+
 int ExitCodeForResult(int result) {
   switch (result) {
     case SYNC_OK: return EXIT_OK;
@@ -61,12 +77,15 @@ bool ReportPortFailure(const std::string& port, const std::optional<std::string>
   return true;
 }
 
-int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
+int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err, SyncReport report) {
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   CTimeSync timeSync;
-  PrintField(out, "Last status:", kManualSyncStartText);
-  out.flush();
+  const bool oneLine = report == SyncReport::kOneLine;
+  if (!oneLine) {
+    PrintField(out, "Last status:", kManualSyncStartText);
+    out.flush();
+  }
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
   if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
@@ -79,25 +98,33 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     // Stopped first: a reader still at work is still gathering what it saw.
     ClosePort();
     const SyncFailure& failure = GetSyncFailure();
-    PrintField(out, "Last status:", SyncFailedText(failure));
-    PrintField(out, "Synchronized at:", SyncTime());
-    PrintField(out, "Time before:", kNoReadingText);
-    PrintField(out, "Time after:", kNoReadingText);
+    if (oneLine) {
+      out << SyncFailedText(failure) << "\n";
+    } else {
+      PrintField(out, "Last status:", SyncFailedText(failure));
+      PrintField(out, "Synchronized at:", SyncTime());
+      PrintField(out, "Time before:", kNoReadingText);
+      PrintField(out, "Time after:", kNoReadingText);
+    }
     err << SyncFailureLine(failure, message ? 0 : settings.timeoutSeconds) << "\n";
     return EXIT_FAILED;
   }
   const int result = timeSync.Synchronize(settings.zdaMode, settings.ignoreChecksumError, settings.receiverDelay);
   const std::string sentence = GetFoundSentence();
   ClosePort();
-  if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
-  PrintField(out, "Last status:", StatusWithLateness(texts.status, timeSync.GetMayBeLateBy()));
-  PrintField(out, "Synchronized at:", SyncTime());
-  PrintField(out, "Time before:", texts.timeBefore);
-  PrintField(out, "Time after:", texts.timeAfter);
-  PrintField(out, "Buffer content:", sentence);
-  // No capture was listed in this run, so only the sentence can tell.
-  PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected("", sentence)));
+  if (oneLine) {
+    out << OneLineResult(result, timeSync, settings) << "\n";
+  } else {
+    if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
+    PrintField(out, "Last status:", StatusWithLateness(texts.status, timeSync.GetMayBeLateBy()));
+    PrintField(out, "Synchronized at:", SyncTime());
+    PrintField(out, "Time before:", texts.timeBefore);
+    PrintField(out, "Time after:", texts.timeAfter);
+    PrintField(out, "Buffer content:", sentence);
+    // No capture was listed in this run, so only the sentence can tell.
+    PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected("", sentence)));
+  }
   if (result == SYNC_SET_TIME_ERROR) err << "Zentrik: " << ClockRightAdvice() << "\n";
   return ExitCodeForResult(result);
 }

@@ -15,7 +15,12 @@
 #include <ostream>
 #include <string>
 
-int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
+// How a synchronisation's result is printed: under the window's labels, or
+// in one line for a log (the status, and the step the clock was set by).
+enum class SyncReport { kFields, kOneLine };
+
+int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err,
+                SyncReport report = SyncReport::kFields);
 int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err);
 
 // When a start on `port` could not have it (`failure`, as the serial link's

@@ -2,6 +2,7 @@
 
 #include "app/calibrate_command.h"
 #include "app/demonstration.h"
+#include "app/feed_chrony_command.h"
 #include "app/headless_commands.h"
 #include "app/headless_settings.h"
 #include "app/waiting_command.h"
@@ -41,11 +42,15 @@ int RunHeadless(const CommandLineOptions& options) {
   const HeadlessSettings settings = ResolveHeadlessSettings(options, std::cerr);
   int exitCode = EXIT_OK;
   switch (options.mode) {
-    case RunMode::SyncOnce: exitCode = RunSyncOnce(settings, std::cout, std::cerr); break;
+    case RunMode::SyncOnce:
+      exitCode = RunSyncOnce(settings, std::cout, std::cerr,
+                             options.oneLine ? SyncReport::kOneLine : SyncReport::kFields);
+      break;
     case RunMode::ReadPort: exitCode = RunReadPort(settings, std::cout, std::cerr); break;
     case RunMode::Calibrate:
       exitCode = RunCalibrate(settings, {options.bursts, options.store, options.simulate}, std::cout, std::cerr);
       break;
+    case RunMode::FeedChrony: exitCode = RunFeedChrony(settings, options.chronySocket, std::cout, std::cerr); break;
     default: break;
   }
   if (g_endingSignal != 0) {

@@ -58,10 +58,14 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
   if (const auto gpsdName = PortGpsdSource(settings.port)) {
     notes << "Zentrik: " << GpsdLineSettingsText(settings.port, *gpsdName) << "\n";
   }
-  if (options.mode == RunMode::Calibrate) {
+  if (options.mode == RunMode::Calibrate || options.mode == RunMode::FeedChrony) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
-    // Each burst measured is one synchronisation read, bounded as one.
+    // Each burst measured or fed is one synchronisation read, bounded as one.
     settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
+  }
+  if (options.mode == RunMode::FeedChrony) {
+    settings.ignoreChecksumError = theOptions.GetIgnorCheckSumError() != 0;
+    settings.receiverDelay = options.receiverDelay.value_or(theOptions.GetReceiverDelay());
   }
   if (options.mode == RunMode::SyncOnce) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);

@@ -5,6 +5,7 @@
 #include "app/exit_codes.h"
 #include "app/headless_run.h"
 #include "framework/win_main.h"
+#include "report/program_version.h"
 
 #include <iostream>
 #include <optional>
@@ -21,9 +22,13 @@ int main(int argc, char** argv) {
     case RunMode::Help:
       std::cout << CommandLineUsage();
       return EXIT_OK;
+    case RunMode::Version:
+      std::cout << VersionLine() << "\n";
+      return EXIT_OK;
     case RunMode::SyncOnce:
     case RunMode::ReadPort:
     case RunMode::Calibrate:
+    case RunMode::FeedChrony:
       return RunHeadless(options);
     case RunMode::Window:
       break;

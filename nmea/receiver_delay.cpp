@@ -30,3 +30,7 @@ double Percentile(std::vector<double> samples, double fraction) {
 DelayFigures SummariseDelays(std::vector<double> samples) {
   return {Percentile(samples, 0.5), Percentile(samples, 0.95) - Percentile(samples, 0.05), samples.size()};
 }
+
+milliseconds AppliedReceiverDelay(int setting) {
+  return milliseconds(setting > -kMaxReceiverDelay && setting < kMaxReceiverDelay ? setting : 0);
+}

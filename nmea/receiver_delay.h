@@ -32,3 +32,11 @@ DelayFigures SummariseDelays(std::vector<double> samples);
 // The sample at `fraction` (0 to 1) of the sorted samples, by the nearest
 // rank; samples must not be empty.
 double Percentile(std::vector<double> samples, double fraction);
+
+// A receiver delay of a second or more either way is no output delay but a
+// wrong setting: it would move the clock by seconds.
+constexpr int kMaxReceiverDelay = 1000;
+
+// The receiver delay setting `setting` (ms) as every synchronisation applies
+// it: as it is, or 0 when it is kMaxReceiverDelay or more either way.
+std::chrono::milliseconds AppliedReceiverDelay(int setting);

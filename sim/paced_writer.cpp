@@ -1,26 +1,11 @@
 #include "sim/paced_writer.h"
 
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 #include <string_view>
 
 namespace nmeasim {
 
 using namespace std::chrono;
-
-namespace {
-
-// false when the stop was requested before the deadline.
-bool SleepUntil(const std::stop_token& stop, steady_clock::time_point deadline) {
-  std::mutex mutex;
-  std::unique_lock lock(mutex);
-  std::condition_variable_any wakeUp;
-  wakeUp.wait_until(lock, stop, deadline, [] { return false; });
-  return !stop.stop_requested();
-}
-
-}  // namespace
 
 PacedWriter::PacedWriter(ReceiverLine& line, int baud, Delivery delivery, WriteObserver observer)
     : m_line(line), m_baud(baud), m_delivery(delivery), m_observer(std::move(observer)) {}
@@ -55,7 +40,7 @@ std::vector<steady_clock::time_point> PacedWriter::HandOverTimes(
 }
 
 bool PacedWriter::Send(const std::vector<std::string>& pieces, steady_clock::time_point start,
-                       milliseconds pauseAfterFirstByte, std::stop_token stop) {
+                       milliseconds pauseAfterFirstByte, StopSignal& stop) {
   std::size_t total = 0;
   for (const std::string& piece : pieces) total += piece.size();
   const auto arrivalOf = [&](std::size_t i) {
@@ -77,7 +62,7 @@ bool PacedWriter::Send(const std::vector<std::string>& pieces, steady_clock::tim
   std::size_t sent = 0;  // over all pieces
   for (const std::string& piece : pieces) {
     for (std::size_t done = 0; done < piece.size();) {
-      if (!SleepUntil(stop, handOverOf(sent))) return false;
+      if (!stop.SleepUntil(handOverOf(sent))) return false;
       // Everything already due goes in one write, but never past the end of
       // the piece, so the observer's time is that of the piece's last byte.
       const auto now = steady_clock::now();

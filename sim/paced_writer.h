@@ -3,9 +3,9 @@
 
 #include "sim/receiver_line.h"
 #include "sim/sim_options.h"
+#include "sim/stop_signal.h"
 
 #include <chrono>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,7 @@ class PacedWriter {
   // Tells the observer of each piece after its last byte. Returns false when
   // the stop was requested before the end.
   bool Send(const std::vector<std::string>& pieces, std::chrono::steady_clock::time_point start,
-            std::chrono::milliseconds pauseAfterFirstByte, std::stop_token stop);
+            std::chrono::milliseconds pauseAfterFirstByte, StopSignal& stop);
 
   // When the last byte of the latest Send() arrived (before any grouping): a
   // burst that starts earlier would overlap it on the line.

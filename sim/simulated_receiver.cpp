@@ -30,12 +30,13 @@ SimulatedReceiver::~SimulatedReceiver() { Stop(); }
 
 void SimulatedReceiver::Start() {
   if (m_thread.joinable()) throw std::logic_error("the simulator is already running");
-  m_thread = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
+  m_stop.Clear();
+  m_thread = std::thread([this] { Run(); });
 }
 
 void SimulatedReceiver::Stop() {
   if (!m_thread.joinable()) return;
-  m_thread.request_stop();
+  m_stop.Request();
   m_thread.join();
   {
     const std::lock_guard lock(m_rawMutex);
@@ -50,7 +51,7 @@ void SimulatedReceiver::WriteRaw(std::string bytes) {
     m_rawPieces.push_back(std::move(bytes));
     ++m_rawUnsent;
   }
-  m_rawArrived.notify_one();
+  m_stop.Notify();
 }
 
 void SimulatedReceiver::WaitUntilRawSent() {
@@ -58,12 +59,12 @@ void SimulatedReceiver::WaitUntilRawSent() {
   m_rawSent.wait(lock, [this] { return m_rawUnsent == 0 || m_rawStopped; });
 }
 
-void SimulatedReceiver::Run(std::stop_token stop) {
+void SimulatedReceiver::Run() {
   const int hangUpAfter = m_options.faults.hangUpAfterSeconds;
   const system_clock::time_point hangUpAt = system_clock::now() + seconds(hangUpAfter);
   sys_seconds lastBoundary{};
 
-  while (!stop.stop_requested()) {
+  while (!m_stop.Requested()) {
     // The steady clock paces; the system clock only says where its seconds
     // begin. Never the same second twice, should the two disagree by a hair;
     // and a second that a burst overran comes next rather than being skipped.
@@ -75,7 +76,7 @@ void SimulatedReceiver::Run(std::stop_token stop) {
     const steady_clock::time_point start = std::max(onBoundary + BurstDelay(), m_writer.LineFreeAt());
     lastBoundary = boundary;
 
-    if (!SendRawUntil(stop, start)) return;
+    if (!SendRawUntil(start)) return;
     if (hangUpAfter > 0 && boundary >= hangUpAt) {
       m_line.HangUp();
       return;
@@ -83,7 +84,7 @@ void SimulatedReceiver::Run(std::stop_token stop) {
     if (m_options.everySeconds > 1 && boundary.time_since_epoch().count() % m_options.everySeconds != 0) continue;
     const std::vector<std::string> burst = NextBurst(boundary);
     const milliseconds pause(m_options.script.empty() ? m_options.faults.pauseMs : 0);
-    if (!m_writer.Send(burst, std::max(start, steady_clock::now()), pause, stop)) return;
+    if (!m_writer.Send(burst, std::max(start, steady_clock::now()), pause, m_stop)) return;
   }
 }
 
@@ -94,18 +95,20 @@ steady_clock::duration SimulatedReceiver::BurstDelay() {
   return std::max(m_options.outputDelay + microseconds(drawn), microseconds(0));
 }
 
-bool SimulatedReceiver::SendRawUntil(const std::stop_token& stop, steady_clock::time_point deadline) {
+bool SimulatedReceiver::SendRawUntil(steady_clock::time_point deadline) {
   for (;;) {
+    const bool arrived = m_stop.WaitUntil(deadline, [this] {
+      const std::lock_guard lock(m_rawMutex);
+      return !m_rawPieces.empty();
+    });
+    if (!arrived) return !m_stop.Requested();
     std::string piece;
     {
-      std::unique_lock lock(m_rawMutex);
-      if (!m_rawArrived.wait_until(lock, stop, deadline, [this] { return !m_rawPieces.empty(); })) {
-        return !stop.stop_requested();
-      }
+      const std::lock_guard lock(m_rawMutex);
       piece = std::move(m_rawPieces.front());
       m_rawPieces.pop_front();
     }
-    const bool sent = m_writer.Send({piece}, steady_clock::now(), milliseconds(0), stop);
+    const bool sent = m_writer.Send({piece}, steady_clock::now(), milliseconds(0), m_stop);
     {
       const std::lock_guard lock(m_rawMutex);
       --m_rawUnsent;

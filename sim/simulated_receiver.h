@@ -13,6 +13,7 @@
 #include "sim/receiver_line.h"
 #include "sim/replay_file.h"
 #include "sim/sim_options.h"
+#include "sim/stop_signal.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -20,7 +21,6 @@
 #include <deque>
 #include <mutex>
 #include <random>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,9 +56,9 @@ class SimulatedReceiver {
   void WaitUntilRawSent();
 
  private:
-  void Run(std::stop_token stop);
+  void Run();
   // Sends raw pieces as they come until the deadline; false when stopped.
-  bool SendRawUntil(const std::stop_token& stop, std::chrono::steady_clock::time_point deadline);
+  bool SendRawUntil(std::chrono::steady_clock::time_point deadline);
   std::vector<std::string> NextBurst(std::chrono::sys_seconds boundary);
   // The output delay with this burst's jitter.
   std::chrono::steady_clock::duration BurstDelay();
@@ -71,14 +71,16 @@ class SimulatedReceiver {
   std::mt19937 m_jitterRandom;
   std::size_t m_burstCount = 0;
 
+  // Raw pieces arriving wake the thread through it too; taken before
+  // m_rawMutex where both are held.
+  StopSignal m_stop;
   std::mutex m_rawMutex;
-  std::condition_variable_any m_rawArrived;
   std::deque<std::string> m_rawPieces;
   std::size_t m_rawUnsent = 0;  // pieces queued or on their way out
   bool m_rawStopped = false;
   std::condition_variable m_rawSent;
 
-  std::jthread m_thread;
+  std::thread m_thread;
 };
 
 }  // namespace nmeasim

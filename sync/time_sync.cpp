@@ -1,8 +1,8 @@
 #include "sync/time_sync.h"
 
-#include "nmea/build_date.h"
+#include "nmea/sentence_utc.h"
+#include "nmea/receiver_delay.h"
 #include "nmea/sentence.h"
-#include "nmea/time_decode.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
@@ -40,19 +40,13 @@ void ApplyZdaZone(int mode, int zoneHours, int zoneMinutes) {
   SetTimeZoneInformation(&zone);
 }
 
-// A receiver delay beyond a second is no output delay but a wrong setting:
-// it would move the clock by seconds. Such a value counts as 0.
-std::chrono::milliseconds UsableReceiverDelay(int delay) {
-  return std::chrono::milliseconds(delay > -kMaxReceiverDelay && delay < kMaxReceiverDelay ? delay : 0);
-}
-
 // The sentence's time held when its second began; the receiver started its
 // burst the receiver delay after that, and the chunk that brought the
 // sentence may have filled seconds later: what is set is the time it is now.
 // A reading the clock would refuse is left for it to refuse.
 void AddFoundSentenceAge(SYSTEMTIME& clockValue, int receiverDelay) {
   if (!IsValidSystemTime(clockValue)) return;
-  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + UsableReceiverDelay(receiverDelay));
+  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + AppliedReceiverDelay(receiverDelay));
 }
 
 // How late a clock set from the found sentence may be, when it was timed
@@ -75,44 +69,42 @@ std::string TimingNote(const std::optional<std::chrono::milliseconds>& mayBeLate
 }  // namespace
 
 int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay) {
-  int result = SYNC_OK;
+  m_clockStep.reset();
   m_mayBeLateBy.reset();
+  int result = SYNC_OK;
   const std::string sentence = GetFoundSentence();
   if (IsChecksumValid(sentence) == 0) {
     if (!ignoreChecksumError) return SYNC_CHECKSUM_ERROR;
     result = SYNC_OK_CHECKSUM_IGNORED;
   }
-  const TimeSentenceLayout layout = LayoutOfTimeSentence(sentence);
 
   SYSTEMTIME pcUtc;
   GetSystemTime(&pcUtc);
-  SYSTEMTIME clockValue = pcUtc;
-  const bool isZda = layout == TimeSentenceLayout::kZda;
-  const bool isRmc = layout == TimeSentenceLayout::kRmc;
-  int zoneHours = 0;
-  int zoneMinutes = 0;
-  if (isZda) {
-    DecodeZda(sentence, clockValue, zoneHours, zoneMinutes);
-  } else if (isRmc) {
-    DecodeRmc(sentence, clockValue);
-    const int buildYear = static_cast<int>(std::chrono::year_month_day{kBuildDate}.year());
-    if (!DecodeRmcDate(sentence, buildYear, clockValue)) ChooseRmcDate(pcUtc, clockValue);
-  }
+  const SentenceUtc named = DecodeSentenceUtc(sentence, pcUtc);
+  SYSTEMTIME clockValue = named.utc;
+  const bool isZda = named.layout == TimeSentenceLayout::kZda;
+  const bool isRmc = named.layout == TimeSentenceLayout::kRmc;
   // Any other kind decodes nothing, and the clock is set to its own reading.
 
   // The before reading shows the old clock in the old zone.
   SYSTEMTIME before;
   GetLocalTime(&before);
-
   if (isZda || isRmc) AddFoundSentenceAge(clockValue, receiverDelay);
   const std::optional<std::chrono::milliseconds> mayBeLateBy = isZda || isRmc ? MayBeLateBy() : std::nullopt;
   m_sTimingNote = isZda || isRmc ? TimingNote(mayBeLateBy) : std::string();
+  SYSTEMTIME current;
+  GetSystemTime(&current);
+  if ((isZda || isRmc) && IsValidSystemTime(clockValue)) {
+    m_clockStep = ToClockMoment(clockValue) - ToClockMoment(current);
+  }
   // The zone changes only with the clock: a refused clock leaves it too.
   if (SetSystemTime(&clockValue) == 0) {
     result = SYNC_SET_TIME_ERROR;
   } else {
     m_mayBeLateBy = mayBeLateBy;
-    if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) ApplyZdaZone(mode, zoneHours, zoneMinutes);
+    if (isZda && (mode == ZDA_PLAIN || mode == ZDA_MINUS_DST_HOUR)) {
+      ApplyZdaZone(mode, named.zoneHours, named.zoneMinutes);
+    }
   }
   SYSTEMTIME after;
   GetLocalTime(&after);

@@ -21,10 +21,10 @@ class CTimeSync {
   // (ChooseRmcDate). The serial link only finds sentences with a true time
   // (time_validity.h), so what is decoded here is what is set. The decoded
   // time is set with the found sentence's age (GetFoundSentenceAge) and
-  // `receiverDelay` (the receiver's output delay, in ms) added; a delay of
-  // kMaxReceiverDelay ms or more either way counts as 0. The texts are
-  // replaced once the checksum test is passed, also when the clock refuses
-  // the new time.
+  // `receiverDelay` (the receiver's output delay, in ms) added as
+  // AppliedReceiverDelay takes it (receiver_delay.h). The texts are replaced
+  // once the checksum test is passed, also when the clock refuses the new
+  // time.
   int Synchronize(int mode, bool ignoreChecksumError, int receiverDelay);
 
   // "hh:mm:ss mmm" local readings of the latest Synchronize that passed the
@@ -35,6 +35,10 @@ class CTimeSync {
   // its burst with every time sentence of the burst agreeing; else one of
   // the notes below.
   const std::string& GetTimingNote() const { return m_sTimingNote; }
+  // How far the latest Synchronize moved the clock, or would have had the
+  // clock taken the new time: the value set minus the clock's reading just
+  // before. None when the latest Synchronize decoded no time.
+  std::optional<std::chrono::milliseconds> GetClockStep() const { return m_clockStep; }
   // How late the clock may be after the latest Synchronize set it from a
   // sentence timed from its end (burst_timing.h); none when it was dated
   // from its burst's start, or the clock was not set.
@@ -44,10 +48,10 @@ class CTimeSync {
   std::string m_sTimeBefore;
   std::string m_sTimeAfter;
   std::string m_sTimingNote;
+  std::optional<std::chrono::milliseconds> m_clockStep;
   std::optional<std::chrono::milliseconds> m_mayBeLateBy;
 };
 
-constexpr int kMaxReceiverDelay = 1000;
 // Followed by the milliseconds and " ms.".
 constexpr const char* kTimedFromSentenceEndNote =
     "No pause before the receiver's burst was seen within the listening time (or the line's speed is not "

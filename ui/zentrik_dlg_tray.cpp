@@ -9,10 +9,10 @@
 #include "framework/win_app.h"
 #include "ui/help_file.h"
 #include "report/product_title.h"
+#include "report/program_version.h"
 #include "report/window_texts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -80,8 +80,5 @@ void CZentrikDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 }
 
 void CZentrikDlg::ShowAboutBox() {
-  char szVersion[32];
-  std::snprintf(szVersion, sizeof szVersion, "%d.%02d.%02d", MERIDANE_VERSION_MAJOR, MERIDANE_VERSION_MINOR,
-                MERIDANE_VERSION_PATCH);
-  AfxMessageBox(std::string(kProductTitle) + "\nVersion " + szVersion, MB_OK | MB_ICONINFORMATION);
+  AfxMessageBox(std::string(kProductTitle) + "\nVersion " + ProgramVersion(), MB_OK | MB_ICONINFORMATION);
 }

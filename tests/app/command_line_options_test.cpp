@@ -69,10 +69,30 @@ TEST(CommandLineOptions, CalibrateTakesItsBurstsSentenceAndStore) {
   EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--receiver-delay", "-12"}).receiverDelay, -12);
 }
 
+TEST(CommandLineOptions, FeedChronyTakesItsSocketAndTheSynchronisationsReading) {
+  const CommandLineOptions options = ParseCommandLineOptions(
+      {"--feed-chrony", "/run/chrony.meridane.sock", "--port", "/dev/ttyUSB0", "--sentence=GPZDA",
+       "--receiver-delay", "37", "--timeout", "10"});
+  EXPECT_EQ(options.mode, RunMode::FeedChrony);
+  EXPECT_EQ(options.chronySocket, "/run/chrony.meridane.sock");
+  EXPECT_EQ(options.sentence, "$GPZDA");
+  EXPECT_EQ(options.receiverDelay, 37);
+  EXPECT_EQ(options.timeoutSeconds, 10);
+  EXPECT_TRUE(ParseCommandLineOptions({"--sync-once", "--one-line"}).oneLine);
+}
+
 TEST(CommandLineOptions, HelpWinsOverEverythingElse) {
   EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--help", "--buffer-size", "512"}).mode, RunMode::Help);
   EXPECT_EQ(ParseCommandLineOptions({"-h"}).mode, RunMode::Help);
   EXPECT_EQ(ParseCommandLineOptions({"StartUp", "-h"}).mode, RunMode::Help);
+}
+
+TEST(CommandLineOptions, VersionWinsOverACommandButNotOverHelp) {
+  EXPECT_EQ(ParseCommandLineOptions({"--version"}).mode, RunMode::Version);
+  EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--port", "COM2", "--version"}).mode, RunMode::Version);
+  EXPECT_EQ(ParseCommandLineOptions({"--version", "--help"}).mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLineOptions({"--help", "--version"}).mode, RunMode::Help);
+  EXPECT_THROW(ParseCommandLineOptions({"--version=1"}), CCommandLineError);
 }
 
 TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
@@ -82,7 +102,7 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
   } cases[] = {
       {{"--bogus"}, "unknown option --bogus (Zentrik --help lists them)"},
       {{"--sync-once", "--read-port"}, "--read-port cannot be combined with another command"},
-      {{"--port", "COM2"}, "--port needs --sync-once, --read-port or --calibrate"},
+      {{"--port", "COM2"}, "--port needs --sync-once, --read-port, --calibrate or --feed-chrony"},
       {{"--bursts", "5"}, "--bursts needs --calibrate"},
       {{"--sync-once", "--store"}, "--store belongs to --calibrate"},
       {{"--calibrate", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
@@ -120,7 +140,19 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--sync-once", "-platform", "offscreen"}, "unexpected argument \"-platform\""},
       {{"--sync-once", "--timeout", "0"}, "--timeout: \"0\" is not a number of seconds from 1 to 86400"},
       {{"--read-port", "--timeout=86401"}, "--timeout: \"86401\" is not a number of seconds from 1 to 86400"},
-      {{"--timeout", "30"}, "--timeout needs --sync-once, --read-port or --calibrate"},
+      {{"--timeout", "30"}, "--timeout needs --sync-once, --read-port, --calibrate or --feed-chrony"},
+      {{"--feed-chrony"}, "--feed-chrony needs a value"},
+      {{"--feed-chrony="}, "--feed-chrony needs a value"},
+      {{"--feed-chrony", "s.sock", "--sync-once"}, "--sync-once cannot be combined with another command"},
+      {{"--feed-chrony", "s.sock", "--dry-run"}, "--dry-run belongs to --sync-once"},
+      {{"--feed-chrony", "s.sock", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
+      {{"--feed-chrony", "s.sock", "--one-line"}, "--one-line belongs to --sync-once"},
+      {{"--feed-chrony", "s.sock", "--buffer-size", "512"}, "--buffer-size belongs to --read-port"},
+      {{"--feed-chrony", "s.sock", "--store"}, "--store belongs to --calibrate"},
+      {{"--feed-chrony", "s.sock", "--simulate"},
+       "--feed-chrony cannot go with --simulate: chrony would take this computer's own clock for a GPS receiver"},
+      {{"--calibrate", "--one-line"}, "--one-line belongs to --sync-once"},
+      {{"--one-line"}, "--one-line needs --sync-once"},
   };
   for (const auto& c : cases) {
     try {

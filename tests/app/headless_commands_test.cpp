@@ -5,6 +5,7 @@
 
 #include "app/calibrate_command.h"
 #include "app/exit_codes.h"
+#include "app/feed_chrony_command.h"
 #include "app/waiting_command.h"
 #include "platform/clock_right_advice.h"
 #include "platform/serial_device.h"
@@ -15,6 +16,7 @@
 #include "sim/simulator.h"
 #include "sync/sync_result.h"
 #include "tests/support/after_build.h"
+#include "tests/support/datagram_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,15 @@ std::string Field(const std::string& out, const std::string& label) {
     if (line.starts_with(label)) value = line.substr(line.find_first_not_of(' ', label.size()));
   }
   return value;
+}
+
+// One burst, a second or more after the start, of void RMCs (a receiver
+// without a fix) that fills all the chunks of a synchronisation read.
+std::string ReadOfVoidRmcs() {
+  const std::string voidRmc = nmeasim::BuildSentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
+  std::string many;
+  while (many.size() < 20 * SYNC_CHUNK_SIZE + 100) many += voidRmc;
+  return many;
 }
 
 // The computer's clock a minute before the receiver's time, in UTC.
@@ -158,6 +169,37 @@ TEST_F(HeadlessCommandsTest, EachSyncResultPrintsTheWindowsTextsAndItsExitCode) 
   }
 }
 
+// For a log: one line a synchronisation, with the step the clock was set by
+// (the receiver is a minute ahead of the computer's clock), or would have
+// been had the clock taken it.
+TEST_F(HeadlessCommandsTest, OneLineGivesTheStatusAndTheClocksStep) {
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "refused" : "set");
+    m_out.str("");
+    m_err.str("");
+    m_clock = PcClock();
+    m_clock.RefuseSetTime(refuse);
+    nmeasim::SimOptions options;
+    options.kinds = {SentenceKind::RMC, SentenceKind::GGA};
+    StartReceiver(options);
+
+    const HeadlessSettings settings = SyncSettings("$GPRMC");
+    EXPECT_EQ(RunSyncOnce(settings, m_out, m_err, SyncReport::kOneLine), refuse ? EXIT_SET_TIME_ERROR : EXIT_OK);
+    const std::string out = m_out.str();
+    const std::string expectedStart = refuse ? "System Time set error. Please check user access level. Clock not set; "
+                                               "it would have moved by +"
+                                             : "Synchronization OK. Clock set by +";
+    ASSERT_TRUE(out.starts_with(expectedStart)) << out;
+    // A minute, less the time the simulated clock ran before the sentence came.
+    const int step = std::stoi(out.substr(expectedStart.size()));
+    EXPECT_GT(step, 50000) << out;
+    EXPECT_LE(step, 60000) << out;
+    EXPECT_TRUE(out.ends_with(" ms ($GPRMC on " + settings.port + ").\n")) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+    EXPECT_EQ(m_err.str(), refuse ? "Zentrik: " + ClockRightAdvice() + "\n" : "");
+  }
+}
+
 TEST_F(HeadlessCommandsTest, AZdaSentenceIsDetected) {
   nmeasim::SimOptions options;
   options.kinds = {SentenceKind::ZDA, SentenceKind::GGA, SentenceKind::GSA, SentenceKind::GSV};
@@ -186,17 +228,41 @@ TEST_F(HeadlessCommandsTest, NoSentenceOfTheKindFails) {
 }
 
 TEST_F(HeadlessCommandsTest, AReceiverWithoutAFixFailsAndSaysWhy) {
-  const std::string voidRmc = nmeasim::BuildSentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
-  std::string many;
-  while (many.size() < 20 * SYNC_CHUNK_SIZE + 100) many += voidRmc;
   nmeasim::SimOptions options;
-  options.script = {"", many};
+  options.script = {"", ReadOfVoidRmcs()};
   StartReceiver(options);
 
   EXPECT_EQ(SyncOnce(SyncSettings("$GPRMC")), EXIT_FAILED);
   EXPECT_EQ(Field(m_out.str(), "Last status:"), "Synchronization failed. The receiver has no valid time yet.");
   EXPECT_TRUE(m_err.str().ends_with(" $GPRMC sentences in 20 reads, none with a valid time.\n")) << m_err.str();
   EXPECT_TRUE(m_clock.AcceptedSettings().empty());
+}
+
+// The feed to chrony says once why nothing goes to chrony (a whole read of
+// void RMCs), and goes on to send a sample once a true time comes. It is
+// stopped as a signal stops it.
+TEST_F(HeadlessCommandsTest, FeedChronySaysWhyNothingWasSentAndSendsOnceATrueTimeComes) {
+  nmeasim::SimOptions options;
+  options.script = {"", ReadOfVoidRmcs()};
+  for (int second = 0; second < 10; ++second) {
+    options.script.push_back(FramedAfterBuild("GPRMC,15121" + std::to_string(second) +
+                                              ".00,A,4807.038,N,01131.000,E,0.0,0.0,0606{YY},,,A") + "\r\n");
+  }
+  StartReceiver(options);
+  DatagramListener chrony;
+  HeadlessSettings settings = SyncSettings("$GPRMC");
+
+  int exitCode = -1;
+  std::thread feed([&] { exitCode = RunFeedChrony(settings, chrony.Path(), m_out, m_err); });
+  const std::optional<std::string> sample = chrony.Receive(std::chrono::seconds(20));
+  while (!InterruptHeadlessCommand()) std::this_thread::yield();
+  feed.join();
+
+  EXPECT_TRUE(sample);
+  EXPECT_EQ(exitCode, EXIT_OK);
+  EXPECT_EQ(m_err.str(), "Zentrik: Synchronization failed. The receiver has no valid time yet.\n");
+  EXPECT_NE(m_out.str().find("Zentrik: samples go to chrony"), std::string::npos) << m_out.str();
+  EXPECT_TRUE(m_clock.AcceptedSettings().empty()) << "the feed never sets the clock";
 }
 
 TEST_F(HeadlessCommandsTest, AMultiConstellationReceiverSynchronisesWithItsGnKinds) {

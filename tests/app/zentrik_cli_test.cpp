@@ -44,10 +44,22 @@ bool EndsWithLine(const std::string& out, const std::string& line) { return out.
 TEST(ZentrikCommandLine, HelpListsCommandsOptionsAndExitCodes) {
   const ProgramRun run = Zentrik({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* word : {"--sync-once", "--read-port", "--simulate", "--dry-run", "--save[=FILE]", "StartUp",
+  for (const char* word : {"--sync-once", "--read-port", "--simulate", "--dry-run", "--save[=FILE]", "StartUp", "--version",
                            "6  the port could not be opened or configured"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
+  EXPECT_EQ(run.err, "");
+}
+
+// The build date is the day of the source, the floor for receivers' dates.
+TEST(ZentrikCommandLine, VersionIsOneLineWithTheBuildDate) {
+  const std::chrono::year_month_day built{kBuildDate};
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(built.year()),
+                static_cast<unsigned>(built.month()), static_cast<unsigned>(built.day()));
+  const ProgramRun run = Zentrik({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "Zentrik (Meridane) 1.05.00, build date " + std::string(date) + "\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -164,11 +176,12 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
   options.faults.silent = true;
   nmeasim::Simulator receiver(options);
   receiver.Start();
-  for (const std::string command : {"--sync-once", "--read-port"}) {
+  for (const std::string command : {"--sync-once", "--read-port", "--feed-chrony"}) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(command + " " + strsignal(signal));
       std::vector<std::string> arguments{command, "--port", receiver.DevicePath(), "--timeout", "60"};
       if (command == "--sync-once") arguments.push_back("--dry-run");
+      if (command == "--feed-chrony") arguments.insert(arguments.begin() + 1, "/tmp/meridane-no-chronyd.sock");
       bool held = false;
       const ProgramRun run = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30), [&](int pid) {
             for (int i = 0; i < 500 && !held; ++i) {

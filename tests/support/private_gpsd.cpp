@@ -1,16 +1,12 @@
 #include "tests/support/private_gpsd.h"
 
 #include "platform/gpsd_source.h"
+#include "tests/support/daemon_process.h"
 #include "tests/support/scoped_environment.h"
 
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,11 +19,6 @@ using namespace std::chrono_literals;
 
 // Where the setup script's package puts it.
 constexpr const char* GPSD_PROGRAM = "/usr/sbin/gpsd";
-
-bool HasEnded(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid;
-}
 
 }  // namespace
 
@@ -68,24 +59,7 @@ bool PrivateGpsd::TryStart(const std::string& devicePath, std::optional<int> bau
     arguments.push_back(std::to_string(*baud));
   }
   if (!devicePath.empty()) arguments.push_back(devicePath);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  // Nothing of the test's own, such as a simulator's end of a terminal,
-  // stays open in gpsd.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  const int error = posix_spawn(&m_pid, GPSD_PROGRAM, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    m_pid = -1;
-    throw std::runtime_error("gpsd could not be started");
-  }
+  m_pid = StartDaemon(arguments, logPath);
 
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -126,17 +100,4 @@ void PrivateGpsd::WaitUntilRelaying() const {
   if (lineEnds < 3) throw std::runtime_error("gpsd relays nothing");
 }
 
-void PrivateGpsd::Stop() {
-  if (m_pid < 0) return;
-  kill(m_pid, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!HasEnded(m_pid)) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-      break;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  m_pid = -1;
-}
+void PrivateGpsd::Stop() { StopDaemon(m_pid); }
