@@ -385,7 +385,10 @@ TEST_F(WindowSyncTest, TheTrayMenusSyncNowSynchronisesAndTheTipSaysTheLastResult
 // up: once, until a synchronisation succeeds. A shown window has its status
 // line for it.
 TEST_F(WindowSyncTest, AHiddenWindowTellsAFailureBesideTheIconOnceUntilASuccess) {
+  // Each tick starts after the last one's unread tail is on the line, which
+  // the start purges.
   const auto failWithoutFix = [this] {
+    m_receiver.WaitUntilRawSent();
     Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
     std::string noFix;
     while (noFix.size() < (SYNC_ATTEMPTS + 1) * SYNC_CHUNK_SIZE) noFix += kVoidRmc;
@@ -406,9 +409,11 @@ TEST_F(WindowSyncTest, AHiddenWindowTellsAFailureBesideTheIconOnceUntilASuccess)
                                std::regex(R"(Synchronization failed\. 12:00:\d\d: the receiver has no valid time yet)")))
       << m_tray->TipOf(IDR_MAINFRAME);
 
+  m_receiver.WaitUntilRawSent();
   Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
+  ASSERT_EQ(Text(IDC_STATUS), "Synchronization OK.");
   ASSERT_TRUE(failWithoutFix());
   EXPECT_EQ(Balloons(), (std::vector<std::string>{noFix, noFix})) << "a success in between";
   EXPECT_TRUE(m_boxes.Boxes().empty());
