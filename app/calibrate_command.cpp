@@ -34,6 +34,7 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
       {settings.sentence, settings.port, settings.lineParams, request.bursts,
        std::chrono::seconds(settings.timeoutSeconds)},
       window);
+  if (measured.receiverChoice) err << "Zentrik: " << ReceiverChoiceText(*measured.receiverChoice) << "\n";
   if (ReportPortFailure(settings.port, measured.portFailure, err)) return EXIT_PORT_ERROR;
   if (measured.interrupted) return EXIT_FAILED;
   if (measured.silentPort) {

@@ -69,6 +69,11 @@ int ExitCodeForResult(int result) {
   }
 }
 
+// A run through a gpsd with several receivers says which one it read.
+void NoteReceiverChoice(std::ostream& err) {
+  if (const auto& choice = GetReceiverChoice()) err << "Zentrik: " << ReceiverChoiceText(*choice) << "\n";
+}
+
 }  // namespace
 
 bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err) {
@@ -97,6 +102,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   if (message != WM_PORT_SYNC_FOUND) {
     // Stopped first: a reader still at work is still gathering what it saw.
     ClosePort();
+    NoteReceiverChoice(err);
     const SyncFailure& failure = GetSyncFailure();
     if (oneLine) {
       out << SyncFailedText(failure) << "\n";
@@ -112,6 +118,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   const int result = timeSync.Synchronize(settings.zdaMode, settings.ignoreChecksumError, settings.receiverDelay);
   const std::string sentence = GetFoundSentence();
   ClosePort();
+  NoteReceiverChoice(err);
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
   if (oneLine) {
     out << OneLineResult(result, timeSync, settings) << "\n";
@@ -148,6 +155,7 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   const std::string text = GetReceivedText();
   const int bytesReceived = GetBytesReceived();
   ClosePort();
+  NoteReceiverChoice(err);
   // A read may end by a time limit with nothing: no capture to show or keep.
   if (bytesReceived == 0 && message != WM_PORT_MONITOR_FAILED) {
     err << "The port " << settings.port << " sent nothing"

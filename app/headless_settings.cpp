@@ -13,22 +13,31 @@
 
 namespace {
 
+// Where the stored settings live, for a note that names one of them.
+std::string SettingsLocation() {
+  const CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->GetProfileLocation() : "the stored settings";
+}
+
+void NoteUnlisted(std::ostream& notes, const char* key, int stored) {
+  notes << "Zentrik: " << UnlistedSettingsText({std::string(key) + "=" + std::to_string(stored)}, SettingsLocation())
+        << "\n";
+}
+
 std::string StoredSentence(std::ostream& notes) {
   const int index = theOptions.GetTimeCmd();
   if (index >= 0 && static_cast<std::size_t>(index) < kTimeSentenceKinds.size()) {
     return std::string(kTimeSentenceKinds[static_cast<std::size_t>(index)]);
   }
-  const std::string fallback(kTimeSentenceKinds[static_cast<std::size_t>(COptions().GetTimeCmd())]);
-  notes << "Zentrik: the stored nTimeCmd " << index << " names no sentence; using " << fallback << "\n";
-  return fallback;
+  NoteUnlisted(notes, "nTimeCmd", index);
+  return std::string(kTimeSentenceKinds[static_cast<std::size_t>(COptions().GetTimeCmd())]);
 }
 
 int StoredBufferSize(std::ostream& notes) {
   const int size = theOptions.GetBuffSize();
   if (size >= kMinCaptureSize && size <= kMaxCaptureSize) return size;
-  const int fallback = COptions().GetBuffSize();
-  notes << "Zentrik: the stored nBuffSize " << size << " is no capture size; using " << fallback << "\n";
-  return fallback;
+  NoteUnlisted(notes, "nBuffSize", size);
+  return COptions().GetBuffSize();
 }
 
 }  // namespace

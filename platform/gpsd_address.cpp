@@ -44,18 +44,17 @@ std::optional<std::uint16_t> PortNumber(std::string_view text) {
   return static_cast<std::uint16_t>(number);
 }
 
-// A device path as gpsd lists it. It goes into a request as a JSON string,
-// so quotes, backslashes, blanks and control characters are refused rather
-// than escaped.
-bool IsDevicePath(std::string_view device) {
+}  // namespace
+
+// A device path goes into a request as a JSON string, so quotes, backslashes,
+// blanks and control characters are refused rather than escaped.
+bool IsGpsdDevicePath(std::string_view device) {
   if (device.size() < 2 || device.size() > 255 || device.front() != '/') return false;
   for (const char c : device) {
     if (c <= ' ' || c > '~' || c == '"' || c == '\\') return false;
   }
   return true;
 }
-
-}  // namespace
 
 bool IsGpsdName(const std::string& portName) { return portName.starts_with(kGpsdScheme); }
 
@@ -65,7 +64,7 @@ std::optional<GpsdAddress> ParseGpsdAddress(const std::string& portName) {
   const std::size_t slash = std::min(rest.find('/'), rest.size());
   std::string_view authority = rest.substr(0, slash);
   GpsdAddress address{kGpsdDefaultHost, kGpsdDefaultPort, std::string(rest.substr(slash))};
-  if (!address.device.empty() && !IsDevicePath(address.device)) return std::nullopt;
+  if (!address.device.empty() && !IsGpsdDevicePath(address.device)) return std::nullopt;
   if (authority.empty()) return address;
 
   std::string_view host;
@@ -92,4 +91,9 @@ std::optional<GpsdAddress> ParseGpsdAddress(const std::string& portName) {
 std::string FormatHostPort(const GpsdAddress& address) {
   const bool ipv6 = address.host.find(':') != std::string::npos;
   return (ipv6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
+}
+
+std::string FormatGpsdName(const GpsdAddress& address) {
+  const bool usual = address.host == kGpsdDefaultHost && address.port == kGpsdDefaultPort;
+  return kGpsdScheme + (usual ? std::string() : FormatHostPort(address)) + address.device;
 }

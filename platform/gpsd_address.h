@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct GpsdAddress {
   std::string host;    // without brackets
@@ -31,3 +32,11 @@ std::optional<GpsdAddress> ParseGpsdAddress(const std::string& portName);
 
 // "HOST:PORT", with an IPv6 host in brackets, for messages.
 std::string FormatHostPort(const GpsdAddress& address);
+
+// The shortest port name for `address`: "gpsd:///dev/ttyUSB0" for the device
+// of the gpsd at localhost:2947, else "gpsd://HOST:PORT/DEVICE".
+std::string FormatGpsdName(const GpsdAddress& address);
+
+// Whether `device` may stand after the address as the device path: one that
+// begins with '/' and holds nothing that a request to gpsd would have to escape.
+bool IsGpsdDevicePath(std::string_view device);

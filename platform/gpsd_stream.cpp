@@ -3,11 +3,9 @@
 #include <utility>
 #include <vector>
 
-std::string GpsdWatchRequest(const GpsdAddress& address) {
-  std::string request = R"(?WATCH={"enable":true,"raw":1)";
-  // The address's checks keep quotes and backslashes out of the path.
-  if (!address.device.empty()) request += R"(,"device":")" + address.device + "\"";
-  return request + "}\n";
+std::string GpsdWatchRequest(const std::string& device) {
+  // IsGpsdDevicePath keeps quotes and backslashes out of the path.
+  return R"(?WATCH={"enable":true,"raw":1,"device":")" + device + "\"}\n";
 }
 
 std::optional<std::string> GpsdReplyField(std::string_view line, std::string_view name) {
@@ -59,18 +57,24 @@ std::optional<LineParams> LineOfDevice(std::string_view object) {
   return line;
 }
 
-}  // namespace
-
-std::optional<LineParams> GpsdReportedLine(std::string_view line, std::string_view device) {
-  if (!line.starts_with('{')) return std::nullopt;
-  // Each receiver's object starts with its class, in DEVICE and DEVICES alike.
+// Each receiver's object of a DEVICE or DEVICES line, which starts with its
+// class in both.
+std::vector<std::string_view> DeviceObjects(std::string_view line) {
   constexpr std::string_view kDeviceObject = R"({"class":"DEVICE",)";
   std::vector<std::string_view> objects;
+  if (!line.starts_with('{')) return objects;
   for (std::size_t at = line.find(kDeviceObject); at != std::string_view::npos;) {
     const std::size_t next = line.find(kDeviceObject, at + 1);
     objects.push_back(line.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
     at = next;
   }
+  return objects;
+}
+
+}  // namespace
+
+std::optional<LineParams> GpsdReportedLine(std::string_view line, std::string_view device) {
+  const std::vector<std::string_view> objects = DeviceObjects(line);
   if (device.empty()) {
     if (objects.size() != 1) return std::nullopt;
     return LineOfDevice(objects.front());
@@ -79,6 +83,14 @@ std::optional<LineParams> GpsdReportedLine(std::string_view line, std::string_vi
     if (GpsdReplyField(object, "path") == device) return LineOfDevice(object);
   }
   return std::nullopt;
+}
+
+std::vector<std::string> GpsdDevicePaths(std::string_view line) {
+  std::vector<std::string> paths;
+  for (const std::string_view object : DeviceObjects(line)) {
+    if (std::optional<std::string> path = GpsdReplyField(object, "path")) paths.push_back(std::move(*path));
+  }
+  return paths;
 }
 
 void GpsdNmeaFilter::Learn(std::string_view gpsdLine) {

@@ -7,17 +7,18 @@
 //   $GPZDA,093453.00,16,12,2026,00,00*6C
 #pragma once
 
-#include "platform/gpsd_address.h"
 #include "platform/line_params.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // ?WATCH asking for raw NMEA (the receiver's sentences as they came, of any
-// talker) from every receiver, or from the address's device only.
-std::string GpsdWatchRequest(const GpsdAddress& address);
+// talker) from the receiver at `device` alone, a path that IsGpsdDevicePath
+// takes: a watch of every receiver would interleave their sentences.
+std::string GpsdWatchRequest(const std::string& device);
 
 // The text of the string member `name` of one JSON object line from gpsd,
 // unescaped as far as gpsd escapes; nullopt when the line has no such member.
@@ -31,6 +32,9 @@ std::optional<std::string> GpsdReplyField(std::string_view line, std::string_vie
 // names. Nullopt when the line names no such receiver, several for an empty
 // `device`, or one whose speed gpsd does not know yet.
 std::optional<LineParams> GpsdReportedLine(std::string_view line, std::string_view device);
+
+// The device paths that one DEVICES line of gpsd's lists, in its order.
+std::vector<std::string> GpsdDevicePaths(std::string_view line);
 
 // Takes gpsd's lines out of the stream and leaves the receiver's bytes. A
 // line that begins with '{' is gpsd's; every other line is the receiver's.

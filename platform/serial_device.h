@@ -14,6 +14,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+// Which receiver a relay's reads stick to, where it serves several and the
+// port name named none of them: the first that sent, so that one read never
+// mixes two receivers' sentences.
+struct ReceiverChoice {
+  std::string relay;                // such as "gpsd at localhost:2947"
+  std::string chosen;               // the port name that reads it alone
+  std::vector<std::string> others;  // the port names of the others
+};
 
 class SerialDevice {
  public:
@@ -66,6 +76,10 @@ class SerialDevice {
   // (speed, parity, stop bits); nullopt while it has reported none, and for
   // a device that is no relay.
   virtual std::optional<LineParams> RelayedLine() const { return std::nullopt; }
+
+  // For a relay that serves several receivers, none of them named, the one
+  // the reads stick to once one has sent; nullopt before, and otherwise.
+  virtual std::optional<ReceiverChoice> ChosenReceiver() const { return std::nullopt; }
 
   // Ends a Read() in progress at once, and makes every later Read() fail at
   // once. Safe from any thread.

@@ -111,6 +111,13 @@ std::string GpsdLineSettingsText(const std::string& portName, const std::string&
          "; the line settings do not apply, gpsd sets up the receiver's line.";
 }
 
+std::string ReceiverChoiceText(const ReceiverChoice& choice) {
+  std::string others;
+  for (const std::string& other : choice.others) others += (others.empty() ? "" : ", ") + other;
+  return choice.relay + " serves " + std::to_string(choice.others.size() + 1) + " receivers: this run read " +
+         choice.chosen + ", the first that sent; name one to choose it: " + others;
+}
+
 std::string UnlistedSettingsText(const std::vector<std::string>& unlisted, const std::string& location) {
   std::string settings;
   for (const std::string& setting : unlisted) settings += (settings.empty() ? "" : ", ") + setting;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "nmea/sync_failure.h"
+#include "platform/serial_device.h"
 #include "platform/system_clock.h"
 
 #include <chrono>
@@ -79,6 +80,12 @@ std::string FormatCaptureHeader(int bytesReceived);
 // Said where the line settings are shown or given when the port `portName`
 // reads the receiver through gpsd at `gpsdName`: gpsd sets up that line.
 std::string GpsdLineSettingsText(const std::string& portName, const std::string& gpsdName);
+
+// Which receiver a run read through a gpsd that serves several, where the
+// port name named none (serial_link.h's GetReceiverChoice): "gpsd at
+// localhost:2947 serves 2 receivers: this run read gpsd:///dev/ttyACM0, the
+// first that sent; name one to choose it: gpsd:///dev/ttyUSB0".
+std::string ReceiverChoiceText(const ReceiverChoice& choice);
 
 // The box, or on the command line the lines, for a start whose port
 // `portName` (as the user chose it) could not be opened or configured:

@@ -41,6 +41,9 @@ struct LinkState {
   // What the synchronisation run has seen of the wanted kind so far, for the
   // reason of a failure.
   SyncFailure syncFailure;
+  // Which receiver a relay's reads stuck to, where it serves several and the
+  // port name named none; from the run's first read that brought bytes.
+  std::optional<ReceiverChoice> receiverChoice;
   // Why the latest start could not open or configure its port; none after a
   // start that did.
   std::optional<std::string> portFailure;

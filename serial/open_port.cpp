@@ -4,6 +4,7 @@
 #include "platform/serial_device.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
+#include "serial/port_choices.h"
 #include "serial/port_map.h"
 
 #include <chrono>
@@ -18,9 +19,20 @@ using std::chrono_literals::operator""ms;
 // 1000 ms a byte plus 1000 ms in all.
 constexpr SerialTimeouts PORT_TIMEOUTS{1000ms, 1000ms, 1000ms, 1000ms, 1000ms};
 
+// How long an open waits for this computer's gpsd to list its receivers. A
+// gpsd that runs answers within milliseconds, and where none runs the
+// connection is refused at once; only a listener that never answers costs
+// the whole wait.
+constexpr std::chrono::milliseconds GPSD_CHECK_LIMIT{1000};
+
 SerialOpenResult OpenDevice(const std::string& portName, const std::string& devicePath) {
   if (auto inProcess = OpenRunPortDevice(portName)) return std::move(*inProcess);
-  return IsGpsdName(devicePath) ? OpenGpsdSource(devicePath) : OpenSerialDevice(devicePath);
+  if (IsGpsdName(devicePath)) return OpenGpsdSource(devicePath);
+  // gpsd may run as an account of its own, whose open files this user cannot
+  // see; asked, it says which devices are its own. Read beside it, the
+  // receiver's bytes would be split between gpsd's clients and us.
+  if (auto gpsdsOwn = GpsdUsingDevice(OfferedGpsdName(), devicePath, GPSD_CHECK_LIMIT)) return {nullptr, *gpsdsOwn};
+  return OpenSerialDevice(devicePath);
 }
 
 }  // namespace

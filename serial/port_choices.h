@@ -16,7 +16,8 @@ std::vector<std::string> ListPortChoices();
 // chose.
 bool IsPortDeviceAbsent(const std::string& portName);
 
-// The gpsd that the list offers: gpsd://localhost:2947, or the name that the
+// The gpsd on this computer, which the list offers and whose receivers no
+// port is opened beside: gpsd://localhost:2947, or the name that the
 // environment variable MERIDANE_GPSD holds (tests point it at a gpsd of their
 // own, or at none).
 std::string OfferedGpsdName();

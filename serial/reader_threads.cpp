@@ -129,6 +129,7 @@ int ReadChunk(char* buffer, int size) {
   const int received = count < 0 ? theLink.port->ReceivedBeforeFailure() : count;
   theLink.bytesReceived = received;
   theLink.receivedText.assign(buffer, static_cast<std::size_t>(received));
+  if (!theLink.receiverChoice) theLink.receiverChoice = theLink.port->ChosenReceiver();
   return count < 0 ? 0 : 1;
 }
 

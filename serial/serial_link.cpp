@@ -23,6 +23,7 @@ void StartReader(int (*routine)()) {
 
 // A port that cannot be had starts no reader; the caller tells the user why.
 void StartOnPort(const std::string& portName, const std::string& lineParams, int (*routine)()) {
+  theLink.receiverChoice.reset();
   theLink.portFailure = OpenPort(portName, lineParams);
   if (!theLink.portFailure) StartReader(routine);
 }
@@ -80,6 +81,8 @@ const std::string& GetFoundSentence() { return theLink.foundSentence; }
 const SyncFailure& GetSyncFailure() { return theLink.syncFailure; }
 
 const std::optional<std::string>& GetPortFailure() { return theLink.portFailure; }
+
+const std::optional<ReceiverChoice>& GetReceiverChoice() { return theLink.receiverChoice; }
 
 std::chrono::milliseconds GetFoundSentenceAge() {
   if (!theLink.foundTiming) return std::chrono::milliseconds{0};

@@ -12,6 +12,7 @@
 #include "framework/message_target.h"
 #include "nmea/burst_timing.h"
 #include "nmea/sync_failure.h"
+#include "platform/serial_device.h"
 
 #include <chrono>
 #include <optional>
@@ -53,6 +54,11 @@ void StopReader();
 // its port: the device and the cause, such as "/dev/ttyUSB0: no such
 // device"; none when it opened the port.
 const std::optional<std::string>& GetPortFailure();
+
+// Which of a relay's receivers the run read, where the port name named none
+// of the several that gpsd serves: the first that sent. None otherwise, and
+// until a read brought bytes. Kept after ClosePort, until the next start.
+const std::optional<ReceiverChoice>& GetReceiverChoice();
 
 // Every byte of the last read as it came, NUL bytes and binary frames
 // included, GetBytesReceived() of them; after a read that failed

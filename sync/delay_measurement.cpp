@@ -44,8 +44,13 @@ std::optional<double> MeasureOnce(const DelayMeasuring& how, CMessageQueue& wind
 
 DelayMeasurement MeasureReceiverDelays(const DelayMeasuring& how, CMessageQueue& window) {
   DelayMeasurement measurement;
+  DelayMeasuring reading = how;
   for (int burst = 0; burst < how.bursts; ++burst) {
-    const std::optional<double> delay = MeasureOnce(how, window, measurement);
+    const std::optional<double> delay = MeasureOnce(reading, window, measurement);
+    if (!measurement.receiverChoice && GetReceiverChoice()) {
+      measurement.receiverChoice = GetReceiverChoice();
+      reading.port = measurement.receiverChoice->chosen;
+    }
     if (measurement.portFailure || measurement.interrupted || measurement.silentPort) break;
     if (delay) {
       measurement.samples.push_back(*delay);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "nmea/sync_failure.h"
+#include "platform/serial_device.h"
 #include "serial/message_queue.h"
 
 #include <chrono>
@@ -40,6 +41,10 @@ struct DelayMeasurement {
   // (nothing); the measuring stopped there, since the next reads would wait
   // as long for as little.
   std::optional<SyncFailure> silentPort;
+  // Which receiver of a gpsd that serves several the bursts came from, where
+  // the port named none: the one that sent first to the first read, which
+  // every later read names, so that no two receivers' bursts are mixed.
+  std::optional<ReceiverChoice> receiverChoice;
 };
 
 // Runs `how.bursts` synchronisation reads one after another on `window`,

@@ -8,28 +8,48 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A watch connection read by the serial device's rules, with an eventfd beside
-// the socket in every poll() so that another thread can end a waiting read.
+// gpsd serves four receivers unless built for more; a peer that lists more
+// than this many gets watches on the first ones only.
+constexpr std::size_t kMostWatches = 8;
+
+// One connection to gpsd, closed with this object; once watching, gpsd
+// relays one receiver's sentences on it.
+struct Watch {
+  explicit Watch(int socketFd) : socket(socketFd) {}
+  ~Watch() { close(socket); }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+  const int socket;
+  std::string device;
+  GpsdNmeaFilter filter;
+};
+
+// gpsd's watch connections, one for each receiver it may relay, read by the
+// serial device's rules, with an eventfd beside the sockets in every poll()
+// so that another thread can end a waiting read. Where there are several,
+// the first receiver that sends is kept and the other connections closed.
 class GpsdSource final : public SerialDevice {
  public:
-  GpsdSource(int socketFd, int wakeFd, GpsdNmeaFilter filter)
-      : m_socket(socketFd), m_wakeFd(wakeFd), m_filter(std::move(filter)) {}
+  GpsdSource(GpsdAddress address, std::vector<std::unique_ptr<Watch>> watches, int wakeFd)
+      : m_address(std::move(address)), m_watches(std::move(watches)), m_wakeFd(wakeFd) {}
 
-  ~GpsdSource() override {
-    close(m_socket);
-    close(m_wakeFd);
-  }
+  ~GpsdSource() override { close(m_wakeFd); }
 
   bool SetTimeouts(const SerialTimeouts& timeouts) override {
     m_timeouts = timeouts;
@@ -39,13 +59,15 @@ class GpsdSource final : public SerialDevice {
   // The line between gpsd and the receiver is gpsd's to set.
   bool Configure(const LineParams&) override { return true; }
 
-  // What gpsd has sent so far goes; the filter still learns from it where
+  // What gpsd has sent so far goes; the filters still learn from it where
   // gpsd's lines end.
   void Purge() override {
     char discarded[4096];
-    ssize_t got = 0;
-    while ((got = recv(m_socket, discarded, sizeof discarded, MSG_DONTWAIT)) > 0) {
-      m_filter.Filter(discarded, static_cast<int>(got));
+    for (const auto& watch : m_watches) {
+      ssize_t got = 0;
+      while ((got = recv(watch->socket, discarded, sizeof discarded, MSG_DONTWAIT)) > 0) {
+        watch->filter.Filter(discarded, static_cast<int>(got));
+      }
     }
   }
 
@@ -60,7 +82,13 @@ class GpsdSource final : public SerialDevice {
 
   bool IsRelay() const override { return true; }
 
-  std::optional<LineParams> RelayedLine() const override { return m_filter.ReportedLine(); }
+  // Known only once the receiver is: before that, several may stand behind.
+  std::optional<LineParams> RelayedLine() const override {
+    if (m_watches.size() != 1) return std::nullopt;
+    return m_watches.front()->filter.ReportedLine();
+  }
+
+  std::optional<ReceiverChoice> ChosenReceiver() const override { return m_choice; }
 
   void Wake() override { eventfd_write(m_wakeFd, 1); }
 
@@ -74,77 +102,62 @@ class GpsdSource final : public SerialDevice {
       const auto expiry = ReadExpiry(m_timeouts, size, start, lastByte);
       if (Clock::now() >= expiry) break;
       const timespec timeout = TimeLeft(expiry);
-      pollfd fds[2] = {{m_socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-      const int ready = ppoll(fds, 2, &timeout, nullptr);
+      std::vector<pollfd> fds;
+      for (const auto& watch : m_watches) fds.push_back({watch->socket, POLLIN, 0});
+      fds.push_back({m_wakeFd, POLLIN, 0});
+      const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
       if (ready < 0 && errno != EINTR) return -1;
-      if (fds[1].revents != 0) return -1;
-      if (ready <= 0 || fds[0].revents == 0) continue;
-      // Never more than the read still wants: gpsd's lines only shrink what
-      // came, so nothing is left over for the next read to misdate.
-      const ssize_t got = recv(m_socket, buffer + count, static_cast<std::size_t>(size - count), MSG_DONTWAIT);
-      if (got > 0) {
-        const int kept = m_filter.Filter(buffer + count, static_cast<int>(got));
-        if (kept == 0) continue;
-        count += kept;
-        lastByte = Clock::now();
-        m_arrivals.Add(count, *lastByte);
-        continue;
+      if (fds.back().revents != 0) return -1;
+      if (ready <= 0) continue;
+      for (std::size_t at = 0; at < m_watches.size(); ++at) {
+        if (fds[at].revents == 0) continue;
+        Watch& watch = *m_watches[at];
+        // Never more than the read still wants: gpsd's lines only shrink
+        // what came, so nothing is left over for the next read to misdate.
+        const ssize_t got = recv(watch.socket, buffer + count, static_cast<std::size_t>(size - count), MSG_DONTWAIT);
+        if (got > 0) {
+          const int kept = watch.filter.Filter(buffer + count, static_cast<int>(got));
+          if (kept == 0) continue;
+          // Bytes of a receiver come only once one is kept, so a read never
+          // holds two receivers' sentences.
+          if (m_watches.size() > 1) KeepOnly(at);
+          count += kept;
+          lastByte = Clock::now();
+          m_arrivals.Add(count, *lastByte);
+          break;
+        }
+        // gpsd stopped, or the connection broke.
+        if (got == 0 || (errno != EAGAIN && errno != EINTR)) return -1;
       }
-      // gpsd stopped, or the connection broke.
-      if (got == 0 || (errno != EAGAIN && errno != EINTR)) return -1;
     }
     return count;
   }
 
-  const int m_socket;
+  // Keeps the watch at `kept`, the first whose receiver sent, and closes the
+  // others.
+  void KeepOnly(std::size_t kept) {
+    ReceiverChoice choice{"gpsd at " + FormatHostPort(m_address), {}, {}};
+    for (std::size_t at = 0; at < m_watches.size(); ++at) {
+      GpsdAddress receiver = m_address;
+      receiver.device = m_watches[at]->device;
+      (at == kept ? choice.chosen : choice.others.emplace_back()) = FormatGpsdName(receiver);
+    }
+    m_choice = std::move(choice);
+    std::unique_ptr<Watch> watch = std::move(m_watches[kept]);
+    m_watches.clear();
+    m_watches.push_back(std::move(watch));
+  }
+
+  const GpsdAddress m_address;
+  std::vector<std::unique_ptr<Watch>> m_watches;
   const int m_wakeFd;
   SerialTimeouts m_timeouts{};
-  GpsdNmeaFilter m_filter;
+  std::optional<ReceiverChoice> m_choice;
   ReadArrivals m_arrivals;
 };
 
 bool IsReply(const std::string& line, const char* replyClass) {
   return line.starts_with('{') && GpsdReplyField(line, "class") == replyClass;
-}
-
-// gpsd's greeting, then the watch request and gpsd's answers to it, up to its
-// WATCH reply; after that come the receiver's sentences. The reason in
-// `failure` otherwise. `filter` learns what gpsd says of the receiver's line.
-bool StartWatch(int socketFd, const GpsdAddress& address, Clock::time_point deadline, GpsdNmeaFilter& filter,
-                std::string& failure) {
-  std::string line;
-  const auto readLine = [&] {
-    switch (ReadLineWithin(socketFd, deadline, line)) {
-      case LineRead::Line: return true;
-      case LineRead::Closed: failure = "gpsd closed the connection"; break;
-      case LineRead::TimedOut: failure = "no answer from gpsd in time"; break;
-      case LineRead::Failed: failure = "the connection failed"; break;
-    }
-    return false;
-  };
-  if (!readLine()) return false;
-  if (!IsReply(line, "VERSION")) {
-    failure = "what answers there is not gpsd";
-    return false;
-  }
-  if (!SendWithin(socketFd, GpsdWatchRequest(address), deadline)) {
-    failure = "gpsd closed the connection";
-    return false;
-  }
-  bool noReceiver = false;
-  while (readLine()) {
-    if (IsReply(line, "ERROR")) {
-      failure = "gpsd refused: " + GpsdReplyField(line, "message").value_or("no reason given");
-      return false;
-    }
-    if (IsReply(line, "DEVICES")) noReceiver = line.find(R"("devices":[])") != std::string::npos;
-    filter.Learn(line);
-    if (IsReply(line, "WATCH")) {
-      if (noReceiver) failure = "gpsd has no receiver";
-      return !noReceiver;
-    }
-  }
-  return false;
 }
 
 // Keeps a message from the network to one line of plain text.
@@ -153,6 +166,103 @@ std::string Printable(std::string text) {
   constexpr std::size_t MAX_REASON = 200;
   if (text.size() > MAX_REASON) text = text.substr(0, MAX_REASON) + "...";
   return text;
+}
+
+// One line from gpsd by `deadline`, or false with the reason in `failure`.
+bool ReadReply(int socketFd, Clock::time_point deadline, std::string& line, std::string& failure) {
+  switch (ReadLineWithin(socketFd, deadline, line)) {
+    case LineRead::Line: return true;
+    case LineRead::Closed: failure = "gpsd closed the connection"; break;
+    case LineRead::TimedOut: failure = "no answer from gpsd in time"; break;
+    case LineRead::Failed: failure = "the connection failed"; break;
+  }
+  return false;
+}
+
+// A connection to the gpsd at `address` that has greeted us, or null with
+// the reason in `failure`.
+std::unique_ptr<Watch> ConnectToGpsd(const GpsdAddress& address, Clock::time_point deadline, std::string& failure) {
+  const int socketFd = ConnectTcpWithin(address.host, address.port, deadline, failure);
+  if (socketFd < 0) {
+    failure += "; is gpsd running there?";
+    return nullptr;
+  }
+  auto connection = std::make_unique<Watch>(socketFd);
+  std::string line;
+  if (!ReadReply(socketFd, deadline, line, failure)) return nullptr;
+  if (!IsReply(line, "VERSION")) {
+    failure = "what answers there is not gpsd";
+    return nullptr;
+  }
+  return connection;
+}
+
+// Sends `request` and reads gpsd's answers up to its reply of `replyClass`,
+// which it returns; each line before it goes to `learn`. Nullopt with the
+// reason in `failure`, gpsd's own when it refuses.
+template <typename Learn>
+std::optional<std::string> Ask(int socketFd, const std::string& request, const char* replyClass,
+                               Clock::time_point deadline, std::string& failure, Learn learn) {
+  if (!SendWithin(socketFd, request, deadline)) {
+    failure = "gpsd closed the connection";
+    return std::nullopt;
+  }
+  std::string line;
+  while (ReadReply(socketFd, deadline, line, failure)) {
+    if (IsReply(line, "ERROR")) {
+      failure = "gpsd refused: " + GpsdReplyField(line, "message").value_or("no reason given");
+      return std::nullopt;
+    }
+    if (IsReply(line, replyClass)) return line;
+    learn(line);
+  }
+  return std::nullopt;
+}
+
+// The paths of the receivers gpsd has, in its order. Asks for no data, so
+// gpsd opens no receiver for it.
+std::optional<std::vector<std::string>> ListReceivers(int socketFd, Clock::time_point deadline,
+                                                       std::string& failure) {
+  const auto devices = Ask(socketFd, "?DEVICES;\n", "DEVICES", deadline, failure, [](const std::string&) {});
+  if (!devices) return std::nullopt;
+  return GpsdDevicePaths(*devices);
+}
+
+// Asks gpsd for the raw sentences of `watch`'s receiver; after gpsd's WATCH
+// reply come the receiver's sentences. The filter learns what gpsd says of
+// the receiver's line on the way.
+bool StartWatch(Watch& watch, Clock::time_point deadline, std::string& failure) {
+  watch.filter = GpsdNmeaFilter(watch.device);
+  const auto learn = [&watch](const std::string& line) { watch.filter.Learn(line); };
+  const auto reply = Ask(watch.socket, GpsdWatchRequest(watch.device), "WATCH", deadline, failure, learn);
+  return reply.has_value();
+}
+
+// The receivers that `address` asks for: its device, or every one gpsd has
+// that a watch request can name.
+std::optional<std::vector<std::string>> ReceiversToWatch(const GpsdAddress& address, int socketFd,
+                                                          Clock::time_point deadline, std::string& failure) {
+  if (!address.device.empty()) return std::vector<std::string>{address.device};
+  auto listed = ListReceivers(socketFd, deadline, failure);
+  if (!listed) return std::nullopt;
+  std::erase_if(*listed, [](const std::string& path) { return !IsGpsdDevicePath(path); });
+  if (listed->size() > kMostWatches) listed->resize(kMostWatches);
+  if (listed->empty()) failure = "gpsd has no receiver";
+  return listed->empty() ? std::nullopt : listed;
+}
+
+// The same device, by any of its names (/dev/serial/by-id/..., /dev/ttyUSB0).
+bool IsSameDevice(const std::string& one, const std::string& other) {
+  if (one == other) return true;
+  struct stat first{};
+  struct stat second{};
+  return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 && S_ISCHR(first.st_mode) &&
+         S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+}
+
+// Only a gpsd on this computer can hold this computer's devices.
+bool IsThisComputer(const std::string& host) {
+  return host == "localhost" || host.starts_with("127.") || host == "::1";
 }
 
 }  // namespace
@@ -165,30 +275,49 @@ SerialOpenResult OpenGpsdSource(const std::string& portName) {
   const auto deadline = Clock::now() + kGpsdOpenLimit;
   const std::string source = "gpsd at " + FormatHostPort(*address);
   std::string reason;
-  const int socketFd = ConnectTcpWithin(address->host, address->port, deadline, reason);
-  if (socketFd < 0) return {nullptr, source + ": " + reason + "; is gpsd running there?"};
-  GpsdNmeaFilter filter(address->device);
-  if (!StartWatch(socketFd, *address, deadline, filter, reason)) {
-    close(socketFd);
-    return {nullptr, source + ": " + Printable(reason)};
+  const auto fail = [&] { return SerialOpenResult{nullptr, source + ": " + Printable(reason)}; };
+  std::unique_ptr<Watch> first = ConnectToGpsd(*address, deadline, reason);
+  if (!first) return fail();
+  const auto receivers = ReceiversToWatch(*address, first->socket, deadline, reason);
+  if (!receivers) return fail();
+  std::vector<std::unique_ptr<Watch>> watches;
+  for (const std::string& device : *receivers) {
+    std::unique_ptr<Watch> watch = watches.empty() ? std::move(first) : ConnectToGpsd(*address, deadline, reason);
+    if (!watch) return fail();
+    watch->device = device;
+    if (!StartWatch(*watch, deadline, reason)) return fail();
+    watches.push_back(std::move(watch));
   }
   const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd < 0) {
-    close(socketFd);
-    return {nullptr, source + ": no wake-up event for the reader"};
+    reason = "no wake-up event for the reader";
+    return fail();
   }
-  return {std::make_unique<GpsdSource>(socketFd, wakeFd, std::move(filter)), {}};
+  return {std::make_unique<GpsdSource>(*address, std::move(watches), wakeFd), {}};
 }
 
 bool GpsdAnswers(const std::string& portName, std::chrono::milliseconds limit) {
   const auto address = ParseGpsdAddress(portName);
   if (!address) return false;
+  std::string reason;
+  return ConnectToGpsd(*address, Clock::now() + limit, reason) != nullptr;
+}
+
+std::optional<std::string> GpsdUsingDevice(const std::string& gpsdName, const std::string& devicePath,
+                                           std::chrono::milliseconds limit) {
+  const auto address = ParseGpsdAddress(gpsdName);
+  if (!address || !IsThisComputer(address->host)) return std::nullopt;
   const auto deadline = Clock::now() + limit;
   std::string reason;
-  const int socketFd = ConnectTcpWithin(address->host, address->port, deadline, reason);
-  if (socketFd < 0) return false;
-  std::string line;
-  const bool greeted = ReadLineWithin(socketFd, deadline, line) == LineRead::Line && IsReply(line, "VERSION");
-  close(socketFd);
-  return greeted;
+  const std::unique_ptr<Watch> connection = ConnectToGpsd(*address, deadline, reason);
+  if (!connection) return std::nullopt;
+  const auto listed = ListReceivers(connection->socket, deadline, reason);
+  if (!listed) return std::nullopt;
+  for (const std::string& path : *listed) {
+    if (!IsSameDevice(path, devicePath)) continue;
+    GpsdAddress receiver = *address;
+    receiver.device = path;
+    return "gpsd is using " + Printable(path) + ": use " + Printable(FormatGpsdName(receiver));
+  }
+  return std::nullopt;
 }

@@ -8,3 +8,9 @@ SerialOpenResult OpenGpsdSource(const std::string& portName) {
 }
 
 bool GpsdAnswers(const std::string&, std::chrono::milliseconds) { return false; }
+
+// Windows opens a COM port for one program at a time, so a gpsd there could
+// not share its receiver's port with us unseen.
+std::optional<std::string> GpsdUsingDevice(const std::string&, const std::string&, std::chrono::milliseconds) {
+  return std::nullopt;
+}

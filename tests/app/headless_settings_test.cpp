@@ -112,8 +112,9 @@ TEST_F(HeadlessSettingsTest, StoredValuesOffTheWindowsListsGiveWayToTheirDefault
   EXPECT_EQ(Resolve({"--sync-once"}).sentence, "$GPRMC");
   EXPECT_EQ(Resolve({"--read-port"}).bufferSize, 1024);
   EXPECT_EQ(m_notes.str(),
-            "Zentrik: the stored nTimeCmd 7 names no sentence; using $GPRMC\n"
-            "Zentrik: the stored nBuffSize 100 is no capture size; using 1024\n");
+            "Zentrik: The stored nTimeCmd=7 in the stored settings is not among the choices; the default is used.\n"
+            "Zentrik: The stored nBuffSize=100 in the stored settings is not among the choices; the default is "
+            "used.\n");
   EXPECT_EQ(Resolve({"--sync-once", "--sentence", "GPZDA"}).sentence, "$GPZDA") << "a given one needs no default";
 }
 

@@ -5,11 +5,13 @@
 #include "tests/support/other_program.h"
 #include "tests/support/private_gpsd.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/two_gpsd_receivers.h"
 #include "nmea/build_date.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -148,6 +151,26 @@ TEST(ZentrikCommandLine, ADryRunReadsTheStoredPortThroughThePortMap) {
   EXPECT_TRUE(EndsWithLine(run.out, "Dry run: a simulated clock; the computer's clock was not changed.")) << run.out;
   EXPECT_EQ(ReadFile(SettingsFile()), settings) << "nothing is stored";
   std::filesystem::remove(SettingsFile());
+}
+
+// A stored value that the window's lists lack is named with the settings
+// file, and its default runs the command.
+TEST(ZentrikCommandLine, AnUnlistedStoredValueIsNamedWithItsFile) {
+  nmeasim::SimOptions options;
+  options.baud = 115200;
+  nmeasim::Simulator receiver(options);
+  receiver.Start();
+  std::filesystem::create_directories(SettingsFile().parent_path());
+  std::ofstream(SettingsFile()) << "[Options]\nsPort=COM5\nsBaud=115200\nnBuffSize=100\n\n[Ports]\nCOM5=" +
+                                       receiver.DevicePath() + "\n";
+  const ProgramRun run = Zentrik({"--read-port"});
+  std::filesystem::remove(SettingsFile());
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Bytes Recieved: 1024 "), std::string::npos) << "the default size: " << run.out;
+  EXPECT_NE(run.err.find("Zentrik: The stored nBuffSize=100 in " + SettingsFile().string() +
+                         " is not among the choices; the default is used.\n"),
+            std::string::npos)
+      << run.err;
 }
 
 // Whether the terminal device is marked for exclusive use. Root opens it
@@ -292,6 +315,53 @@ TEST(ZentrikCommandLine, AGpsdThatDoesNotAnswerIsAPortError) {
   EXPECT_TRUE(run.err.ends_with("\nThe port " + address + " initiation failure!\ngpsd at 127.0.0.1:" + port +
                                 ": connection refused; is gpsd running there?\n"))
       << run.err;
+}
+
+// Minutes into the UTC day that an RMC sentence names: "$GPRMC,hhmmss.ss,...".
+int RmcMinuteOfDay(const std::string& sentence) {
+  return std::stoi(sentence.substr(7, 2)) * 60 + std::stoi(sentence.substr(9, 2));
+}
+
+int MinuteOfDay(std::chrono::system_clock::time_point when) {
+  const auto sinceMidnight = when - std::chrono::floor<std::chrono::days>(when);
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count());
+}
+
+// This computer's gpsd, as a run sees it, serves two receivers.
+TEST(ZentrikCommandLine, AGpsdWithTwoReceiversKeepsItsDevicesAndARunReadsOneOfThem) {
+  const TwoGpsdReceivers receivers;
+  const PrivateGpsd& gpsd = receivers.gpsd;
+  const nmeasim::Simulator& onTime = receivers.onTime;
+  const nmeasim::Simulator& ahead = receivers.ahead;
+  const std::optional<std::string> previous = EnvironmentValue("MERIDANE_GPSD");
+  setenv("MERIDANE_GPSD", gpsd.Address().c_str(), 1);
+
+  const ProgramRun held = Zentrik({"--read-port", "--port", ahead.DevicePath()});
+  EXPECT_EQ(held.exitCode, 6);
+  EXPECT_EQ(held.err, "The port " + ahead.DevicePath() + " initiation failure!\ngpsd is using " +
+                          ahead.DevicePath() + ": use " + gpsd.Address() + ahead.DevicePath() + "\n");
+
+  const ProgramRun sync = Zentrik({"--sync-once", "--dry-run", "--sentence", "GPRMC", "--port", gpsd.Address()});
+  RestoreEnvironment("MERIDANE_GPSD", previous);
+  EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+  const std::string choice = "Zentrik: gpsd at 127.0.0.1:" + std::to_string(gpsd.Port()) + " serves 2 receivers: ";
+  const std::string readAhead = gpsd.Address() + ahead.DevicePath();
+  const std::string readOnTime = gpsd.Address() + onTime.DevicePath();
+  const bool choseAhead =
+      sync.err.find(choice + "this run read " + readAhead + ", the first that sent; name one to choose it: " +
+                    readOnTime + "\n") != std::string::npos;
+  EXPECT_TRUE(choseAhead || sync.err.find(choice + "this run read " + readOnTime +
+                                          ", the first that sent; name one to choose it: " + readAhead + "\n") !=
+                                std::string::npos)
+      << sync.err;
+  // The sentence is the chosen receiver's: its time is that receiver's.
+  const std::string label = "\nBuffer content:   ";
+  const std::size_t at = sync.out.find(label);
+  ASSERT_NE(at, std::string::npos) << sync.out;
+  const std::string sentence = sync.out.substr(at + label.size(), sync.out.find('\n', at + 1) - at - label.size());
+  const int expected = MinuteOfDay(std::chrono::system_clock::now() + (choseAhead ? TwoGpsdReceivers::kAhead : std::chrono::minutes(0)));
+  const int apart = std::abs(RmcMinuteOfDay(sentence) - expected);
+  EXPECT_TRUE(apart <= 1 || apart >= 24 * 60 - 1) << sentence << (choseAhead ? " read ahead" : " read on time");
 }
 
 // Users bring a network or shared receiver to serial-port programs through a

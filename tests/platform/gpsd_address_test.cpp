@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,10 +69,32 @@ TEST(ParseGpsdAddress, GpsdNamesOpenAsTheyAreWhetherGivenOrMapped) {
   EXPECT_EQ(ResolvePortName("gpsd://bad host", userMap), "gpsd://bad host");
 }
 
-TEST(GpsdWatchRequest, AsksForRawSentencesOfOneReceiverOrAll) {
-  EXPECT_EQ(GpsdWatchRequest(*ParseGpsdAddress("gpsd://")), "?WATCH={\"enable\":true,\"raw\":1}\n");
-  EXPECT_EQ(GpsdWatchRequest(*ParseGpsdAddress("gpsd://localhost/dev/ttyACM0")),
-            "?WATCH={\"enable\":true,\"raw\":1,\"device\":\"/dev/ttyACM0\"}\n");
+// The names the program offers in its messages, such as "use gpsd:///dev/ttyUSB0".
+TEST(FormatGpsdName, IsTheShortestNameThatReadsTheSameReceiver) {
+  const struct {
+    const char* name;
+    const char* shortest;
+  } cases[] = {
+      {"gpsd://", "gpsd://"},
+      {"gpsd://localhost:2947/dev/ttyUSB0", "gpsd:///dev/ttyUSB0"},
+      {"gpsd://localhost/dev/serial/by-id/usb-u-blox_GNSS-if00", "gpsd:///dev/serial/by-id/usb-u-blox_GNSS-if00"},
+      {"gpsd://127.0.0.1:2947/dev/ttyACM0", "gpsd://127.0.0.1:2947/dev/ttyACM0"},
+      {"gpsd://localhost:3000/dev/ttyACM0", "gpsd://localhost:3000/dev/ttyACM0"},
+      {"gpsd://[::1]/dev/ttyACM0", "gpsd://[::1]:2947/dev/ttyACM0"},
+  };
+  for (const auto& c : cases) {
+    const auto address = ParseGpsdAddress(c.name);
+    ASSERT_TRUE(address.has_value()) << c.name;
+    EXPECT_EQ(FormatGpsdName(*address), c.shortest) << c.name;
+    const auto again = ParseGpsdAddress(FormatGpsdName(*address));
+    ASSERT_TRUE(again.has_value()) << c.name;
+    EXPECT_EQ(FormatHostPort(*again), FormatHostPort(*address)) << c.name;
+    EXPECT_EQ(again->device, address->device) << c.name;
+  }
+}
+
+TEST(GpsdWatchRequest, AsksForTheRawSentencesOfOneReceiver) {
+  EXPECT_EQ(GpsdWatchRequest("/dev/ttyACM0"), "?WATCH={\"enable\":true,\"raw\":1,\"device\":\"/dev/ttyACM0\"}\n");
 }
 
 TEST(GpsdReplyField, ReadsStringMembersOfGpsdsLines) {
@@ -134,6 +157,18 @@ TEST(GpsdReportedLine, IsTheLineGpsdSetUpForTheReceiver) {
        std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(GpsdReportedLine(c.line, c.device), c.reported) << c.what;
+}
+
+TEST(GpsdDevicePaths, AreTheReceiversADevicesLineLists) {
+  // gpsd 3.22 with two receivers it has opened, and with one it has not.
+  EXPECT_EQ(GpsdDevicePaths(R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/pts/1","driver":)"
+                            R"("NMEA0183","bps":9600,"parity":"N","stopbits":1,"cycle":1.00},{"class":"DEVICE",)"
+                            R"("path":"/dev/pts/2","driver":"NMEA0183","bps":9600,"parity":"N","stopbits":1}]})"),
+            (std::vector<std::string>{"/dev/pts/1", "/dev/pts/2"}));
+  EXPECT_EQ(GpsdDevicePaths(R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/ttyUSB0"}]})"),
+            std::vector<std::string>{"/dev/ttyUSB0"});
+  EXPECT_TRUE(GpsdDevicePaths(R"({"class":"DEVICES","devices":[]})").empty());
+  EXPECT_TRUE(GpsdDevicePaths(R"($GPTXT,01,01,02,{"class":"DEVICE","path":"/dev/x"}*00)").empty());
 }
 
 TEST(GpsdNmeaFilter, LearnsTheLineFromGpsdsLinesCutAnywhere) {

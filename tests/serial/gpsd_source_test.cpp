@@ -2,23 +2,28 @@
 #include "platform/gpsd_source.h"
 
 #include "platform/serial_timeouts.h"
+#include "serial/port_choices.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "tests/serial/recording_window.h"
 #include "tests/support/private_gpsd.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/sleeping_thread.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,36 +36,31 @@ using Clock = std::chrono::steady_clock;
 constexpr SerialTimeouts kPortTimeouts{1000ms, 1000ms, 1000ms, 1000ms, 1000ms};
 // Reads that end only by count, or by Wake() or failure, within any test's time.
 constexpr SerialTimeouts kPatient{30s, 30s, 30s, 30s, 30s};
+// What a link is told for a gpsd name (which ignores it) and for the
+// simulator's own device.
+const std::string kLine = "baud=9600 parity=N data=8 stop=1";
 
-// A simulated receiver at 9600 baud behind a gpsd of the test's own, with
-// everything the receiver sent recorded. A burst fills about half of its
-// second, so the silence after it stays far below the 1 s that ends a read,
-// however late gpsd relays on a busy machine.
-class GpsdSourceTest : public ::testing::Test {
- protected:
-  void StartReceiver(bool silent = false) {
+// A simulated receiver at 9600 baud, with everything it sent recorded. A
+// burst fills about half of its second, so the silence after it stays far
+// below the 1 s that ends a read, however late gpsd relays on a busy machine.
+class RecordedReceiver {
+ public:
+  explicit RecordedReceiver(bool silent = false, std::optional<std::chrono::sys_seconds> startUtc = std::nullopt) {
     nmeasim::SimOptions options;
-    options.baud = 9600;
+    options.baud = kBaud;
     options.faults.silent = silent;
+    options.startUtc = startUtc;
     options.observer = [this](const std::string& piece, std::chrono::system_clock::time_point) {
       const std::lock_guard lock(m_sentMutex);
       m_sent += piece;
     };
-    m_receiver = std::make_unique<nmeasim::Simulator>(options);
-    m_gpsd = std::make_unique<PrivateGpsd>(m_receiver->DevicePath(), options.baud);
-    m_receiver->Start();
-    if (!silent) m_gpsd->WaitUntilRelaying();
+    m_simulator = std::make_unique<nmeasim::Simulator>(options);
   }
 
-  std::unique_ptr<SerialDevice> Open(const std::string& name, const SerialTimeouts& timeouts) {
-    SerialOpenResult opened = OpenGpsdSource(name);
-    EXPECT_NE(opened.device, nullptr) << opened.failure;
-    auto source = std::move(opened.device);
-    if (!source) return nullptr;
-    EXPECT_TRUE(source->SetTimeouts(timeouts));
-    source->Purge();
-    return source;
-  }
+  static constexpr int kBaud = 9600;
+
+  const std::string& DevicePath() const { return m_simulator->DevicePath(); }
+  void Start() { m_simulator->Start(); }
 
   std::string Sent() {
     const std::lock_guard lock(m_sentMutex);
@@ -78,11 +78,62 @@ class GpsdSourceTest : public ::testing::Test {
     return true;
   }
 
+ private:
   std::mutex m_sentMutex;
   std::string m_sent;
-  std::unique_ptr<nmeasim::Simulator> m_receiver;
+  std::unique_ptr<nmeasim::Simulator> m_simulator;  // after what its observer writes to
+};
+
+// A listener that takes connections and never says a word.
+class MuteListener {
+ public:
+  MuteListener() : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(m_fd, reinterpret_cast<sockaddr*>(&address), size);
+    listen(m_fd, 4);
+    getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
+    m_port = ntohs(address.sin_port);
+  }
+  ~MuteListener() { close(m_fd); }
+  MuteListener(const MuteListener&) = delete;
+  MuteListener& operator=(const MuteListener&) = delete;
+
+  std::uint16_t Port() const { return m_port; }
+
+ private:
+  int m_fd;
+  std::uint16_t m_port = 0;
+};
+
+// One recorded receiver behind a gpsd of the test's own.
+class GpsdSourceTest : public ::testing::Test {
+ protected:
+  void StartReceiver(bool silent = false) {
+    m_receiver = std::make_unique<RecordedReceiver>(silent);
+    m_gpsd = std::make_unique<PrivateGpsd>(m_receiver->DevicePath(), RecordedReceiver::kBaud);
+    m_receiver->Start();
+    if (!silent) m_gpsd->WaitUntilRelaying();
+  }
+
+  std::string Sent() { return m_receiver->Sent(); }
+  bool WasSent(const std::string& text) { return m_receiver->WasSent(text); }
+
+  std::unique_ptr<RecordedReceiver> m_receiver;
   std::unique_ptr<PrivateGpsd> m_gpsd;
 };
+
+std::unique_ptr<SerialDevice> Open(const std::string& name, const SerialTimeouts& timeouts) {
+  SerialOpenResult opened = OpenGpsdSource(name);
+  EXPECT_NE(opened.device, nullptr) << opened.failure;
+  auto source = std::move(opened.device);
+  if (!source) return nullptr;
+  EXPECT_TRUE(source->SetTimeouts(timeouts));
+  source->Purge();
+  return source;
+}
 
 TEST_F(GpsdSourceTest, ReadsTheReceiversOwnBytesInPiecesByThePortsRule) {
   StartReceiver();
@@ -156,30 +207,6 @@ TEST_F(GpsdSourceTest, AGpsdThatStopsMidReadFailsThatReadAndEveryLaterOne) {
   EXPECT_EQ(source->Read(buffer, 16), -1);
 }
 
-// A listener that takes connections and never says a word.
-class MuteListener {
- public:
-  MuteListener() : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(m_fd, reinterpret_cast<sockaddr*>(&address), size);
-    listen(m_fd, 4);
-    getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
-  }
-  ~MuteListener() { close(m_fd); }
-  MuteListener(const MuteListener&) = delete;
-  MuteListener& operator=(const MuteListener&) = delete;
-
-  std::uint16_t Port() const { return m_port; }
-
- private:
-  int m_fd;
-  std::uint16_t m_port = 0;
-};
-
 TEST_F(GpsdSourceTest, OpenFailsWithTheReasonAndWithinItsLimit) {
   StartReceiver(/*silent=*/true);
   const PrivateGpsd noReceiver("");
@@ -235,6 +262,148 @@ TEST_F(GpsdSourceTest, TheLinkSynchronisesAndCapturesThroughGpsd) {
   EXPECT_EQ(window.WaitForMessage(), WM_PORT_MONITOR_DONE);
   EXPECT_EQ(GetBytesReceived(), 512);
   EXPECT_TRUE(WasSent(GetReceivedText()));
+  ClosePort();
+}
+
+// Two receivers behind one gpsd, the second 4.5 hours ahead of the first:
+// a read that took sentences of both would hold both times.
+class TwoReceiversTest : public ::testing::Test {
+ protected:
+  TwoReceiversTest()
+      : m_gpsd(std::vector{m_onTime.DevicePath(), m_ahead.DevicePath()}, RecordedReceiver::kBaud) {
+    m_onTime.Start();
+    m_ahead.Start();
+    m_gpsd.WaitUntilRelaying(m_onTime.DevicePath());
+    m_gpsd.WaitUntilRelaying(m_ahead.DevicePath());
+  }
+
+  std::string NameOf(const RecordedReceiver& receiver) const { return m_gpsd.Address() + receiver.DevicePath(); }
+
+  // The receiver that `choice` says was read, after checking that it names
+  // one of the two and the other as the other.
+  RecordedReceiver& Chosen(const ReceiverChoice& choice) {
+    EXPECT_EQ(choice.relay, "gpsd at 127.0.0.1:" + std::to_string(m_gpsd.Port()));
+    const bool onTime = choice.chosen == NameOf(m_onTime);
+    EXPECT_TRUE(onTime || choice.chosen == NameOf(m_ahead)) << choice.chosen;
+    EXPECT_EQ(choice.others, std::vector{NameOf(onTime ? m_ahead : m_onTime)});
+    return onTime ? m_onTime : m_ahead;
+  }
+
+  RecordedReceiver m_onTime;
+  RecordedReceiver m_ahead{false, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now() + 4h + 30min)};
+  PrivateGpsd m_gpsd;
+};
+
+TEST_F(TwoReceiversTest, ANameWithoutADeviceSticksToTheFirstReceiverThatSends) {
+  auto source = Open(m_gpsd.Address(), kPortTimeouts);
+  ASSERT_NE(source, nullptr);
+  // Nothing is known of the receiver before one has sent.
+  EXPECT_FALSE(source->ChosenReceiver().has_value());
+  EXPECT_EQ(source->RelayedLine(), std::nullopt);
+
+  // Three reads of some two bursts each, one stream of one receiver's bytes.
+  std::string read;
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    std::string buffer(1024, '\0');
+    const int count = source->Read(buffer.data(), 1024);
+    ASSERT_GT(count, 0);
+    read += buffer.substr(0, static_cast<std::size_t>(count));
+  }
+  const std::optional<ReceiverChoice> choice = source->ChosenReceiver();
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_TRUE(Chosen(*choice).WasSent(read)) << read;
+  EXPECT_EQ(source->RelayedLine(), (LineParams{9600, Parity::None, 8, std::nullopt}));
+  source.reset();
+
+  // The link's synchronisation takes its sentence from the one it reads,
+  // and says which that was.
+  RecordingWindow window;
+  ASSERT_EQ(StartSyncRead("$GPRMC", m_gpsd.Address(), kLine, &window), 1);
+  ASSERT_EQ(GetPortFailure(), std::nullopt);
+  EXPECT_EQ(window.WaitForMessage(), WM_PORT_SYNC_FOUND);
+  const std::string found = GetFoundSentence();
+  ClosePort();
+  ASSERT_TRUE(GetReceiverChoice().has_value());
+  EXPECT_TRUE(Chosen(*GetReceiverChoice()).WasSent(found + "\r\n")) << found;
+
+  // A named receiver is read alone, with no choice to tell of.
+  StartMonitorRead(NameOf(m_ahead), kLine, 1024, &window);
+  ASSERT_EQ(GetPortFailure(), std::nullopt);
+  EXPECT_EQ(window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+  EXPECT_TRUE(m_ahead.WasSent(GetReceivedText()));
+  EXPECT_FALSE(GetReceiverChoice().has_value());
+  ClosePort();
+}
+
+// The gpsd on this computer, as an open asks it, is one of the test's own
+// for the object's life.
+class ThisComputersGpsd {
+ public:
+  explicit ThisComputersGpsd(const std::string& address) : m_previous(EnvironmentValue(kOfferedGpsdVariable)) {
+    setenv(kOfferedGpsdVariable, address.c_str(), 1);
+  }
+  ~ThisComputersGpsd() { RestoreEnvironment(kOfferedGpsdVariable, m_previous); }
+  ThisComputersGpsd(const ThisComputersGpsd&) = delete;
+  ThisComputersGpsd& operator=(const ThisComputersGpsd&) = delete;
+
+ private:
+  std::optional<std::string> m_previous;
+};
+
+// gpsd runs as an account of its own, whose open files another user cannot
+// see; only gpsd's list tells. Without -n gpsd has not even opened the
+// device yet, and would as soon as a client of its watched.
+TEST(GpsdOwnDevice, AnOpenRefusesADeviceThisComputersGpsdListsAndNamesTheWayThroughGpsd) {
+  for (const bool opensAtOnce : {true, false}) {
+    RecordedReceiver listed;
+    RecordedReceiver unlisted;
+    PrivateGpsd gpsd(std::vector{listed.DevicePath()}, RecordedReceiver::kBaud, opensAtOnce);
+    const ThisComputersGpsd local(gpsd.Address());
+    listed.Start();
+    unlisted.Start();
+    // The device by another of its names, as /dev/serial/by-id/ gives one.
+    const std::filesystem::path directory = MakeTempDirectory("meridane-by-id");
+    const std::filesystem::path byId = directory / "usb-u-blox_GNSS_receiver-if00";
+    std::filesystem::create_symlink(listed.DevicePath(), byId);
+
+    const std::string gpsdsName = gpsd.Address() + listed.DevicePath();
+    RecordingWindow window;
+    for (const std::string& name : {listed.DevicePath(), byId.string()}) {
+      StartMonitorRead(name, kLine, 512, &window);
+      EXPECT_EQ(GetPortFailure(), "gpsd is using " + listed.DevicePath() + ": use " + gpsdsName)
+          << name << (opensAtOnce ? ", gpsd -n" : "");
+      ClosePort();
+    }
+    // A device that gpsd does not list opens as ever.
+    StartMonitorRead(unlisted.DevicePath(), kLine, 512, &window);
+    ASSERT_EQ(GetPortFailure(), std::nullopt);
+    EXPECT_EQ(window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+    EXPECT_TRUE(unlisted.WasSent(GetReceivedText()));
+    ClosePort();
+    // The name offered reads the receiver. (gpsd started by root without -n
+    // opens the device as its unprivileged account, which may not open a
+    // pseudo-terminal of root's.)
+    if (opensAtOnce) {
+      gpsd.WaitUntilRelaying();
+      StartMonitorRead(gpsdsName, kLine, 512, &window);
+      ASSERT_EQ(GetPortFailure(), std::nullopt);
+      EXPECT_EQ(window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+      EXPECT_TRUE(listed.WasSent(GetReceivedText()));
+      ClosePort();
+    }
+    std::filesystem::remove_all(directory);
+  }
+}
+
+TEST(GpsdOwnDevice, AListenerThatNeverAnswersKeepsNoPortFromOpening) {
+  RecordedReceiver receiver;
+  const MuteListener mute;
+  const ThisComputersGpsd local("gpsd://127.0.0.1:" + std::to_string(mute.Port()));
+  receiver.Start();
+  RecordingWindow window;
+  StartMonitorRead(receiver.DevicePath(), kLine, 512, &window);
+  ASSERT_EQ(GetPortFailure(), std::nullopt);
+  EXPECT_EQ(window.WaitForMessage(), WM_PORT_MONITOR_DONE);
   ClosePort();
 }
 

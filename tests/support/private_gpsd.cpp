@@ -37,28 +37,32 @@ std::uint16_t FreeLocalPort() {
 }
 
 PrivateGpsd::PrivateGpsd(const std::string& devicePath, std::optional<int> baud)
+    : PrivateGpsd(devicePath.empty() ? std::vector<std::string>{} : std::vector{devicePath}, baud) {}
+
+PrivateGpsd::PrivateGpsd(const std::vector<std::string>& devicePaths, std::optional<int> baud, bool opensAtOnce)
     : m_directory(MakeTempDirectory("meridane-gpsd")) {
   if (access(GPSD_PROGRAM, X_OK) != 0) {
     throw std::runtime_error(std::string(GPSD_PROGRAM) + " is missing; scripts/setup installs it");
   }
   // Another program may take the free port between our look and gpsd's bind.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (TryStart(devicePath, baud)) return;
+    if (TryStart(devicePaths, baud, opensAtOnce)) return;
   }
   throw std::runtime_error("gpsd did not start; see " + (m_directory / "gpsd.log").string());
 }
 
-bool PrivateGpsd::TryStart(const std::string& devicePath, std::optional<int> baud) {
+bool PrivateGpsd::TryStart(const std::vector<std::string>& devicePaths, std::optional<int> baud, bool opensAtOnce) {
   m_port = FreeLocalPort();
   const std::string port = std::to_string(m_port);
   const std::string socketPath = (m_directory / "control.sock").string();
   const std::string logPath = (m_directory / "gpsd.log").string();
-  std::vector<std::string> arguments = {GPSD_PROGRAM, "-N", "-n", "-b", "-S", port, "-F", socketPath};
+  std::vector<std::string> arguments = {GPSD_PROGRAM, "-N", "-b", "-S", port, "-F", socketPath};
+  if (opensAtOnce) arguments.push_back("-n");
   if (baud) {
     arguments.push_back("-s");
     arguments.push_back(std::to_string(*baud));
   }
-  if (!devicePath.empty()) arguments.push_back(devicePath);
+  arguments.insert(arguments.end(), devicePaths.begin(), devicePaths.end());
   m_pid = StartDaemon(arguments, logPath);
 
   const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -82,8 +86,8 @@ PrivateGpsd::~PrivateGpsd() {
 
 std::string PrivateGpsd::Address() const { return "gpsd://127.0.0.1:" + std::to_string(m_port); }
 
-void PrivateGpsd::WaitUntilRelaying() const {
-  const SerialOpenResult opened = OpenGpsdSource(Address());
+void PrivateGpsd::WaitUntilRelaying(const std::string& devicePath) const {
+  const SerialOpenResult opened = OpenGpsdSource(Address() + devicePath);
   if (!opened.device) throw std::runtime_error(opened.failure);
   SerialDevice* const source = opened.device.get();
   // Two whole sentences, the second one after a pause no longer than a

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 class PrivateGpsd {
  public:
@@ -20,6 +21,11 @@ class PrivateGpsd {
   // rather than searching (-s), as a pseudo-terminal carries any speed.
   // Throws std::runtime_error when gpsd cannot be started or does not answer.
   explicit PrivateGpsd(const std::string& devicePath, std::optional<int> baud = std::nullopt);
+  // The same with several receivers, in this order. Unless `opensAtOnce`,
+  // gpsd leaves them closed until a client watches them, as the system's
+  // gpsd service does: then, started as root, it may open only devices that
+  // its own unprivileged account can.
+  PrivateGpsd(const std::vector<std::string>& devicePaths, std::optional<int> baud, bool opensAtOnce = true);
   ~PrivateGpsd();
   PrivateGpsd(const PrivateGpsd&) = delete;
   PrivateGpsd& operator=(const PrivateGpsd&) = delete;
@@ -28,16 +34,16 @@ class PrivateGpsd {
   std::string Address() const;
   std::uint16_t Port() const { return m_port; }
 
-  // Waits until gpsd relays the receiver's sentences: until it has made
-  // them out, it may let a second or more go by. Throws std::runtime_error
-  // when nothing comes within 10 s.
-  void WaitUntilRelaying() const;
+  // Waits until gpsd relays the receiver's sentences (those of `devicePath`
+  // where it has several): until it has made them out, it may let a second
+  // or more go by. Throws std::runtime_error when nothing comes within 10 s.
+  void WaitUntilRelaying(const std::string& devicePath = {}) const;
 
   // Ends gpsd (SIGTERM, then SIGKILL if it lingers) and waits for it.
   void Stop();
 
  private:
-  bool TryStart(const std::string& devicePath, std::optional<int> baud);
+  bool TryStart(const std::vector<std::string>& devicePaths, std::optional<int> baud, bool opensAtOnce);
 
   std::filesystem::path m_directory;
   pid_t m_pid = -1;

@@ -7,8 +7,12 @@
 #include "serial/message_queue.h"
 #include "serial/serial_link.h"
 #include "sim/simulator.h"
+#include "tests/support/two_gpsd_receivers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -61,6 +65,22 @@ TEST(MeasureReceiverDelays, StopsAtASilentPortOrAtWmClose) {
   EXPECT_TRUE(interrupted.interrupted);
   EXPECT_EQ(interrupted.undated, 0);
   EXPECT_NE(OpenSerialDevice(receiver.DevicePath()).device, nullptr) << "the port is free";
+}
+
+// Bursts of both receivers would give delays hours apart. The measuring
+// keeps to the receiver that the first read chose, whichever sends first to
+// each later read.
+TEST(MeasureReceiverDelays, KeepsToTheReceiverThatAGpsdWithSeveralSentFirst) {
+  const TwoGpsdReceivers receivers;
+  CMessageQueue window;
+  const DelayMeasurement measured =
+      MeasureReceiverDelays({"$GPRMC", receivers.gpsd.Address(), kLine, 4, std::chrono::seconds(10)}, window);
+  ASSERT_EQ(measured.portFailure, std::nullopt);
+  ASSERT_TRUE(measured.receiverChoice.has_value());
+  EXPECT_EQ(measured.samples.size() + static_cast<std::size_t>(measured.undated), 4u);
+  ASSERT_FALSE(measured.samples.empty());
+  const auto [least, most] = std::minmax_element(measured.samples.begin(), measured.samples.end());
+  EXPECT_LT(*most - *least, 1000.0) << "bursts of " << measured.receiverChoice->chosen << " and of another";
 }
 
 }  // namespace
