@@ -69,4 +69,12 @@ void CZentrikApp::LoadSettings() {
   SetRegistryKey("Tarnwick");
   theOptions.Load();
   SetUserPortMap(StoredPortMap());
+  // The demonstration starts from the user's settings but on its own
+  // receiver, which sends every sentence kind, and leaves the settings store
+  // behind: what is changed in its window stays there, and the user's
+  // settings come out of it as they went in.
+  if (CDemonstration::IsRunning()) {
+    theOptions.SetPort(CDemoReceiver::kPortName);
+    SetRegistryKey("");
+  }
 }

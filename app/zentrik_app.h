@@ -16,6 +16,7 @@ class CZentrikApp : public CWinApp {
   BOOL InitInstance() override;
   // Opens the settings store of the maker "Tarnwick" and loads theOptions
   // from it, as start-up does; the commands without a window start here too.
+  // A demonstration window goes on without the store (see the definition).
   void LoadSettings();
   // What the session's claim is made for: this program, or its
   // demonstration, which may run beside it.

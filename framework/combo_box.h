@@ -25,4 +25,12 @@ class CComboBox : public CWnd {
   // Shows `text` as the tool tip of the item at `nIndex` in the open list.
   // Returns CB_ERR for a position that does not exist.
   int SetItemTip(int nIndex, const std::string& text);
+  // Whether the list is open. A choice made in the open list counts as made
+  // there while its CBN_SELCHANGE is handled, whether or not the list has
+  // closed by then; a choice made with the arrow keys on the closed box
+  // does not.
+  BOOL GetDroppedState() const;
+  // Makes the open list as wide as its widest item needs, and never
+  // narrower than the box; the closed box keeps its size.
+  void FitDroppedWidth();
 };

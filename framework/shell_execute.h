@@ -21,5 +21,6 @@ BOOL ShellExecute(HWND hwnd, const std::string& operation, const std::string& fi
 using DesktopOpenHook = std::function<BOOL(const std::string& path)>;
 void SetDesktopOpenHook(DesktopOpenHook hook);
 
-// Hands the file to the desktop's handler.
+// Hands the file to the desktop's handler. While the viewer started here for
+// the same file still runs, no second one starts; Windows brings it forward.
 BOOL OpenWithDesktop(const std::string& path);

@@ -51,6 +51,7 @@ constexpr UINT WM_USER = 0x0400;
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_DROPDOWN = 7;
+constexpr WORD CBN_CLOSEUP = 8;
 
 // Command ids with a meaning of their own.
 constexpr int IDOK = 1;

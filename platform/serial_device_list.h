@@ -15,4 +15,12 @@
 // devices of their own).
 std::vector<std::string> ListSerialDevices();
 
+// A name the user can read for a device that ListSerialDevices gives. For a
+// stable USB name, what it says of the device (the maker, the model and the
+// serial number, as the system wrote them into the name) and the device it
+// leads to now: /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9014ABC-if00-port0
+// reads "FTDI FT232R USB UART A9014ABC (/dev/ttyUSB0)", or without the part
+// in brackets while the device is unplugged. Any other name as it is.
+std::string ReadableDeviceName(const std::string& device);
+
 constexpr const char* kDeviceDirVariable = "MERIDANE_DEVICE_DIR";

@@ -15,6 +15,7 @@ constexpr UINT IDR_TRAY_MENU = 130;
 constexpr UINT IDM_ABOUTBOX = 0x0010;
 constexpr UINT ID_TRAY_OPEN = 32771;
 constexpr UINT ID_TRAY_EXIT = 32772;
+constexpr UINT ID_TRAY_SYNC_NOW = 32773;
 
 // Controls of dialog 102. Its "Exit" button is IDCANCEL (2).
 constexpr int IDC_READ_PORT = 3;

@@ -7,11 +7,12 @@
 const CResourceModule& ZentrikResources() {
   static const CResourceModule module{
       {MainDialogTemplate()},
-      {{IDR_TRAY_MENU, {{"PopUp", 0, {{"Open", ID_TRAY_OPEN, {}}, {"Exit", ID_TRAY_EXIT, {}}}}}}},
+      {{IDR_TRAY_MENU, {{"PopUp", 0, {{"Open", ID_TRAY_OPEN, {}}, {"Sync Now", ID_TRAY_SYNC_NOW, {}}, {"Exit", ID_TRAY_EXIT, {}}}}}}},
       {
           {IDS_ABOUTBOX, "&About Zentrik..."},
           {ID_TRAY_OPEN, "Open Meridane\nOpen Meridane"},
           {ID_TRAY_EXIT, "Exit Meridane\nExit Meridane"},
+          {ID_TRAY_SYNC_NOW, "Synchronise the clock now\nSync Now"},
       },
       {
           {IDR_MAINFRAME, ImageKind::Icon, {kIcon128Size48Png, kIcon128Size32Png, kIcon128Size16Png}},

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -17,6 +19,12 @@ constexpr std::chrono::milliseconds GPSD_PROBE_LIMIT{200};
 std::string OfferedGpsdName() {
   const char* name = std::getenv(kOfferedGpsdVariable);
   return name != nullptr && *name != '\0' ? name : "gpsd://localhost:2947";
+}
+
+bool IsPortDeviceAbsent(const std::string& portName) {
+  if (!portName.starts_with('/')) return false;
+  std::error_code error;
+  return !std::filesystem::exists(portName, error) && !error;
 }
 
 std::vector<std::string> ListPortChoices() {

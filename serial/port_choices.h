@@ -10,6 +10,12 @@
 // second. Other kinds of port that the link can open add their names here.
 std::vector<std::string> ListPortChoices();
 
+// Whether `portName` is a device path with no device there now (a receiver
+// unplugged, a Bluetooth link not bound). Other names (COM ports, gpsd
+// names) never count as absent: what they lead to is not a file the user
+// chose.
+bool IsPortDeviceAbsent(const std::string& portName);
+
 // The gpsd on this computer, which the list offers and whose receivers no
 // port is opened beside: gpsd://localhost:2947, or the name that the
 // environment variable MERIDANE_GPSD holds (tests point it at a gpsd of their

@@ -24,7 +24,8 @@ void COptions::Load() {
 
 void COptions::Save() {
   CWinApp* app = AfxGetApp();
-  if (app == nullptr) return;
+  // Without a settings store (the demonstration) there is nothing to save.
+  if (app == nullptr || app->GetProfileLocation().empty()) return;
   // Held back and written together, so that a second copy of the program
   // saving at the same moment, or a crash half-way, cannot leave a mixture of
   // two records.

@@ -3,11 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
-std::string LocateHelpFile(const std::string& programFolder) {
+std::vector<std::string> HelpFilePlaces(const std::string& programFolder) {
   const std::filesystem::path folder(programFolder);
-  const std::filesystem::path beside = folder / kHelpFileName;
-  const std::filesystem::path installed = folder.parent_path() / "share" / "meridane" / kHelpFileName;
+  return {(folder / kHelpFileName).string(),
+          (folder.parent_path() / "share" / "meridane" / kHelpFileName).string()};
+}
+
+std::string LocateHelpFile(const std::string& programFolder) {
+  const std::vector<std::string> places = HelpFilePlaces(programFolder);
   std::error_code error;
-  if (!std::filesystem::exists(beside, error) && std::filesystem::exists(installed, error)) return installed.string();
-  return beside.string();
+  for (const std::string& place : places) {
+    if (std::filesystem::exists(place, error)) return place;
+  }
+  return places.front();
 }

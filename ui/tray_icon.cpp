@@ -1,11 +1,7 @@
 #include "ui/tray_icon.h"
 
-#include "framework/shell_notify.h"
 #include "res/resource_ids.h"
 #include "report/product_title.h"
-
-#include <algorithm>
-#include <cstring>
 
 CTrayIcon theTrayIcon;
 
@@ -13,6 +9,8 @@ int CTrayIcon::Create(HINSTANCE hInstance, HWND hWnd) {
   m_hInstance = hInstance;
   m_hWnd = hWnd;
   m_hIcon = LoadIcon(m_hInstance, IDR_MAINFRAME);
+  // A new window has no result to show yet.
+  m_sTip.clear();
   return Notify(NIM_ADD) != FALSE ? 0 : -1;
 }
 
@@ -20,19 +18,40 @@ BOOL CTrayIcon::Update() { return Notify(NIM_MODIFY); }
 
 BOOL CTrayIcon::Remove() { return Notify(NIM_DELETE); }
 
-BOOL CTrayIcon::Notify(DWORD dwMessage) {
+BOOL CTrayIcon::Notify(DWORD dwMessage) { return Send(dwMessage, Record()); }
+
+// Before Create there is no window to tell and no icon to change: the tip
+// waits for the icon.
+BOOL CTrayIcon::SetTip(const std::string& sTip) {
+  m_sTip = sTip;
+  return m_bAdded != FALSE ? Notify(NIM_MODIFY) : FALSE;
+}
+
+BOOL CTrayIcon::ShowBalloon(const std::string& sTitle, const std::string& sText, DWORD dwInfoFlags) {
+  if (m_bAdded == FALSE) return FALSE;
+  NOTIFYICONDATA data = Record();
+  data.uFlags |= NIF_INFO;
+  AfxCopyNotifyText(data.szInfo, sizeof data.szInfo, sText);
+  AfxCopyNotifyText(data.szInfoTitle, sizeof data.szInfoTitle, sTitle);
+  data.dwInfoFlags = dwInfoFlags;
+  return Send(NIM_MODIFY, data);
+}
+
+// The record's second form: a result with its reason needs more than the
+// first form's 63 characters of tip.
+NOTIFYICONDATA CTrayIcon::Record() const {
   NOTIFYICONDATA data;
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
   data.hWnd = m_hWnd;
   data.uID = IDR_MAINFRAME;
   data.uCallbackMessage = WM_TRAY_NOTIFY;
   data.hIcon = m_hIcon;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  // The tip holds at most 63 characters and its terminating NUL.
-  const std::size_t tipLength = std::min(std::strlen(kProductTitle), sizeof data.szTip - 1);
-  std::memcpy(data.szTip, kProductTitle, tipLength);
-  data.szTip[tipLength] = '\0';
+  AfxCopyNotifyText(data.szTip, sizeof data.szTip, m_sTip.empty() ? std::string(kProductTitle) : m_sTip);
+  return data;
+}
 
+BOOL CTrayIcon::Send(DWORD dwMessage, const NOTIFYICONDATA& data) {
   if (m_bAdded == FALSE) {
     m_bAdded = TRUE;
     dwMessage = NIM_ADD;

@@ -45,6 +45,7 @@ const CMessageMap& CZentrikDlg::GetMessageMap() const {
       OnWmTimer(&CZentrikDlg::OnSyncTimer),
       OnBnClicked(IDC_HELP_BUTTON, &CZentrikDlg::OnHelpButton),
       OnCommand(ID_TRAY_OPEN, &CZentrikDlg::OnOpen),
+      OnCommand(ID_TRAY_SYNC_NOW, &CZentrikDlg::OnSyncNow),
       OnCommand(ID_TRAY_EXIT, &CZentrikDlg::OnExit),
       OnBnClicked(IDC_ABOUT, &CZentrikDlg::OnAbout),
       OnBnClicked(IDC_IGNORE_CHECKSUM, &CZentrikDlg::OnIgnoreCheckSum),
@@ -137,7 +138,9 @@ BOOL CZentrikDlg::OnInitDialog() {
   // given way to the default here.
   FillControls();
   SetTimer(SYNC_TIMER_ID, static_cast<UINT>(m_nEvery) * kMillisecondsPerMinute);
-  return TRUE;
+  // "Hide" takes the focus, though the tab order starts at the interval.
+  GetDlgItem(IDC_HIDE)->SetFocus();
+  return FALSE;
 }
 
 void CZentrikDlg::DoDataExchange(CDataExchange* pDX) {

@@ -98,10 +98,19 @@ class CZentrikDlg : public CDialog {
 
   void OnHide();
   // The Port box: COM1 to COM16 and the ports present, with `sSelected`
-  // among them when it is a device path.
+  // among them when it names a port.
   void FillPortList(const std::string& sSelected);
+  void AddPort(const std::string& sPort, const std::string& sShown, const std::string& sTip);
+  // Selects the item of port `sPort`; false when the list has none.
+  bool SelectPort(const std::string& sPort);
+  // The port the box stands for: its chosen item's, or a name typed into it.
+  std::string ChosenPort();
+  // Puts the chosen port into theOptions, or tells why a typed name cannot
+  // be; the box then shows the stored port.
+  void StorePort();
   void OnDropDownPort();
   void OnSelChangeSetting();
+  void FocusHideAfterListChoice();
   void OnSelChangePort();
   // A port that reads the receiver through gpsd has no line of ours to set:
   // the line boxes are off while it is chosen, and their tip says why.
@@ -110,19 +119,31 @@ class CZentrikDlg : public CDialog {
   void OnIgnoreCheckSum();
   void OnSetNmeaDefaults();
 
+  // Shows a box of the window's unless one is open already (its nested loop
+  // handles ticks and results meanwhile, which would pile boxes up): FALSE
+  // when it was not shown.
+  BOOL TellInBox(const std::string& sText, UINT nType);
+
   // Synchronisation: "Sync Now", the timer, and the reader's two answers.
   void OnSyncNow();
   void OnSyncTimer(UINT_PTR nIDEvent);
   // Asks the serial link for a synchronisation read with the kind, port and
-  // line of the boxes as they stand, and shows `szStartText` as the status.
-  void StartSync(const char* szStartText);
-  // After a start on the port `sPort`: the box that says the port could not
-  // be had, and why, when the serial link could not open or configure it.
+  // line of the boxes as they stand, and shows `szStartText` as the status;
+  // `bAskedByUser` for "Sync Now", false for the timer.
+  void StartSync(const char* szStartText, bool bAskedByUser);
+  // A start whose port could not be opened or configured (`sFailure`, the
+  // box's text): the failed result, and the box where it is news.
+  void OnSyncPortFailed(const std::string& sFailure, bool bAskedByUser);
+  // After a capture's start on the port `sPort`: the box that says the port
+  // could not be had, and why, when the serial link could not open or
+  // configure it.
   void ShowPortFailure(const std::string& sPort);
   void OnSyncFound();
   void OnSyncFailed();
-  // The time stamp of a result: the local clock's reading now.
-  std::string FormatSyncTime() const;
+  // A result: `sStatus` on the status line and in the tray icon's tip, with
+  // the local clock's reading now as its time stamp. A failure while the
+  // window is hidden is also told beside the tray icon.
+  void ShowResult(const std::string& sStatus, bool bFailed);
 
   // The NMEA monitor.
   void OnReadPort();
@@ -155,6 +176,12 @@ class CZentrikDlg : public CDialog {
   HICON m_hIcon = LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
   int m_nEvery = 10;
   CDigStrCombo m_cbPort;
+  // The Port box's items: the port each stands for and the name it shows.
+  struct PortItem {
+    std::string sName;
+    std::string sShown;
+  };
+  std::vector<PortItem> m_ports;
   CDigStrCombo m_cbBaud;
   CDigStrCombo m_cbParity;
   CDigStrCombo m_cbData;
@@ -190,9 +217,15 @@ class CZentrikDlg : public CDialog {
   // The start text of a synchronisation refused while a capture held the
   // port; nullptr when none waits.
   const char* m_szSyncAfterCapture = nullptr;
+  // Whether the user asked for that synchronisation ("Sync Now").
+  bool m_bSyncAfterCaptureAsked = false;
   int m_bIgnoreCheckSum = 0;
   // Whether the desktop took the tray icon at the window's start.
   BOOL m_bTrayIconAdded = FALSE;
+  // The failure last told by a box or beside the tray icon; empty once a
+  // synchronisation succeeds.
+  std::string m_sFailureTold;
+  BOOL m_bBoxOpen = FALSE;
   // Last, so that it goes first: its requests to come forward end before
   // the window does.
   std::unique_ptr<SessionClaim> m_pSessionClaim;

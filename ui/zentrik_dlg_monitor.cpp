@@ -19,7 +19,7 @@
 // share and the ZDA field keep their values until the capture comes.
 void CZentrikDlg::OnReadPort() {
   const std::string sLineParams = FormatLineParams();
-  m_sMonitorPort = m_cbPort.GetSelectedText();
+  m_sMonitorPort = ChosenPort();
   const bool bRunWasOpen = IsRunOpen();
   StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
   m_bCaptureRunning = !bRunWasOpen && IsRunOpen();
@@ -52,7 +52,9 @@ void CZentrikDlg::OnMonitorFailed() {
 void CZentrikDlg::EndCapture() {
   ClosePort();
   m_bCaptureRunning = false;
-  if (const char* szStartText = std::exchange(m_szSyncAfterCapture, nullptr)) StartSync(szStartText);
+  if (const char* szStartText = std::exchange(m_szSyncAfterCapture, nullptr)) {
+    StartSync(szStartText, m_bSyncAfterCaptureAsked);
+  }
 }
 
 void CZentrikDlg::ShowCapture() {

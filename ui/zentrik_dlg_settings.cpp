@@ -82,7 +82,10 @@ void CZentrikDlg::FillControls() {
   EnableZDAModes(IsZdaTimeCmd(theOptions.GetTimeCmd()));
 
   FillPortList(theOptions.GetPort());
-  SelectText(m_cbPort, "sPort", theOptions.GetPort(), defaults.GetPort(), unlisted);
+  if (!SelectPort(theOptions.GetPort())) {
+    SelectPort(defaults.GetPort());
+    unlisted.push_back("sPort=" + theOptions.GetPort());
+  }
 
   m_cbBaud.ClearValues();
   for (const int nBaud : {4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200}) {
@@ -90,9 +93,11 @@ void CZentrikDlg::FillControls() {
   }
   SelectText(m_cbBaud, "sBaud", theOptions.GetBaud(), defaults.GetBaud(), unlisted);
 
+  // What serial drivers take: none, even, odd.
   m_cbParity.ClearValues();
   m_cbParity.AddValue(0, "N");
-  m_cbParity.AddValue(1, "Y");
+  m_cbParity.AddValue(2, "E");
+  m_cbParity.AddValue(1, "O");
   SelectText(m_cbParity, "sParity", theOptions.GetParity(), defaults.GetParity(), unlisted);
 
   m_cbData.ClearValues();
@@ -128,60 +133,17 @@ void CZentrikDlg::FillControls() {
   ShowLineSettingsUse();
 }
 
-namespace {
-
-bool IsOneOfTheSixteen(const std::string& sName) {
-  for (int nPort = 1; nPort <= 16; ++nPort) {
-    if (sName == "COM" + std::to_string(nPort)) return true;
-  }
-  return false;
-}
-
-// A port name the list keeps while nothing answers to it: a device path, a
-// gpsd name, or a COM port past the sixteen (the numbers Windows gives USB
-// adapters, which come and go with the adapter).
-bool IsPortNamedBeyondTheSixteen(const std::string& sName) {
-  if (sName.starts_with('/') || IsGpsdName(sName)) return true;
-  return sName.size() > 3 && sName.starts_with("COM") && !IsOneOfTheSixteen(sName) &&
-         sName.find_first_not_of("0123456789", 3) == std::string::npos;
-}
-
-}  // namespace
-
-// COM1 to COM16, then the ports present now. A device path or gpsd name that
-// is the setting is listed also while its device is absent (a receiver
-// unplugged, gpsd stopped), so that the choice is neither lost nor taken for a
-// setting off the list.
-void CZentrikDlg::FillPortList(const std::string& sSelected) {
-  m_cbPort.ClearValues();
-  int nPort = 1;
-  for (; nPort <= 16; ++nPort) {
-    const std::string sPort = "COM" + std::to_string(nPort);
-    m_cbPort.AddValue(nPort, sPort);
-    // Which device the name opens here, by the user's port map.
-    m_cbPort.SetItemTip(nPort - 1, PortDevicePath(sPort).value_or(""));
-  }
-  std::vector<std::string> saChoices = ListPortChoices();
-  if (IsPortNamedBeyondTheSixteen(sSelected) && std::ranges::find(saChoices, sSelected) == saChoices.end()) {
-    saChoices.push_back(sSelected);
-  }
-  // Windows lists every port present, COM1 to COM16 among them.
-  for (const std::string& sChoice : saChoices) {
-    if (!IsOneOfTheSixteen(sChoice)) m_cbPort.AddValue(nPort++, sChoice);
-  }
-}
-
-// The list shows what is plugged in at the moment it opens; the choice made
-// before stays chosen.
-void CZentrikDlg::OnDropDownPort() {
-  const std::string sSelected = m_cbPort.GetSelectedText();
-  FillPortList(sSelected);
-  m_cbPort.SelectText(sSelected);
+BOOL CZentrikDlg::TellInBox(const std::string& sText, UINT nType) {
+  if (m_bBoxOpen != FALSE) return FALSE;
+  m_bBoxOpen = TRUE;
+  AfxMessageBox(sText, nType);
+  m_bBoxOpen = FALSE;
+  return TRUE;
 }
 
 void CZentrikDlg::StoreSettings() {
   if (UpdateData(TRUE) != FALSE) theOptions.SetEvery(m_nEvery);
-  theOptions.SetPort(m_cbPort.GetSelectedText());
+  StorePort();
   theOptions.SetBaud(m_cbBaud.GetSelectedText());
   theOptions.SetParity(m_cbParity.GetSelectedText());
   theOptions.SetData(m_cbData.GetSelectedText());
@@ -195,7 +157,19 @@ void CZentrikDlg::StoreSettings() {
 
 // The new choice is read from the box by whatever command needs it; it is
 // stored at the next StoreSettings.
-void CZentrikDlg::OnSelChangeSetting() { GetDlgItem(IDC_HIDE)->SetFocus(); }
+void CZentrikDlg::OnSelChangeSetting() { FocusHideAfterListChoice(); }
+
+// A choice made in an open list moves the focus on to "Hide". The arrow keys
+// on a closed box change its choice and keep the focus there, as in any
+// dialog: a second key must not land on a button.
+void CZentrikDlg::FocusHideAfterListChoice() {
+  for (const CDigStrCombo* pBox : {&m_cbPort, &m_cbBaud, &m_cbParity, &m_cbData, &m_cbStop, &m_cbBuffSize, &m_cbTimeCmd}) {
+    if (pBox->GetDroppedState() != FALSE) {
+      GetDlgItem(IDC_HIDE)->SetFocus();
+      return;
+    }
+  }
+}
 
 void CZentrikDlg::OnSelChangePort() {
   OnSelChangeSetting();
@@ -203,7 +177,7 @@ void CZentrikDlg::OnSelChangePort() {
 }
 
 void CZentrikDlg::ShowLineSettingsUse() {
-  const std::string& sPort = m_cbPort.GetSelectedText();
+  const std::string sPort = ChosenPort();
   const auto sGpsdName = PortGpsdSource(sPort);
   const std::string sTip = sGpsdName ? GpsdLineSettingsText(sPort, *sGpsdName) : "";
   for (const int nID : {IDC_BAUD, IDC_PARITY, IDC_DATA, IDC_STOP}) {
@@ -214,7 +188,7 @@ void CZentrikDlg::ShowLineSettingsUse() {
 
 void CZentrikDlg::OnSelChangeTimeCmd() {
   UpdateData(TRUE);
-  GetDlgItem(IDC_HIDE)->SetFocus();
+  FocusHideAfterListChoice();
   EnableZDAModes(IsZdaTimeCmd(m_cbTimeCmd.GetSelectedValue()));
 }
 
@@ -226,12 +200,19 @@ void CZentrikDlg::OnIgnoreCheckSum() {
 }
 
 // NMEA 0183's line: 4800 baud, no parity, 8 data bits, 1 stop bit. Every
-// control is refilled from the store, so unsaved changes in the window go.
+// control is refilled from the store, so unsaved changes in the window go,
+// but for the port: the button is about the line, and a port chosen (a gpsd
+// source, a typed name) stays chosen.
 void CZentrikDlg::OnSetNmeaDefaults() {
+  const std::string sPort = ChosenPort();
   theOptions.SetBaud("4800");
   theOptions.SetParity("N");
   theOptions.SetData("8");
   theOptions.SetStop("1");
   theOptions.Save();
   FillControls();
+  if (sPort == theOptions.GetPort()) return;
+  FillPortList(sPort);
+  if (!SelectPort(sPort)) m_cbPort.SetWindowText(sPort);
+  ShowLineSettingsUse();
 }

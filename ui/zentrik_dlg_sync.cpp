@@ -2,23 +2,28 @@
 // what the reader found.
 #include "ui/zentrik_dlg.h"
 
-#include "framework/message_box.h"
 #include "platform/system_clock.h"
+#include "report/product_title.h"
 #include "report/result_texts.h"
+#include "report/tray_tip.h"
 #include "serial/serial_link.h"
 #include "settings/options.h"
+#include "sync/sync_result.h"
+#include "ui/tray_icon.h"
+
+#include <algorithm>
 
 // What the user set takes effect and is stored before the read starts.
 void CZentrikDlg::OnSyncNow() {
   UpdateData(TRUE);
   StoreSettings();
-  StartSync(kManualSyncStartText);
+  StartSync(kManualSyncStartText, true);
 }
 
 // The timer uses the boxes as they stand, stored or not.
 void CZentrikDlg::OnSyncTimer(UINT_PTR nIDEvent) {
   UpdateData(TRUE);
-  StartSync(kAutoSyncStartText);
+  StartSync(kAutoSyncStartText, false);
   CWnd::OnTimer(nIDEvent);
 }
 
@@ -29,19 +34,46 @@ void CZentrikDlg::OnSyncTimer(UINT_PTR nIDEvent) {
 // shows a box, and the ticks handled while it is open may finish a
 // synchronisation whose result must not be overwritten by this start's text
 // once the box closes.
-void CZentrikDlg::StartSync(const char* szStartText) {
+void CZentrikDlg::StartSync(const char* szStartText, bool bAskedByUser) {
   const std::string sLineParams = FormatLineParams();
   m_sStatus = szStartText;
   UpdateData(FALSE);
-  const std::string sPort = m_cbPort.GetSelectedText();
+  const std::string sPort = ChosenPort();
   const int nStarted = StartSyncRead(m_cbTimeCmd.GetSelectedText(), sPort, sLineParams, GetSafeHwnd());
-  if (nStarted == 0 && m_bCaptureRunning) m_szSyncAfterCapture = szStartText;
-  ShowPortFailure(sPort);
+  if (nStarted == 0 && m_bCaptureRunning) {
+    m_szSyncAfterCapture = szStartText;
+    m_bSyncAfterCaptureAsked = bAskedByUser;
+  }
+  if (const std::optional<std::string>& failure = GetPortFailure()) {
+    OnSyncPortFailed(PortInitiationFailureText(sPort, *failure), bAskedByUser);
+  }
 }
 
+// A port that could not be had is the start's result: the status says so
+// with the reason, as the command line does. The box comes on top only where
+// it is news: a shown window, no box of its own open, and a failure that was
+// not told since the last success (or one the user asked for with "Sync
+// Now"). A hidden window tells it beside the tray icon instead.
+void CZentrikDlg::OnSyncPortFailed(const std::string& sFailure, bool bAskedByUser) {
+  std::string sReason = sFailure;
+  std::ranges::replace(sReason, '\n', ' ');
+  const std::string sStatus = std::string(kSyncFailedText) + " " + sReason;
+  const bool bNews = bAskedByUser || sStatus != m_sFailureTold;
+  ShowResult(sStatus, true);
+  m_sTimeBefore = kNoReadingText;
+  m_sTimeAfter = kNoReadingText;
+  UpdateData(FALSE);
+  if (IsWindowVisible() != FALSE && bNews) {
+    m_sFailureTold = sStatus;
+    TellInBox(sFailure, MB_OK);
+  }
+}
+
+// A capture's port that could not be had: the box, unless one of the
+// window's is open.
 void CZentrikDlg::ShowPortFailure(const std::string& sPort) {
   if (const std::optional<std::string>& failure = GetPortFailure()) {
-    AfxMessageBox(PortInitiationFailureText(sPort, *failure), MB_OK);
+    TellInBox(PortInitiationFailureText(sPort, *failure), MB_OK);
   }
 }
 
@@ -51,11 +83,11 @@ void CZentrikDlg::OnSyncFound() {
   const int nResult =
       m_TimeSync.Synchronize(m_nZDAType, theOptions.GetIgnorCheckSumError() != 0, theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
-  m_sStatus = StatusWithLateness(texts.status, m_TimeSync.GetMayBeLateBy());
+  ShowResult(StatusWithLateness(texts.status, m_TimeSync.GetMayBeLateBy()),
+             nResult != SYNC_OK && nResult != SYNC_OK_CHECKSUM_IGNORED);
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
   ShowInBuffer(GetFoundSentence());
-  m_sSyncTime = FormatSyncTime();
   m_sZDADetected = ZdaDetectedText(IsZdaDetected());
   ClosePort();
   UpdateData(FALSE);
@@ -64,18 +96,28 @@ void CZentrikDlg::OnSyncFound() {
 // The buffer and ZDA fields keep what they showed. The status says why when
 // sentences came that held no true time.
 void CZentrikDlg::OnSyncFailed() {
-  m_sStatus = SyncFailedText(GetSyncFailure());
-  m_sSyncTime = FormatSyncTime();
+  ShowResult(SyncFailedText(GetSyncFailure()), true);
   m_sTimeBefore = kNoReadingText;
   m_sTimeAfter = kNoReadingText;
   ClosePort();
   UpdateData(FALSE);
 }
 
-// The installed clock's reading, so that the stamp agrees with the readings
-// before and after, which come from the same clock.
-std::string CZentrikDlg::FormatSyncTime() const {
+// The time stamp is the installed clock's reading, so that it agrees with
+// the readings before and after, which come from the same clock. A hidden
+// window tells of a failure beside the tray icon, once until a
+// synchronisation succeeds, so that a receiver that stays away all night
+// does not notify at every tick.
+void CZentrikDlg::ShowResult(const std::string& sStatus, bool bFailed) {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  return ::FormatSyncTime(now);
+  m_sStatus = sStatus;
+  m_sSyncTime = FormatSyncTime(now);
+  theTrayIcon.SetTip(FormatTrayTip(sStatus, now));
+  if (!bFailed) {
+    m_sFailureTold.clear();
+  } else if (IsWindowVisible() == FALSE && sStatus != m_sFailureTold) {
+    m_sFailureTold = sStatus;
+    theTrayIcon.ShowBalloon(kProductTitle, sStatus, NIIF_ERROR);
+  }
 }

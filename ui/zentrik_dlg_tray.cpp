@@ -10,15 +10,20 @@
 #include "ui/help_file.h"
 #include "report/product_title.h"
 #include "report/program_version.h"
+#include "report/window_texts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
-// The menu opens on the right button's press, not on its release.
+// The menu opens on the right button's press, not on its release. A single
+// click (its release) opens the window as a double click does, as desktops
+// have taught their users.
 void CZentrikDlg::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
   if (wParam != IDR_MAINFRAME) return;
-  if (lParam == WM_LBUTTONDBLCLK) {
+  if (lParam == WM_LBUTTONDBLCLK || lParam == WM_LBUTTONUP) {
     BringForward();
   } else if (lParam == WM_RBUTTONDOWN) {
     ShowTrayMenu();
@@ -51,12 +56,19 @@ void CZentrikDlg::OnOpen() { ShowWindow(SW_SHOW); }
 
 // "Zentrik.chm" in the current directory, where the desktop entry starts the
 // installed program; started from anywhere else (./run.sh, the build folder,
-// a terminal), the program's own help file. A missing file shows nothing.
+// a terminal), the program's own help file. Where there is none, the user
+// learns where it was looked for.
 void CZentrikDlg::OnHelpButton() {
   std::error_code error;
-  const bool bInCurrentDirectory = std::filesystem::exists(kHelpFileName, error);
-  const std::string sHelpFile = bInCurrentDirectory ? kHelpFileName : LocateHelpFile(AfxGetApp()->ProgramFolder());
-  ShellExecute(nullptr, "open", sHelpFile, "", "", SW_SHOW);
+  std::vector<std::string> saPlaces{(std::filesystem::current_path(error) / kHelpFileName).string()};
+  for (const std::string& sPlace : HelpFilePlaces(AfxGetApp()->ProgramFolder())) saPlaces.push_back(sPlace);
+  const auto found =
+      std::ranges::find_if(saPlaces, [&error](const std::string& sPlace) { return std::filesystem::exists(sPlace, error); });
+  if (found == saPlaces.end()) {
+    TellInBox(HelpFileMissingText(saPlaces), MB_ICONEXCLAMATION);
+    return;
+  }
+  ShellExecute(nullptr, "open", *found, "", "", SW_SHOW);
 }
 
 void CZentrikDlg::OnAbout() { ShowAboutBox(); }

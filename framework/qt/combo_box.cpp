@@ -3,11 +3,17 @@
 // and its text field keeps what it shows until told otherwise.
 #include "framework/combo_box.h"
 
+#include "framework/qt/drop_down_box.h"
 #include "framework/qt/native_window.h"
 #include "framework/qt/sorted_combo_box.h"
 #include "framework/qt/window_text.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -74,9 +80,27 @@ int CComboBox::GetCurSel() const {
   return selected < 0 ? CB_ERR : selected;
 }
 
+BOOL CComboBox::GetDroppedState() const {
+  const QComboBox& box = Box(*this);
+  if (const auto* dropDown = dynamic_cast<const CDropDownBox*>(&box)) return dropDown->IsDropped() ? TRUE : FALSE;
+  return box.view()->isVisible() ? TRUE : FALSE;
+}
+
+// The list's own frame and scroll bar come on top of the widest text.
+void CComboBox::FitDroppedWidth() {
+  QComboBox& box = Box(*this);
+  const QFontMetrics metrics = box.view()->fontMetrics();
+  int widest = 0;
+  for (int i = 0; i < box.count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(box.itemText(i)));
+  const int chrome = box.view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * box.view()->frameWidth() +
+                     2 * metrics.averageCharWidth();
+  box.view()->setMinimumWidth(std::max(box.width(), widest + chrome));
+}
+
 int CComboBox::SetItemTip(int nIndex, const std::string& text) {
   QComboBox& box = Box(*this);
   if (nIndex < 0 || nIndex >= box.count()) return CB_ERR;
   box.setItemData(nIndex, ToWindowText(text), Qt::ToolTipRole);
+  if (auto* dropDown = dynamic_cast<CDropDownBox*>(&box)) dropDown->ShowChosenItemTip();
   return nIndex;
 }

@@ -57,6 +57,7 @@ QWidget* CreateDropDown(const DialogControl& control, const CDialogUnits& units,
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setCompleter(nullptr);
   if (Has(control, CBS_SORT)) MarkSortedComboBox(*box);
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { box->ShowChosenItemTip(); });
   const int fieldHeight = box->sizeHint().height();
   const int listHeight = units.ToPixelsY(control.cy) - fieldHeight;
   box->setMaxVisibleItems(std::max(1, listHeight / box->fontMetrics().height()));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -41,8 +42,24 @@ class CDesktopTrayHost final : public CTrayHost {
 
   static void Apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data) {
     if ((data.uFlags & NIF_ICON) != 0) icon.setIcon(IconOf(data.hIcon));
-    if ((data.uFlags & NIF_TIP) != 0) {
-      icon.setToolTip(QString::fromLatin1(data.szTip, static_cast<qsizetype>(strnlen(data.szTip, sizeof data.szTip))));
+    if ((data.uFlags & NIF_TIP) != 0) icon.setToolTip(TextOf(data.szTip));
+    // The desktop shows it as a balloon by the icon or as a notification.
+    if ((data.uFlags & NIF_INFO) != 0 && data.szInfo[0] != '\0') {
+      icon.showMessage(TextOf(data.szInfoTitle), TextOf(data.szInfo), BalloonIconOf(data.dwInfoFlags));
+    }
+  }
+
+  template <std::size_t Size>
+  static QString TextOf(const char (&member)[Size]) {
+    return QString::fromLatin1(member, static_cast<qsizetype>(strnlen(member, Size)));
+  }
+
+  static QSystemTrayIcon::MessageIcon BalloonIconOf(DWORD flags) {
+    switch (flags) {
+      case NIIF_INFO: return QSystemTrayIcon::Information;
+      case NIIF_WARNING: return QSystemTrayIcon::Warning;
+      case NIIF_ERROR: return QSystemTrayIcon::Critical;
+      default: return QSystemTrayIcon::NoIcon;
     }
   }
 

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -38,6 +39,21 @@ void ConnectNotifications(CDialogWidget& dialog, QWidget& widget, int id) {
     QObject::connect(box, &QComboBox::activated, &dialog, [command] { command(CBN_SELCHANGE); });
     if (auto* dropDown = dynamic_cast<CDropDownBox*>(box)) dropDown->SetDropDownHandler([command] { command(CBN_DROPDOWN); });
   }
+}
+
+// A group of radio buttons whose first is a tab stop is one stop, as in a
+// Windows dialog: Tab lands on the checked button (the first while none is),
+// and the arrow keys move within the group.
+void TabToTheCheckedButton(QButtonGroup& group) {
+  const QList<QAbstractButton*> buttons = group.buttons();
+  if (buttons.isEmpty() || (buttons.front()->focusPolicy() & Qt::TabFocus) == 0) return;
+  const auto placeTheStop = [buttons] {
+    const auto checked = std::ranges::find_if(buttons, &QAbstractButton::isChecked);
+    QAbstractButton* stop = checked == buttons.end() ? buttons.front() : *checked;
+    for (QAbstractButton* button : buttons) button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  };
+  placeTheStop();
+  QObject::connect(&group, &QButtonGroup::buttonToggled, &group, placeTheStop);
 }
 
 }  // namespace
@@ -74,7 +90,9 @@ BOOL CDialog::CreateIndirect(const DialogTemplate& dialogTemplate) {
     QWidget* controlWidget = CreateControlWidget(control, units, *widget, *radioGroup);
     widget->WatchKeys(*controlWidget);
     if (control.kind == ControlKind::DefPushButton) widget->SetDefaultButton(static_cast<QPushButton*>(controlWidget));
-    if ((control.style & WS_TABSTOP) != 0) {
+    // Every control that can take the focus keeps its template place in the
+    // chain; Tab stops only at those that are tab stops.
+    if (controlWidget->focusPolicy() != Qt::NoFocus) {
       if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, controlWidget);
       previousTabStop = controlWidget;
     }
@@ -84,6 +102,7 @@ BOOL CDialog::CreateIndirect(const DialogTemplate& dialogTemplate) {
     CNativeWindow::Attach(*item, controlWidget);
     m_items[control.id] = std::move(item);
   }
+  for (QButtonGroup* group : widget->findChildren<QButtonGroup*>()) TabToTheCheckedButton(*group);
   // Group boxes are frames drawn behind the controls they surround.
   for (QGroupBox* group : widget->findChildren<QGroupBox*>()) group->lower();
 

@@ -8,6 +8,7 @@
 #include "framework/win32/native_window.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -29,6 +30,25 @@ int CComboBox::SetCurSel(int nSelect) {
 }
 
 int CComboBox::GetCurSel() const { return win32::ComboSelected(Box(*this)); }
+
+namespace {
+
+std::set<void*>& ClosedLists() {
+  static std::set<void*> lists;
+  return lists;
+}
+
+}  // namespace
+
+void AfxNoteListClosed(CComboBox& box) { ClosedLists().insert(Box(box)); }
+
+void AfxForgetClosedLists() { ClosedLists().clear(); }
+
+BOOL CComboBox::GetDroppedState() const {
+  return win32::ComboDropped(Box(*this)) || ClosedLists().contains(Box(*this)) ? TRUE : FALSE;
+}
+
+void CComboBox::FitDroppedWidth() { win32::ComboFitDroppedWidth(Box(*this)); }
 
 // Windows' drop-down list has no tip per item, so the nearest working means
 // stands in: the box itself shows, when the mouse rests on it, the tip of

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace win32 {
 
 namespace {
@@ -47,6 +49,31 @@ std::string ComboItemText(void* box, int index) {
   Send(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
   return text;
+}
+
+bool ComboDropped(void* box) { return Send(box, CB_GETDROPPEDSTATE) != FALSE; }
+
+// The list's border and its scroll bar come on top of the widest text.
+void ComboFitDroppedWidth(void* box) {
+  const auto window = static_cast<HWND>(box);
+  const HDC context = GetDC(window);
+  const auto font = reinterpret_cast<HFONT>(Send(box, WM_GETFONT));
+  const HGDIOBJ previous = SelectObject(context, font);
+  LONG widest = 0;
+  for (int index = 0; index < ComboCount(box); ++index) {
+    const std::string text = ComboItemText(box, index);
+    SIZE extent{};
+    GetTextExtentPoint32A(context, text.c_str(), static_cast<int>(text.size()), &extent);
+    widest = std::max(widest, extent.cx);
+  }
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(context, &metrics);
+  SelectObject(context, previous);
+  ReleaseDC(window, context);
+  RECT boxRect{};
+  GetWindowRect(window, &boxRect);
+  const LONG needed = widest + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE) + 2 * metrics.tmAveCharWidth;
+  Send(box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(needed, boxRect.right - boxRect.left)));
 }
 
 }  // namespace win32

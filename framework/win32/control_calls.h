@@ -19,5 +19,9 @@ int ComboSelect(void* box, int index);
 int ComboSelected(void* box);
 // The text of the item at `index`; "" for a position that does not exist.
 std::string ComboItemText(void* box, int index);
+bool ComboDropped(void* box);
+// Makes the open list as wide as its widest item needs in the box's font,
+// and no narrower than the box.
+void ComboFitDroppedWidth(void* box);
 
 }  // namespace win32

@@ -11,9 +11,9 @@
 
 namespace {
 
-// The program fills the record in its first, 32-bit form (cbSize 88); the
-// size Windows is given is that of the record this Windows knows, whatever
-// the program wrote there.
+// The program fills the record in one of its 32-bit forms (cbSize 88 or
+// 488); the size Windows is given is that of the record this Windows knows,
+// whatever the program wrote there.
 class CDesktopTrayHost final : public CTrayHost {
  public:
   BOOL Notify(DWORD dwMessage, const NOTIFYICONDATA& data) override {
@@ -25,6 +25,9 @@ class CDesktopTrayHost final : public CTrayHost {
     icon.callbackMessage = data.uCallbackMessage;
     icon.icon = WindowsIcon(data.hIcon, win32::SystemIconSize(false));
     icon.tip.assign(data.szTip, strnlen(data.szTip, sizeof data.szTip));
+    icon.info.assign(data.szInfo, strnlen(data.szInfo, sizeof data.szInfo));
+    icon.infoTitle.assign(data.szInfoTitle, strnlen(data.szInfoTitle, sizeof data.szInfoTitle));
+    icon.infoFlags = data.dwInfoFlags;
     return win32::NotifyShell(dwMessage, icon) ? TRUE : FALSE;
   }
 };

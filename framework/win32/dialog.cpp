@@ -20,6 +20,9 @@ namespace {
 constexpr UINT kWmDrawItem = 0x002B;
 constexpr UINT kWmHelp = 0x0053;
 constexpr UINT kWmInitMenu = 0x0116;
+// Posted to itself after a drop-down list closes (WM_APP: the program's own
+// messages are in the WM_USER range).
+constexpr UINT kWmClosedListsHandled = 0x8000;
 
 // What the dialog does with the messages Windows sends its window: most go
 // to the dialog's WindowProc as they are; the help key's WM_HELP comes as the
@@ -61,10 +64,17 @@ class CDialogMessages final : public win32::CWindowMessages {
       case WM_QUERYDRAGICON:
         return win32::WindowIcon(m_window);
       case WM_COMMAND:
-        if (HIWORD(wParam) == CBN_SELCHANGE) {
-          if (auto* box = dynamic_cast<CComboBox*>(m_dialog.GetDlgItem(LOWORD(wParam)))) AfxShowChosenItemTip(*box);
+        if (auto* box = dynamic_cast<CComboBox*>(m_dialog.GetDlgItem(LOWORD(wParam)))) {
+          if (HIWORD(wParam) == CBN_SELCHANGE) AfxShowChosenItemTip(*box);
+          if (HIWORD(wParam) == CBN_CLOSEUP) {
+            AfxNoteListClosed(*box);
+            win32::PostTo(m_window, kWmClosedListsHandled, 0, 0);
+          }
         }
         break;
+      case kWmClosedListsHandled:
+        AfxForgetClosedLists();
+        return 0;
       default:
         break;
     }

@@ -27,6 +27,14 @@ HMENU Build(const std::vector<PopupLine>& lines) {
   return menu;
 }
 
+// Cut to fit the member with its terminating NUL.
+template <std::size_t Size>
+void CopyWide(const std::string& text, wchar_t (&member)[Size]) {
+  const std::wstring wide = WideFromProgramText(text).substr(0, Size - 1);
+  std::copy(wide.begin(), wide.end(), member);
+  member[wide.size()] = L'\0';
+}
+
 }  // namespace
 
 // The owner comes to the foreground first and gets a message after, so that
@@ -47,11 +55,13 @@ bool NotifyShell(std::uint32_t message, const NotifyIcon& icon) {
   data.cbSize = sizeof data;
   data.hWnd = static_cast<HWND>(icon.owner);
   data.uID = icon.id;
-  data.uFlags = icon.flags & (NIF_MESSAGE | NIF_ICON | NIF_TIP);
+  data.uFlags = icon.flags & (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO);
   data.uCallbackMessage = icon.callbackMessage;
   data.hIcon = static_cast<HICON>(icon.icon);
-  const std::wstring tip = WideFromProgramText(icon.tip).substr(0, std::size(data.szTip) - 1);
-  std::copy(tip.begin(), tip.end(), data.szTip);
+  CopyWide(icon.tip, data.szTip);
+  CopyWide(icon.info, data.szInfo);
+  CopyWide(icon.infoTitle, data.szInfoTitle);
+  data.dwInfoFlags = icon.infoFlags;
   return Shell_NotifyIconW(message, &data) != FALSE;
 }
 

@@ -28,6 +28,10 @@ struct NotifyIcon {
   unsigned callbackMessage = 0;
   void* icon = nullptr;
   std::string tip;
+  // The balloon, shown with NIF_INFO among the flags; its icon is NIIF_*.
+  std::string info;
+  std::string infoTitle;
+  std::uint32_t infoFlags = 0;
 };
 
 // Shell_NotifyIcon with the record's size that this Windows expects.

@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <map>
+
 namespace win32 {
 
 std::filesystem::path ExecutablePath() {
@@ -32,11 +34,68 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   return MessageBoxW(GetActiveWindow(), WideFromProgramText(text).c_str(), WideFromProgramText(caption).c_str(), type);
 }
 
-// ShellExecute reports success by a result above 32.
+namespace {
+
+// The process of each file's viewer started here, by the file's path.
+std::map<std::string, HANDLE>& Viewers() {
+  static std::map<std::string, HANDLE> viewers;
+  return viewers;
+}
+
+struct ViewerWindowSearch {
+  DWORD processId = 0;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindViewerWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<ViewerWindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.processId || IsWindowVisible(window) == FALSE || GetWindow(window, GW_OWNER) != nullptr) {
+    return TRUE;
+  }
+  search.found = window;
+  return FALSE;
+}
+
+// The viewer's main window comes to the front, restored if minimised; one
+// still starting has none yet, and is left to come up by itself.
+void BringViewerForward(HANDLE process) {
+  ViewerWindowSearch search;
+  search.processId = GetProcessId(process);
+  EnumWindows(FindViewerWindow, reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return;
+  if (IsIconic(search.found) != FALSE) ShowWindow(search.found, SW_RESTORE);
+  SetForegroundWindow(search.found);
+}
+
+}  // namespace
+
+// A file whose viewer this process started and which still runs is not
+// opened again: the Help key and button would start one viewer per press
+// (the help viewer of Windows opens a new window each time). Where the
+// shell hands the file to a program that was already running, it gives no
+// process, and each open is that program's to show.
 bool OpenWithShell(const std::string& path) {
-  const HINSTANCE result =
-      ShellExecuteW(nullptr, L"open", WideFromProgramText(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-  return reinterpret_cast<INT_PTR>(result) > 32;
+  HANDLE& viewer = Viewers()[path];
+  if (viewer != nullptr) {
+    if (WaitForSingleObject(viewer, 0) == WAIT_TIMEOUT) {
+      BringViewerForward(viewer);
+      return true;
+    }
+    CloseHandle(viewer);
+    viewer = nullptr;
+  }
+  const std::wstring file = WideFromProgramText(path);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+  info.lpVerb = L"open";
+  info.lpFile = file.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (ShellExecuteExW(&info) == FALSE) return false;
+  viewer = info.hProcess;
+  return true;
 }
 
 namespace {

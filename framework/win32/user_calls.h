@@ -19,7 +19,8 @@ void InitCommonControls();
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
 
 // Hands the file to the handler Windows has for its kind (ShellExecute's
-// "open"); false when none took it.
+// "open"); false when none took it. While the viewer it started for the same
+// file runs, that one comes to the front instead and no second one starts.
 bool OpenWithShell(const std::string& path);
 
 // Gets and dispatches the thread's messages until WM_QUIT; returns its

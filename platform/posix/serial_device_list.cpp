@@ -30,6 +30,20 @@ bool IsUsbSerialName(const std::string& name) {
 
 }  // namespace
 
+// udev makes the name from "usb-", the device's own serial id with '_' for
+// every blank, and the interface ("-if00", for some drivers "-port0" after).
+std::string ReadableDeviceName(const std::string& device) {
+  const fs::path link(device);
+  if (link.parent_path().filename() != "by-id") return device;
+  std::string name = link.filename().string();
+  if (name.starts_with("usb-")) name.erase(0, 4);
+  if (const auto interface = name.rfind("-if"); interface != std::string::npos && interface > 0) name.erase(interface);
+  std::ranges::replace(name, '_', ' ');
+  std::error_code error;
+  const fs::path target = fs::canonical(link, error);
+  return error ? name : name + " (" + target.string() + ")";
+}
+
 std::vector<std::string> ListSerialDevices() {
   const fs::path dir = DeviceDir();
   std::vector<std::string> stableNames;

@@ -15,6 +15,9 @@ unsigned long PortNumber(const std::string& name) {
 
 }  // namespace
 
+// A COM port's name is the one Windows shows in its own lists.
+std::string ReadableDeviceName(const std::string& device) { return device; }
+
 // Windows keeps the ports present in its serial-port map, one value per port
 // whose data is the port's name; USB adapters come and go there as they are
 // plugged in.

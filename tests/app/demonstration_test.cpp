@@ -79,8 +79,16 @@ TEST_F(DemonstrationTest, TheWindowSaysSoAndShowsWhichDeviceIsCom1) {
   EXPECT_EQ(ports.itemData(1, Qt::ToolTipRole).toString(), "/dev/ttyS1");
 }
 
-TEST_F(DemonstrationTest, SyncNowAndReadPortWorkOnTheSimulatedReceiver) {
+// A returning user's port once made the demonstration fail ("/dev/ttyUSB0
+// initiation failure!"), and the demonstration's choices were saved over the
+// user's.
+TEST_F(DemonstrationTest, SyncNowAndReadPortWorkOnTheSimulatedReceiverWhateverIsStoredAndNothingIsSaved) {
+  std::filesystem::create_directories(m_home.SettingsFile().parent_path());
+  const std::string before = "[Options]\nnEvery=15\nsPort=/dev/ttyUSB0\n\n[Ports]\nCOM3=/dev/ttyUSB7\n";
+  std::ofstream(m_home.SettingsFile()) << before;
   Start();
+  EXPECT_EQ(Control<QComboBox>(IDC_PORT).currentText(), "COM1");
+  EXPECT_EQ(Control<QLineEdit>(IDC_EVERY).text(), "15") << "the rest of the user's settings";
   Click(IDC_SYNC_NOW);
   EXPECT_TRUE(QTest::qWaitFor([this] { return Control<QLineEdit>(IDC_STATUS).text() == "Synchronization OK."; },
                               10000));
@@ -93,16 +101,12 @@ TEST_F(DemonstrationTest, SyncNowAndReadPortWorkOnTheSimulatedReceiver) {
       10000));
   EXPECT_TRUE(m_boxes.Boxes().empty());
 
-  // Exit saves the window's settings, but the demonstration's port is no
-  // setting of the user's.
   Click(IDCANCEL);
   QTimer::singleShot(10000, [] { QCoreApplication::exit(-1); });
   EXPECT_EQ(theApp.Run(), 0);
   m_demonstration.reset();
   std::ifstream stored(m_home.SettingsFile());
-  const std::string settings{std::istreambuf_iterator<char>(stored), {}};
-  EXPECT_NE(settings.find("sPort=COM1"), std::string::npos) << settings;
-  EXPECT_EQ(settings.find("Ports"), std::string::npos) << settings;
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), before);
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ TEST_F(MainDialogTemplateTest, EveryControlIsBuiltAtItsPlaceAsItsKind) {
         break;
       case ControlKind::RadioButton:
         EXPECT_EQ(dynamic_cast<QRadioButton&>(widget).text().toStdString(), control.text);
-        EXPECT_EQ(widget.focusPolicy(), Qt::ClickFocus) << "no tab stop";
+        // The group is one tab stop, on its checked button (none is
+        // checked yet: the first).
+        EXPECT_EQ(widget.focusPolicy(), control.id == IDC_ZDA_PLAIN ? Qt::StrongFocus : Qt::ClickFocus);
         break;
       case ControlKind::CheckBox:
         EXPECT_EQ(dynamic_cast<QCheckBox&>(widget).text().toStdString(), control.text);
@@ -124,7 +126,7 @@ TEST_F(MainDialogTemplateTest, ExactlyTheTwoCommandBoxesSortThemselves) {
   }
 }
 
-TEST_F(MainDialogTemplateTest, TabOrderIsTemplateOrderAndHideHasTheFocus) {
+TEST_F(MainDialogTemplateTest, TabOrderIsTemplateOrderAndTheFirstTabStopHasTheFocus) {
   std::vector<QWidget*> tabStops;
   for (const DialogControl& control : MainDialogTemplate().controls) {
     if ((control.style & WS_TABSTOP) != 0) tabStops.push_back(&CNativeWindow::Required(*dialog.GetDlgItem(control.id)));
@@ -137,7 +139,7 @@ TEST_F(MainDialogTemplateTest, TabOrderIsTemplateOrderAndHideHasTheFocus) {
   EXPECT_EQ(chain, tabStops);
 }
 
-TEST_F(MainDialogTemplateTest, TheRadioButtonsFormOneGroupEndingBeforeErrors) {
+TEST_F(MainDialogTemplateTest, TheRadioButtonsFormOneGroupOfThree) {
   const std::vector<CButton*> group = dialog.GetRadioGroup(IDC_ZDA_PLAIN);
   ASSERT_EQ(group.size(), 3U);
   EXPECT_EQ(static_cast<CWnd*>(group[2]), dialog.GetDlgItem(IDC_ZDA_PC_ZONE));

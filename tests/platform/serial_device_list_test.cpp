@@ -63,4 +63,25 @@ TEST_F(SerialDeviceListTest, NothingPluggedInListsNothing) {
   EXPECT_TRUE(ListSerialDevices().empty()) << "a device folder that is missing";
 }
 
+// What the Port list shows: the maker, model and serial number that udev
+// put into a stable name (blanks as '_'), and the device it leads to now.
+TEST_F(SerialDeviceListTest, AStableNameReadsAsTheDeviceItNamesAndWhereItLeads) {
+  const std::string ftdi = fs::canonical(Device("ttyUSB0")).string();
+  const std::string ublox = fs::canonical(Device("ttyACM0")).string();
+  struct Case {
+    std::string device;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {StableName("usb-FTDI_FT232R_USB_UART_A9014ABC-if00-port0", "ttyUSB0"), "FTDI FT232R USB UART A9014ABC (" + ftdi + ")"},
+      {StableName("usb-u-blox_AG_-_www.u-blox.com_u-blox_7_-_GPS_GNSS_Receiver-if00", "ttyACM0"),
+       "u-blox AG - www.u-blox.com u-blox 7 - GPS GNSS Receiver (" + ublox + ")"},
+      {StableName("usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0", "ttyUSB9"),
+       "Prolific Technology Inc. USB-Serial Controller"},
+      {ftdi, ftdi},
+      {"/dev/rfcomm0", "/dev/rfcomm0"},
+  };
+  for (const Case& each : cases) EXPECT_EQ(ReadableDeviceName(each.device), each.shown) << each.device;
+}
+
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(TrayIconTest, CreateAddsTheIconWithItsRecord) {
   ASSERT_EQ(tray.Calls().size(), 1U);
   const NOTIFYICONDATA& data = tray.Calls()[0].data;
   EXPECT_EQ(tray.Calls()[0].message, NIM_ADD);
-  EXPECT_EQ(data.cbSize, 88U);
+  EXPECT_EQ(data.cbSize, 488U) << "the second form: a tip of 127 characters and the balloon";
   EXPECT_EQ(data.hWnd, &window);
   EXPECT_EQ(data.uID, 128U);
   EXPECT_EQ(data.uFlags, 7U);
@@ -61,6 +61,29 @@ TEST_F(TrayIconTest, UpdateAfterCreateRefreshesAndRemoveTakesTheIconAway) {
   EXPECT_TRUE(icon.Remove());
   EXPECT_EQ(Messages(tray), (std::vector<DWORD>{NIM_ADD, NIM_MODIFY, NIM_DELETE}));
   EXPECT_TRUE(tray.Icons().empty());
+}
+
+TEST_F(TrayIconTest, TheTipAndTheBalloonReachTheIconOnceItIsThere) {
+  CFakeTrayHost tray;
+  EXPECT_FALSE(icon.SetTip("Synchronization OK. 14:02:07"));
+  EXPECT_FALSE(icon.ShowBalloon("Meridane", "Synchronization failed.", NIIF_ERROR));
+  EXPECT_TRUE(tray.Calls().empty()) << "no icon to change yet";
+
+  icon.Create(&ZentrikResources(), &window);
+  EXPECT_EQ(tray.TipOf(128), "Meridane") << "a new window has no result yet";
+  const std::string longTip = "Synchronization failed. 14:12:07: " + std::string(120, 'x');
+  EXPECT_TRUE(icon.SetTip(longTip));
+  EXPECT_EQ(tray.TipOf(128), longTip.substr(0, 127));
+  EXPECT_TRUE(icon.ShowBalloon("Meridane", "Synchronization failed.", NIIF_ERROR));
+  const CFakeTrayHost::Call& balloon = tray.Calls().back();
+  EXPECT_EQ(balloon.message, NIM_MODIFY);
+  EXPECT_EQ(balloon.data.uFlags, NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO);
+  EXPECT_STREQ(balloon.data.szInfo, "Synchronization failed.");
+  EXPECT_STREQ(balloon.data.szInfoTitle, "Meridane");
+  EXPECT_EQ(balloon.data.dwInfoFlags, NIIF_ERROR);
+  EXPECT_EQ(tray.TipOf(128), longTip.substr(0, 127)) << "the tip stays";
+  EXPECT_TRUE(icon.Update());
+  EXPECT_EQ(tray.Calls().back().data.uFlags & NIF_INFO, 0U) << "a balloon is shown once";
 }
 
 TEST_F(TrayIconTest, TheFirstCallAlwaysAdds) {

@@ -1,5 +1,6 @@
 // The Port box offers, after COM1 to COM16, the serial devices plugged in at
-// the moment its list opens; a device chosen there is stored by its path.
+// the moment its list opens, each under a name the user can read; a device
+// chosen there is stored by its path, and so is a port name typed into it.
 #include "platform/serial_device_list.h"
 #include "res/resource_ids.h"
 #include "tests/support/scoped_environment.h"
@@ -7,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,13 @@ class WindowPortListTest : public ZentrikWindowTest {
     box.showPopup();
     return Items(IDC_PORT);
   }
+  // Types `name` over the box's text.
+  void TypePort(const QString& name) {
+    QComboBox& box = Box(IDC_PORT);
+    box.setFocus();
+    box.lineEdit()->selectAll();
+    QTest::keyClicks(box.lineEdit(), name);
+  }
   // In the open list: down to `item`, then Enter.
   void ChooseInOpenList(const QString& item) {
     QComboBox& box = Box(IDC_PORT);
@@ -69,36 +79,86 @@ TEST_F(WindowPortListTest, TheListShowsTheDevicesPresentWhenItOpensAndStoresTheC
   Start();
   EXPECT_EQ(Items(IDC_PORT), ComPorts()) << "nothing plugged in";
 
-  const QString receiver = PlugIn("ttyACM0", "usb-u-blox_GNSS_receiver-if00");
-  EXPECT_EQ(OpenList(), ComPorts() << receiver);
-  ChooseInOpenList(receiver);
-  EXPECT_FALSE(Box(IDC_PORT).view()->isVisible());
+  const QString receiver = PlugIn("ttyACM0", "usb-u-blox_AG_-_www.u-blox.com_u-blox_7_-_GPS_GNSS_Receiver-if00");
+  const QString shown = "u-blox AG - www.u-blox.com u-blox 7 - GPS GNSS Receiver (" +
+                        QString::fromStdString(fs::canonical(m_dev / "ttyACM0").string()) + ")";
+  EXPECT_EQ(OpenList(), ComPorts() << shown) << "the maker and model, and the device the name leads to";
+  const QComboBox& box = Box(IDC_PORT);
+  EXPECT_GE(box.view()->width(), box.view()->fontMetrics().horizontalAdvance(shown))
+      << "the open list is as wide as its longest item";
+  ChooseInOpenList(shown);
+  EXPECT_FALSE(box.view()->isVisible());
   EXPECT_TRUE(Window().isVisible()) << "Enter in the list only closed it";
+  EXPECT_EQ(box.toolTip(), receiver) << "the closed box's tip has the whole name";
   Click(IDC_HIDE);
   EXPECT_EQ(Stored("sPort"), receiver.toStdString());
 
   Dialog().ShowWindow(SW_SHOW);
   Unplug();
-  EXPECT_EQ(OpenList(), ComPorts() << receiver) << "the chosen device stays listed while unplugged";
-  EXPECT_EQ(Box(IDC_PORT).currentText(), receiver);
-  QTest::keyClick(Box(IDC_PORT).view(), Qt::Key_Escape);
+  const QString absent = "u-blox AG - www.u-blox.com u-blox 7 - GPS GNSS Receiver (absent)";
+  EXPECT_EQ(OpenList(), ComPorts() << absent) << "the chosen device stays listed while unplugged, marked so";
+  EXPECT_EQ(box.currentText(), absent);
+  QTest::keyClick(box.view(), Qt::Key_Escape);
   EXPECT_TRUE(Window().isVisible()) << "Esc in the list only closed it";
+  Click(IDC_HIDE);
+  EXPECT_EQ(Stored("sPort"), receiver.toStdString()) << "the absent device stays the choice";
   EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 // A device path, or a port past COM16 as Windows numbers USB adapters.
 TEST_F(WindowPortListTest, AStoredPortThatIsAbsentAtTheStartStaysTheChoice) {
-  for (const char* port : {"/dev/serial/by-id/usb-unplugged-if00", "COM20"}) {
-    SCOPED_TRACE(port);
-    Store("sPort", port);
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  for (const Case each : {Case{"/dev/serial/by-id/usb-unplugged-if00", "unplugged (absent)"},
+                          Case{"/dev/rfcomm7", "/dev/rfcomm7 (absent)"}, Case{"COM20", "COM20"}}) {
+    SCOPED_TRACE(each.stored);
+    Store("sPort", each.stored);
     Start();
-    EXPECT_EQ(Box(IDC_PORT).currentText(), port);
-    EXPECT_EQ(Items(IDC_PORT), ComPorts() << port);
+    EXPECT_EQ(Box(IDC_PORT).currentText(), each.shown);
+    EXPECT_EQ(Items(IDC_PORT), ComPorts() << each.shown);
     EXPECT_TRUE(m_boxes.Texts().empty()) << "no complaint about a setting off the list";
     Click(IDC_HIDE);
-    EXPECT_EQ(Stored("sPort"), port);
+    EXPECT_EQ(Stored("sPort"), each.stored);
     Destroy();
   }
+}
+
+// A Bluetooth receiver, a Raspberry Pi's own port, a COM port past the
+// sixteen or a gpsd elsewhere are not in the list: the name typed into the
+// box is the port, checked as the command line checks --port.
+TEST_F(WindowPortListTest, ATypedNameIsThePortAndIsListedFromThenOn) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/rfcomm0", "/dev/rfcomm0", "/dev/rfcomm0 (absent)"},
+      {"  COM21 ", "COM21", "COM21"},
+      {"gpsd://gps.example:2947", "gpsd://gps.example:2947", "gpsd://gps.example:2947"},
+  };
+  Start();
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.typed);
+    Dialog().ShowWindow(SW_SHOWNORMAL);
+    TypePort(each.typed);
+    Click(IDC_HIDE);
+    EXPECT_EQ(Stored("sPort"), each.stored);
+    EXPECT_EQ(Box(IDC_PORT).currentText(), each.shown);
+    EXPECT_TRUE(Items(IDC_PORT).contains(each.shown));
+  }
+  EXPECT_TRUE(m_boxes.Texts().empty());
+
+  Dialog().ShowWindow(SW_SHOWNORMAL);
+  TypePort("rfcomm0");
+  Click(IDC_HIDE);
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"\"rfcomm0\" names no port. Type COM and its number, a device "
+                                                      "path such as /dev/rfcomm0, or gpsd://host."});
+  EXPECT_EQ(Stored("sPort"), "gpsd://gps.example:2947") << "the stored port stays";
+  EXPECT_EQ(Box(IDC_PORT).currentText(), "gpsd://gps.example:2947");
+  EXPECT_FALSE(Items(IDC_PORT).contains("rfcomm0"));
 }
 
 }  // namespace

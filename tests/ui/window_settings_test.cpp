@@ -5,9 +5,12 @@
 #include "tests/ui/zentrik_window_test.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +68,7 @@ TEST_F(WindowSettingsTest, HideStoresEveryControl) {
   Type(IDC_EVERY, "30");
   Choose(IDC_PORT, "COM4");
   Choose(IDC_BAUD, "9600");
-  Choose(IDC_PARITY, "Y");
+  Choose(IDC_PARITY, "E");
   Choose(IDC_DATA, "7");
   Choose(IDC_STOP, "2");
   Choose(IDC_BUFF_SIZE, "4 K bytes");
@@ -75,7 +78,7 @@ TEST_F(WindowSettingsTest, HideStoresEveryControl) {
   EXPECT_EQ(Stored("nEvery"), "30");
   EXPECT_EQ(Stored("sPort"), "COM4");
   EXPECT_EQ(Stored("sBaud"), "9600");
-  EXPECT_EQ(Stored("sParity"), "Y");
+  EXPECT_EQ(Stored("sParity"), "E");
   EXPECT_EQ(Stored("sData"), "7");
   EXPECT_EQ(Stored("sStop"), "2");
   EXPECT_EQ(Stored("nBuffSize"), "4096");
@@ -84,18 +87,19 @@ TEST_F(WindowSettingsTest, HideStoresEveryControl) {
   EXPECT_EQ(Stored("IgnorCheckSumError"), "0");
 }
 
-TEST_F(WindowSettingsTest, NmeaDefaultsStoreTheLineAndRefillEveryControlFromTheStore) {
+// The port is no line setting: the one chosen stays chosen, unstored.
+TEST_F(WindowSettingsTest, NmeaDefaultsStoreTheLineAndRefillEveryOtherControlFromTheStore) {
   Store("nEvery", 25);
   Store("sPort", "COM3");
   Store("sBaud", "9600");
-  Store("sParity", "Y");
+  Store("sParity", "O");
   Store("sData", "7");
   Store("sStop", "2");
   Start();
   Choose(IDC_PORT, "COM5");
   Type(IDC_EVERY, "40");
   Click(IDC_NMEA_DEFAULTS);
-  EXPECT_EQ(Box(IDC_PORT).currentText(), "COM3");
+  EXPECT_EQ(Box(IDC_PORT).currentText(), "COM5");
   EXPECT_EQ(Edit(IDC_EVERY).text(), "25");
   EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
   EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
@@ -122,23 +126,40 @@ TEST_F(WindowSettingsTest, TheChecksumBoxTakesEffectAtOnceAndIsStoredWithTheNext
   EXPECT_EQ(theOptions.GetIgnorCheckSumError(), 0);
 }
 
-TEST_F(WindowSettingsTest, AChosenItemMovesTheFocusToHide) {
+// The arrow keys on a closed box once changed its value and sent the focus
+// on to "Hide", so that a second Down reached "Exit" and Enter ended the
+// program.
+TEST_F(WindowSettingsTest, ArrowKeysOnAClosedBoxKeepTheFocusThereAndAChoiceInTheOpenListMovesItToHide) {
   Start();
-  for (const int box : {IDC_PORT, IDC_BAUD, IDC_PARITY, IDC_DATA, IDC_STOP, IDC_BUFF_SIZE}) {
-    SCOPED_TRACE(box);
-    Choose(box, Box(box).itemText(Box(box).count() - 1));
+  for (const int id : {IDC_PORT, IDC_BAUD, IDC_PARITY, IDC_DATA, IDC_STOP, IDC_BUFF_SIZE, IDC_TIME_CMD}) {
+    SCOPED_TRACE(id);
+    QComboBox& box = Box(id);
+    box.setFocus();
+    const int first = box.currentIndex();
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(box.currentIndex(), first + 1);
+    QTest::keyClick(&box, Qt::Key_Up);
+    EXPECT_EQ(box.currentIndex(), first) << "the second key changed the box too";
+    EXPECT_EQ(Window().focusWidget(), &box);
+
+    box.showPopup();
+    QTest::keyClick(box.view(), Qt::Key_Down);
+    QTest::keyClick(box.view(), Qt::Key_Return);
+    EXPECT_EQ(box.currentIndex(), first + 1);
     EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
+    QCoreApplication::processEvents();
   }
+  EXPECT_TRUE(Window().isVisible());
 }
 
 TEST_F(WindowSettingsTest, TheLineParametersAreTheBoxesAsTheyStand) {
   Start();
   EXPECT_EQ(Dialog().FormatLineParams(), "baud=4800 parity=N data=8 stop=1");
   Choose(IDC_BAUD, "115200");
-  Choose(IDC_PARITY, "Y");
+  Choose(IDC_PARITY, "O");
   Choose(IDC_DATA, "7");
   Choose(IDC_STOP, "2");
-  EXPECT_EQ(Dialog().FormatLineParams(), "baud=115200 parity=Y data=7 stop=2");
+  EXPECT_EQ(Dialog().FormatLineParams(), "baud=115200 parity=O data=7 stop=2");
   EXPECT_EQ(Stored("sBaud"), "<none>");
 }
 

@@ -3,6 +3,7 @@
 #include "res/resource_ids.h"
 #include "tests/ui/zentrik_window_test.h"
 
+#include "framework/qt/native_window.h"
 #include "framework/testing/popup_menu_recorder.h"
 
 #include <QAbstractButton>
@@ -10,9 +11,11 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -46,7 +49,7 @@ TEST_F(WindowStartTest, AFirstStartShowsTheDefaults) {
   EXPECT_EQ(Box(IDC_PORT).currentText(), "COM1");
   EXPECT_EQ(Items(IDC_BAUD), QStringList({"4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200"}));
   EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
-  EXPECT_EQ(Items(IDC_PARITY), QStringList({"N", "Y"}));
+  EXPECT_EQ(Items(IDC_PARITY), QStringList({"N", "E", "O"}));
   EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
   EXPECT_EQ(Items(IDC_DATA), QStringList({"8", "7"}));
   EXPECT_EQ(Box(IDC_DATA).currentText(), "8");
@@ -81,7 +84,7 @@ TEST_F(WindowStartTest, TheStoredSettingsFillTheControls) {
   Store("nEvery", 25);
   Store("sPort", "COM12");
   Store("sBaud", "38400");
-  Store("sParity", "Y");
+  Store("sParity", "O");
   Store("sData", "7");
   Store("sStop", "2");
   Store("nBuffSize", 8192);
@@ -91,7 +94,7 @@ TEST_F(WindowStartTest, TheStoredSettingsFillTheControls) {
   EXPECT_EQ(Edit(IDC_EVERY).text(), "25");
   EXPECT_EQ(Box(IDC_PORT).currentText(), "COM12");
   EXPECT_EQ(Box(IDC_BAUD).currentText(), "38400");
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "Y");
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "O");
   EXPECT_EQ(Box(IDC_DATA).currentText(), "7");
   EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
   EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "8 K bytes");
@@ -117,7 +120,6 @@ TEST_F(WindowStartTest, TheZdaModesAreEnabledExactlyForAZdaSentence) {
     Choose(IDC_TIME_CMD, each.command);
     EXPECT_EQ(ZdaEnabled(), (std::vector<bool>(3, each.enabled)));
     EXPECT_EQ(ZdaChecked(), (std::vector<bool>{false, true, false})) << "the choice of mode stays";
-    EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
   }
 }
 
@@ -136,7 +138,7 @@ TEST_F(WindowStartTest, StoredSettingsOffTheirListsGiveWayToTheirDefaultsWithout
       {"nTimeCmd", "9", IDC_TIME_CMD, "$GPRMC", "0"},
       {"sPort", "LPT1", IDC_PORT, "COM1", "COM1"},
       {"sBaud", "300", IDC_BAUD, "4800", "4800"},
-      {"sParity", "E", IDC_PARITY, "N", "N"},
+      {"sParity", "Y", IDC_PARITY, "N", "N"},  // which no serial driver takes
       {"sData", "5", IDC_DATA, "8", "8"},
       {"sStop", "1.5", IDC_STOP, "1", "1"},
       {"nBuffSize", "1000", IDC_BUFF_SIZE, "1 K bytes", "1024"},
@@ -165,15 +167,16 @@ TEST_F(WindowStartTest, SeveralSettingsOffTheirListsAreNamedOnceAndStoredAsDefau
   Store("sParity", "Y");
   Store("sStop", "2");
   Start();
-  EXPECT_EQ(Edit(IDC_STATUS).text().toStdString(), "The stored sBaud=300, nBuffSize=3000 in " +
+  EXPECT_EQ(Edit(IDC_STATUS).text().toStdString(), "The stored sBaud=300, sParity=Y, nBuffSize=3000 in " +
                                                        m_home.SettingsFile().string() +
                                                        " are not among the choices; the default is used.");
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "Y") << "the boxes after the odd one are filled";
+  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
   EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
 
   Click(IDC_HIDE);
   EXPECT_EQ(Stored("sBaud"), "4800");
   EXPECT_EQ(Stored("nBuffSize"), "1024");
+  EXPECT_EQ(Stored("sParity"), "N");
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
@@ -185,6 +188,44 @@ TEST_F(WindowStartTest, AStoredIntervalInRangeStartsTheTimerWithIt) {
     EXPECT_EQ(Edit(IDC_EVERY).text(), QString::number(minutes));
   }
   EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// Tab from the interval on: the controls as they are seen, top to bottom and
+// left to right along a row; the three ZDA buttons, while enabled, are one
+// stop, the checked one.
+TEST_F(WindowStartTest, TabMovesThroughTheControlsInTheOrderTheyAreSeen) {
+  const std::vector<int> above = {IDC_EVERY,      IDC_SYNC_TIME, IDC_HIDE,       IDC_TIME_CMD,
+                                  IDC_TIME_BEFORE, IDC_SYNC_NOW, IDC_TIME_AFTER, IDC_HELP_BUTTON};
+  const std::vector<int> below = {IDC_IGNORE_CHECKSUM, IDC_ABOUT,     IDCANCEL,          IDC_STATUS,     IDC_PORT,
+                                  IDC_BAUD,            IDC_PARITY,    IDC_DATA,          IDC_STOP,       IDC_NMEA_DEFAULTS,
+                                  IDC_READ_PORT,       IDC_SAVE_TO_FILE, IDC_BUFF_SIZE,  IDC_ERRORS,     IDC_ZDA_DETECTED,
+                                  IDC_BUFFER,          IDC_COMMANDS};
+  struct Case {
+    int timeCmd;
+    std::vector<int> zdaStop;
+  };
+  for (const Case& each : {Case{0, {}}, Case{1, {IDC_ZDA_MINUS_DST}}}) {
+    SCOPED_TRACE(each.timeCmd);
+    Store("nTimeCmd", each.timeCmd);
+    Store("nZDAType", 1);
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    std::vector<int> expected = above;
+    expected.insert(expected.end(), each.zdaStop.begin(), each.zdaStop.end());
+    expected.insert(expected.end(), below.begin(), below.end());
+    std::vector<int> order;
+    Edit(IDC_EVERY).setFocus();
+    for (std::size_t step = 0; step < expected.size(); ++step) {
+      QWidget* focused = Window().focusWidget();
+      const auto id = std::ranges::find_if(expected, [&](int candidate) {
+        return &CNativeWindow::Required(*Dialog().GetDlgItem(candidate)) == focused;
+      });
+      order.push_back(id == expected.end() ? 0 : *id);
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, expected);
+    Destroy();
+  }
 }
 
 }  // namespace

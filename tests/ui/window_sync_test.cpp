@@ -2,6 +2,8 @@
 // read of the simulated receiver on COM1, and the result sets the simulated
 // clock and fills the window's fields.
 #include "framework/message_box.h"
+#include "framework/shell_notify.h"
+#include "framework/testing/popup_menu_recorder.h"
 #include "platform/system_clock.h"
 #include "res/resource_ids.h"
 #include "serial/serial_link.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -52,6 +55,14 @@ class WindowSyncTest : public ReceiverWindowTest {
     return WaitFor([this] { return Text(IDC_STATUS) != kStartManual && Text(IDC_STATUS) != kStartAuto; });
   }
   std::size_t ClockSettings() const { return m_clock.AcceptedSettings().size(); }
+  // What was told beside the tray icon, in turn.
+  std::vector<std::string> Balloons() const {
+    std::vector<std::string> texts;
+    for (const CFakeTrayHost::Call& call : m_tray->Calls()) {
+      if ((call.data.uFlags & NIF_INFO) != 0) texts.emplace_back(call.data.szInfo);
+    }
+    return texts;
+  }
 };
 
 TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFromRmc) {
@@ -256,26 +267,32 @@ TEST_F(WindowSyncTest, TheTimerSynchronisesWithTheBoxesAsTheyStandWithoutStoring
 }
 
 // A tray program runs unattended: a failed tick's box, open until someone
-// comes, must not stop the ticks after it.
-TEST_F(WindowSyncTest, TicksKeepSynchronisingWhileAFailedTicksBoxIsOpen) {
+// comes, must not stop the ticks after it, nor have them pile more boxes on
+// it (48 over a night at the default interval).
+TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchronising) {
   MapPort("COM2", "/nonexistent/meridane-receiver");
   Store("sPort", "COM2");
   Start();
+  const auto failureTips = [this] {
+    return std::ranges::count_if(m_tray->Calls(), [](const CFakeTrayHost::Call& call) {
+      return std::string(call.data.szTip).starts_with("Synchronization failed.");
+    });
+  };
   std::vector<std::string> boxes;
   std::string statusUnderBox;
   bool firstBoxOpen = false;
   // The first box stays open while two more ticks fail as it did, the
-  // receiver comes back and a tick synchronises from it; later boxes are
-  // answered at once.
+  // receiver comes back and a tick synchronises from it.
   SetMessageBoxHook([&](const std::string& text, UINT) {
     boxes.push_back(text);
     if (boxes.size() > 1) return IDOK;
     firstBoxOpen = true;
-    if (WaitFor([&] { return boxes.size() >= 3; })) {
+    if (WaitFor([&] { return failureTips() >= 3; })) {
+      statusUnderBox = Text(IDC_STATUS);
       MapPort("COM2", m_receiver.DevicePath());
       if (WaitFor([this] { return PortIsHeld(); })) {
         SendForSync(kRmc);
-        if (WaitForResult()) statusUnderBox = Text(IDC_STATUS);
+        if (WaitFor([this] { return Text(IDC_STATUS) == "Synchronization OK."; })) statusUnderBox += " | OK";
       }
     }
     // No tick after this one: what the box's own tick leaves on screen when
@@ -291,9 +308,12 @@ TEST_F(WindowSyncTest, TicksKeepSynchronisingWhileAFailedTicksBoxIsOpen) {
   ClosePort();
   SetMessageBoxHook(nullptr);
 
-  ASSERT_GE(boxes.size(), 3U);
-  for (const std::string& text : boxes) EXPECT_TRUE(text.starts_with("The port COM2 initiation failure!\n")) << text;
-  EXPECT_EQ(statusUnderBox, "Synchronization OK.") << "the receiver back, a tick under the box set the clock";
+  const std::string failed = "The port COM2 initiation failure!\n/nonexistent/meridane-receiver: no such device";
+  EXPECT_EQ(boxes, std::vector<std::string>{failed}) << "one box, however many ticks failed under it";
+  EXPECT_EQ(statusUnderBox,
+            "Synchronization failed. The port COM2 initiation failure! /nonexistent/meridane-receiver: no such device"
+            " | OK")
+      << "the ticks under the box said why on the status line; the receiver back, one set the clock";
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.") << "the box's own tick, ending, keeps the result shown";
   EXPECT_EQ(ClockSettings(), 1U);
 }
@@ -315,28 +335,112 @@ TEST_F(WindowSyncTest, ATimerTickDuringACaptureRunsOnceThePortIsFree) {
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
   EXPECT_EQ(ClockSettings(), 1U);
 
+  // The last sync's unread tail goes out before the tick's start purges it.
+  m_receiver.WaitUntilRawSent();
   Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
   EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(ClockSettings(), 2U);
+  EXPECT_EQ(ClockSettings(), 2U) << Text(IDC_STATUS);
 }
 
-TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndChangesNothingElse) {
+// Once the status stayed "Starting manual syncho." after the box.
+TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndTheFailureWithItsReason) {
   MapPort("COM2", "/nonexistent/meridane-receiver");
   Start();
   Choose(IDC_PORT, "COM2");
   Click(IDC_SYNC_NOW);
   EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"The port COM2 initiation failure!\n"
                                                       "/nonexistent/meridane-receiver: no such device"});
-  EXPECT_EQ(Text(IDC_STATUS), kStartManual);
-  for (const int id : {IDC_SYNC_TIME, IDC_TIME_BEFORE, IDC_TIME_AFTER, IDC_BUFFER}) EXPECT_EQ(Text(id), "") << id;
+  EXPECT_EQ(Text(IDC_STATUS),
+            "Synchronization failed. The port COM2 initiation failure! /nonexistent/meridane-receiver: no such device");
+  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jun 15,2024 12:00:")) << Text(IDC_SYNC_TIME);
+  EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
+  EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
+  EXPECT_EQ(Text(IDC_BUFFER), "");
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
+
+  Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  EXPECT_EQ(m_boxes.Texts().size(), 1U) << "the same failure on a tick is not told again";
+  Dialog().ShowWindow(SW_HIDE);
+  Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  EXPECT_EQ(m_boxes.Texts().size(), 1U) << "nor beside the icon";
 
   // Nothing is left open: the next start is accepted.
   Choose(IDC_PORT, "COM1");
   ASSERT_TRUE(SyncNow(kRmc));
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+}
+
+TEST_F(WindowSyncTest, TheTrayMenusSyncNowSynchronisesAndTheTipSaysTheLastResultAndWhen) {
+  CPopupMenuRecorder menus(ID_TRAY_SYNC_NOW);
+  Start(SW_HIDE);
+  EXPECT_EQ(m_tray->TipOf(IDR_MAINFRAME), "Meridane") << "no result yet";
+  ASSERT_TRUE(m_tray->Click(IDR_MAINFRAME, WM_RBUTTONDOWN));
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) == kStartManual; }));
+  SendForSync(kRmc);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_TRUE(m_tray->TipOf(IDR_MAINFRAME).starts_with("Synchronization OK. 12:15:3")) << m_tray->TipOf(IDR_MAINFRAME);
+
+  Click(IDC_SYNC_NOW);
+  SendNoTimeSentence();
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed. No $GPRMC sentence came in 20 reads.");
+  EXPECT_TRUE(std::regex_match(m_tray->TipOf(IDR_MAINFRAME),
+                               std::regex(R"(Synchronization failed\. 12:15:\d\d: no \$GPRMC sentence came in 20 reads)")))
+      << m_tray->TipOf(IDR_MAINFRAME);
+}
+
+// Beside the icon, a hidden window's failure is seen without a box to pile
+// up: once, until a synchronisation succeeds. A shown window has its status
+// line for it.
+TEST_F(WindowSyncTest, AHiddenWindowTellsAFailureBesideTheIconOnceUntilASuccess) {
+  // Each tick starts after the last one's unread tail is on the line, which
+  // the start purges.
+  const auto failWithoutFix = [this] {
+    m_receiver.WaitUntilRawSent();
+    Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+    std::string noFix;
+    while (noFix.size() < (SYNC_ATTEMPTS + 1) * SYNC_CHUNK_SIZE) noFix += kVoidRmc;
+    Send(noFix);
+    return WaitForResult();
+  };
+  const std::string noFix = "Synchronization failed. The receiver has no valid time yet.";
+  Start();
+  ASSERT_TRUE(failWithoutFix());
+  EXPECT_TRUE(Balloons().empty()) << "the window is shown";
+
+  Dialog().ShowWindow(SW_HIDE);
+  ASSERT_TRUE(failWithoutFix());
+  ASSERT_TRUE(failWithoutFix());
+  EXPECT_EQ(Balloons(), std::vector<std::string>{noFix}) << "the same failure again is not told again";
+  EXPECT_EQ(Text(IDC_STATUS), noFix);
+  EXPECT_TRUE(std::regex_match(m_tray->TipOf(IDR_MAINFRAME),
+                               std::regex(R"(Synchronization failed\. 12:00:\d\d: the receiver has no valid time yet)")))
+      << m_tray->TipOf(IDR_MAINFRAME);
+
+  m_receiver.WaitUntilRawSent();
+  Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  SendForSync(kRmc);
+  ASSERT_TRUE(WaitForResult());
+  ASSERT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  ASSERT_TRUE(failWithoutFix());
+  EXPECT_EQ(Balloons(), (std::vector<std::string>{noFix, noFix})) << "a success in between";
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(WindowSyncTest, AHiddenWindowsPortFailureIsToldBesideTheIconNotInABox) {
+  MapPort("COM2", "/nonexistent/meridane-receiver");
+  Store("sPort", "COM2");
+  Start(SW_HIDE);
+  Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  EXPECT_TRUE(m_boxes.Texts().empty());
+  EXPECT_EQ(Balloons(), std::vector<std::string>{"Synchronization failed. The port COM2 initiation failure! "
+                                                 "/nonexistent/meridane-receiver: no such device"});
+  EXPECT_FALSE(Window().isVisible());
 }
 
 }  // namespace

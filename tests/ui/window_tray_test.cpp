@@ -1,5 +1,6 @@
-// The tray icon's mouse events on the real window: the double click, the
-// menu on the right button's press with its "Open" and "Exit".
+// The tray icon on the real window: a click or double click, the menu on the
+// right button's press with its "Open", "Sync Now" and "Exit", the tip with
+// the last result, and a hidden window's failures told beside the icon.
 #include "framework/cursor.h"
 #include "framework/testing/popup_menu_recorder.h"
 #include "res/resource_ids.h"
@@ -32,7 +33,7 @@ class WindowTrayTest : public ZentrikWindowTest {
   }
 };
 
-TEST_F(WindowTrayTest, ADoubleClickShowsTheWindowWithTheFocusOnHideWhereOpenOnlyShowsIt) {
+TEST_F(WindowTrayTest, AClickOrADoubleClickShowsTheWindowWithTheFocusOnHideWhereOpenOnlyShowsIt) {
   CPopupMenuRecorder menus(ID_TRAY_OPEN);
   Start();
   // Focus given in a window that was never active does not stay put.
@@ -43,11 +44,15 @@ TEST_F(WindowTrayTest, ADoubleClickShowsTheWindowWithTheFocusOnHideWhereOpenOnly
   EXPECT_TRUE(Window().isVisible());
   EXPECT_EQ(Window().focusWidget(), &Edit(IDC_EVERY)) << "Open leaves the focus where it was";
 
-  Dialog().ShowWindow(SW_HIDE);
-  ClickIcon(WM_LBUTTONDBLCLK);
-  EXPECT_TRUE(Window().isVisible());
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
-  EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
+  for (const UINT click : {WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    SCOPED_TRACE(click);
+    Edit(IDC_EVERY).setFocus();
+    Dialog().ShowWindow(SW_HIDE);
+    ClickIcon(click);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
+  }
 }
 
 TEST_F(WindowTrayTest, TheRightButtonsPressShowsTheMenuWithOpenAsItsDefault) {
@@ -56,7 +61,8 @@ TEST_F(WindowTrayTest, TheRightButtonsPressShowsTheMenuWithOpenAsItsDefault) {
   ClickIcon(WM_RBUTTONDOWN);
   ASSERT_EQ(menus.Menus().size(), 1U);
   const CPopupMenuRecorder::Shown& menu = menus.Menus().front();
-  EXPECT_EQ(menu.items, (std::vector<CPopupMenuRecorder::Item>{{"Open", ID_TRAY_OPEN}, {"Exit", ID_TRAY_EXIT}}));
+  EXPECT_EQ(menu.items, (std::vector<CPopupMenuRecorder::Item>{
+                            {"Open", ID_TRAY_OPEN}, {"Sync Now", ID_TRAY_SYNC_NOW}, {"Exit", ID_TRAY_EXIT}}));
   EXPECT_EQ(menu.defaultCommand, static_cast<int>(ID_TRAY_OPEN));
   EXPECT_EQ(menu.flags, TPM_RIGHTALIGN | TPM_RIGHTBUTTON);
   POINT cursor;
@@ -72,7 +78,7 @@ TEST_F(WindowTrayTest, OtherMouseEventsAndOtherIconsDoNothing) {
     LPARAM mouseMessage;
   };
   const std::vector<Case> cases = {
-      {IDR_MAINFRAME, WM_LBUTTONUP},        {IDR_MAINFRAME, kRightButtonUp}, {IDR_MAINFRAME, kMouseMove},
+      {IDR_MAINFRAME, kRightButtonUp}, {IDR_MAINFRAME, kMouseMove}, {IDR_MAINFRAME + 1, WM_LBUTTONUP},
       {IDR_MAINFRAME + 1, WM_LBUTTONDBLCLK}, {IDR_MAINFRAME + 1, WM_RBUTTONDOWN},
   };
   CPopupMenuRecorder menus(ID_TRAY_OPEN);

@@ -72,4 +72,12 @@ void QueueKey(void* window, unsigned virtualKey) {
 
 void* FocusedWindow() { return GetFocus(); }
 
+int DroppedWidth(void* box) { return static_cast<int>(SendMessageA(Window(box), CB_GETDROPPEDWIDTH, 0, 0)); }
+
+int WindowWidth(void* window) {
+  RECT rect{};
+  GetWindowRect(Window(window), &rect);
+  return rect.right - rect.left;
+}
+
 bool IsMinimised(void* window) { return IsIconic(Window(window)) != FALSE; }

@@ -44,4 +44,8 @@ std::vector<SystemMenuLine> SystemMenuLines(void* dialog);
 // Queues a key press and release for `window`, as the keyboard would.
 void QueueKey(void* window, unsigned virtualKey);
 void* FocusedWindow();
+// A drop-down box's open list width (CB_GETDROPPEDWIDTH) and the box's own,
+// in pixels.
+int DroppedWidth(void* box);
+int WindowWidth(void* window);
 bool IsMinimised(void* window);

@@ -34,6 +34,7 @@ constexpr std::uint32_t kSsOwnerDraw = 0xD;
 constexpr unsigned kVkReturn = 0x0D;
 constexpr unsigned kVkEscape = 0x1B;
 constexpr unsigned kVkF1 = 0x70;
+constexpr unsigned kVkDown = 0x28;
 constexpr UINT kScMinimize = 0xF020;
 
 // A dialog that keeps what reached its WindowProc, and on which thread.
@@ -301,17 +302,70 @@ TEST_F(WindowTest, ControlsKeepTheirStateAsTheFrameworkPromises) {
   status.SetTipText("");
 }
 
-TEST_F(WindowTest, TheNotificationAreaTakesTheProgramsFirstFormOfTheRecord) {
-  CRecordingDialog dialog;
+// Remembers, for each selection change, whether the box said its list was
+// open.
+class CSelectionDialog : public CRecordingDialog {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
+      m_dropped.push_back(static_cast<CComboBox*>(GetDlgItem(LOWORD(wParam)))->GetDroppedState());
+    }
+    return CRecordingDialog::WindowProc(message, wParam, lParam);
+  }
+  std::vector<BOOL> m_dropped;
+};
+
+TEST_F(WindowTest, TheArrowKeysChangeAClosedBoxAndItsOpenListIsAsWideAsItsItems) {
+  CSelectionDialog dialog;
   dialog.Create(IDD_ZENTRIK_DIALOG);
+  auto& port = *static_cast<CComboBox*>(dialog.GetDlgItem(IDC_PORT));
+  port.AddString("COM1");
+  port.AddString("u-blox AG - www.u-blox.com u-blox 7 - GPS GNSS Receiver (COM23)");
+  port.SetCurSel(0);
+  port.FitDroppedWidth();
+  void* box = CNativeWindow::Of(port);
+  EXPECT_GT(DroppedWidth(box), 2 * WindowWidth(box));
+
+  QueueKey(box, kVkDown);
+  RunUntilQuit(dialog);
+  EXPECT_EQ(port.GetCurSel(), 1);
+  EXPECT_EQ(dialog.m_dropped, std::vector<BOOL>{FALSE}) << "a choice made on the closed box";
+  EXPECT_EQ(port.GetDroppedState(), FALSE);
+}
+
+// The program's icon record in the form that `size` names, with `tip`.
+NOTIFYICONDATA IconRecord(CDialog& owner, DWORD size, const std::string& tip) {
   NOTIFYICONDATA data;
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = dialog.GetSafeHwnd();
+  data.cbSize = size;
+  data.hWnd = owner.GetSafeHwnd();
   data.uID = IDR_MAINFRAME;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = WM_USER + 5;
   data.hIcon = LoadIcon(AfxGetResourceHandle(), IDR_MAINFRAME);
-  std::snprintf(data.szTip, sizeof data.szTip, "%s", "Meridane");
+  AfxCopyNotifyText(data.szTip, sizeof data.szTip, tip);
+  return data;
+}
+
+// The second form of the record: a tip of up to 127 characters, and a
+// balloon.
+TEST_F(WindowTest, TheNotificationAreaTakesALongTipAndABalloon) {
+  CRecordingDialog dialog;
+  dialog.Create(IDD_ZENTRIK_DIALOG);
+  NOTIFYICONDATA data = IconRecord(dialog, NOTIFYICONDATAA_V2_SIZE,
+                                   "Synchronization failed. 14:12:07: the receiver's date lies before this program was built");
+  EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &data), TRUE);
+  data.uFlags |= NIF_INFO;
+  AfxCopyNotifyText(data.szInfo, sizeof data.szInfo, "Synchronization failed. The receiver has no valid time yet.");
+  AfxCopyNotifyText(data.szInfoTitle, sizeof data.szInfoTitle, "Meridane");
+  data.dwInfoFlags = NIIF_ERROR;
+  EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &data), TRUE);
+  EXPECT_EQ(Shell_NotifyIcon(NIM_DELETE, &data), TRUE);
+}
+
+TEST_F(WindowTest, TheNotificationAreaTakesTheProgramsFirstFormOfTheRecord) {
+  CRecordingDialog dialog;
+  dialog.Create(IDD_ZENTRIK_DIALOG);
+  const NOTIFYICONDATA data = IconRecord(dialog, NOTIFYICONDATAA_V1_SIZE, "Meridane");
   EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &data), TRUE);
   EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &data), TRUE);
   EXPECT_EQ(Shell_NotifyIcon(NIM_DELETE, &data), TRUE);

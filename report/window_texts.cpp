@@ -1,0 +1,13 @@
+#include "report/window_texts.h"
+
+std::string UnknownPortText(const std::string& name) {
+  return "\"" + name + "\" names no port. Type COM and its number, a device path such as /dev/rfcomm0, or gpsd://host.";
+}
+
+std::string AbsentPortText(const std::string& shown) { return shown + " (absent)"; }
+
+std::string HelpFileMissingText(const std::vector<std::string>& places) {
+  std::string text = "No help file was found. Looked for:";
+  for (const std::string& place : places) text += "\n" + place;
+  return text;
+}

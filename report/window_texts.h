@@ -1,0 +1,18 @@
+// What the window alone says: about port names (one the user typed that
+// names no port, a stored port whose device is not there) and about a help
+// file it cannot find.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// For a typed name that is neither a COM port, a device path nor a gpsd
+// name: why it cannot be the port.
+std::string UnknownPortText(const std::string& name);
+
+// How the Port list shows a stored port whose device is absent now, after
+// the name it shows otherwise: "/dev/rfcomm0 (absent)".
+std::string AbsentPortText(const std::string& shown);
+
+// "Help" found no help file at any of `places`, the paths it tried in turn.
+std::string HelpFileMissingText(const std::vector<std::string>& places);
