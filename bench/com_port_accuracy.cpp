@@ -13,13 +13,12 @@
 //
 //   com_port_accuracy --port COM5 --baud 4800 --sentence RMC [--syncs 20] [--calibration 10]
 #include "bench/serial_timed_window.h"
+#include "bench/setting_error.h"
 #include "framework/message_box.h"
 #include "nmea/receiver_delay.h"
-#include "sync/sync_result.h"
 #include "sync/time_sync.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
-#include "platform/system_time_conversion.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 
@@ -89,16 +88,7 @@ std::optional<double> UncalibratedError(const Settings& settings, const std::str
   StartSyncRead(kind, settings.port, line, &window);
   const auto message = window.Take(30s);
   std::optional<double> error;
-  if (message && message->message == WM_PORT_SYNC_FOUND) {
-    const auto before = system_clock::now();
-    const int result = timeSync.Synchronize(ZDA_PC_ZONE, false, 0);
-    const auto after = system_clock::now();
-    if (result == SYNC_OK && !clock.AcceptedSettings().empty()) {
-      const auto set = ToClockMoment(clock.AcceptedSettings().back());
-      const auto settingMoment = before + (after - before) / 2;
-      error = duration<double, std::milli>(set.time_since_epoch() - settingMoment.time_since_epoch()).count();
-    }
-  }
+  if (message && message->message == WM_PORT_SYNC_FOUND) error = SynchronizeAndMeasure(timeSync, clock).errorMs;
   ClosePort();
   InstallClockBackend(nullptr);
   return error;

@@ -25,15 +25,14 @@
 // the highest priority the process may take, as in the program.
 #include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
+#include "bench/setting_error.h"
 #include "framework/message_box.h"
 #include "nmea/receiver_delay.h"
 #include "platform/simulated_clock.h"
 #include "platform/system_clock.h"
-#include "platform/system_time_conversion.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "sim/simulator.h"
-#include "sync/sync_result.h"
 #include "sync/time_sync.h"
 #include "tests/support/private_gpsd.h"
 
@@ -300,19 +299,13 @@ Outcome Measure(const Config& config, const Settings& settings) {
     const auto message = window.Take(30s);
     bool counted = false;
     if (message && message->message == WM_PORT_SYNC_FOUND) {
-      const auto before = system_clock::now();
-      // No receiver delay: the error measured is the link's and the setter's.
-      const int result = timeSync.Synchronize(ZDA_PC_ZONE, false, 0);
-      const auto after = system_clock::now();
+      const TimedSetting setting = SynchronizeAndMeasure(timeSync, clock);
       const std::string found = GetFoundSentence();
       if (GetFoundSentenceTiming() && GetFoundSentenceTiming()->basis == TimingBasis::SentenceEnd) {
         ++outcome.fromSentenceEnd;
       }
-      if (result == SYNC_OK && !clock.AcceptedSettings().empty()) {
-        const auto settingMoment = before + (after - before) / 2;
-        const auto set = ToClockMoment(clock.AcceptedSettings().back());
-        outcome.uncalibrated.push_back(
-            duration<double, std::milli>(set.time_since_epoch() - settingMoment.time_since_epoch()).count());
+      if (setting.errorMs) {
+        outcome.uncalibrated.push_back(*setting.errorMs);
         std::this_thread::sleep_for(50ms);
         if (const auto lastByte = wire.LastByteOf(found + "\r\n")) {
           // Today's rule: the second named plus the time since the CR, one
