@@ -82,6 +82,13 @@ struct SentenceTiming {
   // the run began listening, or the line's pace is unknown. 0 with basis
   // BurstStart.
   std::chrono::nanoseconds mayBeLateBy{0};
+  // Where the bytes came through a relay that passes on whole lines (gpsd),
+  // how long the receiver's port may hold them before the relay has them (a
+  // USB adapter's latency timer). The port's pieces would show when each
+  // group came; the relay's lines show only when the group that ended each
+  // line did, so a start dated from them may be late by up to this. 0 where
+  // the port hands bytes over at once, or nothing says.
+  std::chrono::nanoseconds relayHeldBackUpTo{0};
 };
 
 // Times the sentence at bytes [sentenceStart, crOffset) of `stream`, whose

@@ -62,6 +62,16 @@ void TakeRelayedLinePace() {
   theLink.byteTime = line ? ByteTime(*line) : std::chrono::nanoseconds::zero();
 }
 
+// Through a relay of whole lines, a receiver port that holds its bytes back
+// (beyond the millisecond to which clock values are kept) hides when each
+// line really ended.
+std::chrono::nanoseconds RelayHoldBack() {
+  if (!theLink.port->IsRelay()) return std::chrono::nanoseconds::zero();
+  const std::optional<std::chrono::milliseconds> holdBack = theLink.port->HandOverLatency();
+  if (!holdBack || *holdBack <= std::chrono::milliseconds(1)) return std::chrono::nanoseconds::zero();
+  return *holdBack;
+}
+
 // What a run found, with the chunk each came in.
 struct FoundSoFar {
   std::vector<TimedSentence> sentences;
@@ -114,6 +124,7 @@ void BoundTheWaitForTheNextBurst() {
 int TakeAndPost(const FoundSoFar& found, std::size_t taken) {
   theLink.foundSentence = found.sentences[taken].sentence;
   theLink.foundTiming = found.sentences[taken].timing;
+  theLink.foundTiming->relayHeldBackUpTo = RelayHoldBack();
   theLink.receivedText = found.receivedTexts[taken];
   theLink.bytesReceived = found.bytesReceived[taken];
   PostToOwner(WM_PORT_SYNC_FOUND);

@@ -49,19 +49,26 @@ void AddFoundSentenceAge(SYSTEMTIME& clockValue, int receiverDelay) {
   clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + AppliedReceiverDelay(receiverDelay));
 }
 
-// How late a clock set from the found sentence may be, when it was timed
-// from its end; rounded up to a millisecond.
+// How late a clock set from the found sentence may be: when it was timed
+// from its end, or from a burst start that a relay's whole lines date only
+// as closely as the receiver's port hands its bytes over; rounded up to a
+// millisecond.
 std::optional<std::chrono::milliseconds> MayBeLateBy() {
   const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
-  if (!timing || timing->basis != TimingBasis::SentenceEnd) return std::nullopt;
-  return std::chrono::ceil<std::chrono::milliseconds>(timing->mayBeLateBy);
+  if (!timing) return std::nullopt;
+  if (timing->basis == TimingBasis::SentenceEnd) return std::chrono::ceil<std::chrono::milliseconds>(timing->mayBeLateBy);
+  if (timing->relayHeldBackUpTo > std::chrono::nanoseconds::zero()) {
+    return std::chrono::ceil<std::chrono::milliseconds>(timing->relayHeldBackUpTo);
+  }
+  return std::nullopt;
 }
 
 std::string TimingNote(const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
-  if (mayBeLateBy) {
-    return kTimedFromSentenceEndNote + std::to_string(mayBeLateBy->count()) + " ms.";
-  }
   const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
+  if (mayBeLateBy) {
+    const char* note = timing->basis == TimingBasis::SentenceEnd ? kTimedFromSentenceEndNote : kRelayHeldBackNote;
+    return note + std::to_string(mayBeLateBy->count()) + " ms.";
+  }
   if (timing && timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
   return {};
 }

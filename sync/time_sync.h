@@ -40,8 +40,10 @@ class CTimeSync {
   // before. None when the latest Synchronize decoded no time.
   std::optional<std::chrono::milliseconds> GetClockStep() const { return m_clockStep; }
   // How late the clock may be after the latest Synchronize set it from a
-  // sentence timed from its end (burst_timing.h); none when it was dated
-  // from its burst's start, or the clock was not set.
+  // sentence timed from its end, or from whole lines of a relay whose
+  // receiver's port holds bytes back (burst_timing.h); none when it was
+  // dated from its burst's start as closely as the bytes allow, or the clock
+  // was not set.
   const std::optional<std::chrono::milliseconds>& GetMayBeLateBy() const { return m_mayBeLateBy; }
 
  private:
@@ -56,5 +58,10 @@ class CTimeSync {
 constexpr const char* kTimedFromSentenceEndNote =
     "No pause before the receiver's burst was seen within the listening time (or the line's speed is not "
     "known), so the time was taken from the end of the sentence and the clock may be set late by up to ";
+// Followed by the milliseconds and " ms.".
+constexpr const char* kRelayHeldBackNote =
+    "gpsd passes on the receiver's sentences as whole lines, and the receiver's port holds its bytes back "
+    "(a USB adapter's latency timer; 1 ms avoids it, or read the port itself), so the clock may be set late "
+    "by up to ";
 constexpr const char* kTimeSentencesDisagreeNote =
     "The receiver's time sentences disagree on the second; the chosen sentence's time was used.";

@@ -2,6 +2,7 @@
 
 #include "platform/gpsd_address.h"
 #include "platform/gpsd_stream.h"
+#include "platform/posix/serial_low_latency.h"
 #include "platform/posix/tcp_connection.h"
 #include "platform/read_arrivals.h"
 #include "platform/timed_read.h"
@@ -27,6 +28,11 @@ using Clock = std::chrono::steady_clock;
 // gpsd serves four receivers unless built for more; a peer that lists more
 // than this many gets watches on the first ones only.
 constexpr std::size_t kMostWatches = 8;
+
+// Only a gpsd on this computer can hold, or tell of, this computer's devices.
+bool IsThisComputer(const std::string& host) {
+  return host == "localhost" || host.starts_with("127.") || host == "::1";
+}
 
 // One connection to gpsd, closed with this object; once watching, gpsd
 // relays one receiver's sentences on it.
@@ -90,6 +96,15 @@ class GpsdSource final : public SerialDevice {
   }
 
   std::optional<ReceiverChoice> ChosenReceiver() const override { return m_choice; }
+
+  // The receiver's port is readable here only where gpsd runs on this
+  // computer, and known only once one receiver is.
+  std::optional<std::chrono::milliseconds> HandOverLatency() const override {
+    if (m_watches.size() != 1 || m_watches.front()->device.empty() || !IsThisComputer(m_address.host)) {
+      return std::nullopt;
+    }
+    return UsbLatencyTimer(m_watches.front()->device);
+  }
 
   void Wake() override { eventfd_write(m_wakeFd, 1); }
 
@@ -250,11 +265,6 @@ bool IsSameDevice(const std::string& one, const std::string& other) {
   struct stat second{};
   return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 && S_ISCHR(first.st_mode) &&
          S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
-}
-
-// Only a gpsd on this computer can hold this computer's devices.
-bool IsThisComputer(const std::string& host) {
-  return host == "localhost" || host.starts_with("127.") || host == "::1";
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ void RequestLowLatency(int fd) {
   ioctl(fd, TIOCSSERIAL, &serial);
 }
 
-std::optional<std::chrono::milliseconds> UsbLatencyTimer(int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return std::nullopt;
+namespace {
+
+std::optional<std::chrono::milliseconds> UsbLatencyTimerOf(const struct stat& status) {
+  if (!S_ISCHR(status.st_mode)) return std::nullopt;
   // The tty's device is the USB serial port, which carries the attribute.
   const std::string path = "/sys/dev/char/" + std::to_string(major(status.st_rdev)) + ":" +
                            std::to_string(minor(status.st_rdev)) + "/device/latency_timer";
@@ -28,4 +29,18 @@ std::optional<std::chrono::milliseconds> UsbLatencyTimer(int fd) {
   long long milliseconds = 0;
   if (!(file >> milliseconds) || milliseconds < 0) return std::nullopt;
   return std::chrono::milliseconds(milliseconds);
+}
+
+}  // namespace
+
+std::optional<std::chrono::milliseconds> UsbLatencyTimer(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return std::nullopt;
+  return UsbLatencyTimerOf(status);
+}
+
+std::optional<std::chrono::milliseconds> UsbLatencyTimer(const std::string& devicePath) {
+  struct stat status {};
+  if (stat(devicePath.c_str(), &status) != 0) return std::nullopt;
+  return UsbLatencyTimerOf(status);
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 // Asks the driver of the open terminal `fd` to hand each received byte over
 // at once rather than on its next scheduled push (ASYNC_LOW_LATENCY). Drivers
@@ -14,3 +15,6 @@ void RequestLowLatency(int fd);
 // chips hold received bytes up to this long, 16 ms by default), read from
 // sysfs; nullopt for a port without one.
 std::optional<std::chrono::milliseconds> UsbLatencyTimer(int fd);
+// The same for the device at `devicePath` (any of its names), which need not
+// be open here: a port that gpsd on this computer reads.
+std::optional<std::chrono::milliseconds> UsbLatencyTimer(const std::string& devicePath);
