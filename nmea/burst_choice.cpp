@@ -28,9 +28,10 @@ BurstChoice ChooseTimedSentence(const std::vector<TimedSentence>& found, const L
   }
   if (!wellDated.empty()) {
     const TimedSentence& first = found[wellDated.front()];
-    const bool sendsABurstASecond =
-        listening.stillSending && listening.firstHeard && *listening.firstHeard < first.timing.secondBegan;
-    const bool compared = wellDated.size() >= kBurstsCompared || !sendsABurstASecond ||
+    const bool heardBefore = listening.firstHeard && *listening.firstHeard < first.timing.secondBegan;
+    const bool heldUp = first.timing.datingPieceSpan > kPromptHandOver;
+    const bool worthWaiting = listening.stillSending && (heardBefore || heldUp);
+    const bool compared = wellDated.size() >= kBurstsCompared || !worthWaiting ||
                           listening.now + listening.nextReadTakes - first.timing.secondBegan > kComparingTime;
     if (!compared && !listening.lastChance) return {};
     std::size_t best = wellDated.front();

@@ -26,6 +26,8 @@ class PrivateTestHome {
     m_home = MakeTempDirectory("meridane-test");
     std::filesystem::create_directories(m_home / "config");
     std::filesystem::create_directories(m_home / "runtime");
+    // A runtime directory is its owner's alone, as the session makes it.
+    std::filesystem::permissions(m_home / "runtime", std::filesystem::perms::owner_all);
     setenv(kTestHomeVariable, m_home.c_str(), 1);
     setenv("HOME", m_home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
