@@ -28,10 +28,10 @@ BurstChoice ChooseTimedSentence(const std::vector<TimedSentence>& found, const L
   }
   if (!wellDated.empty()) {
     const TimedSentence& first = found[wellDated.front()];
-    const bool heardBefore = listening.firstHeard && *listening.firstHeard < first.timing.secondBegan;
-    const bool heldUp = first.timing.datingPieceSpan > kPromptHandOver;
-    const bool worthWaiting = listening.stillSending && (heardBefore || heldUp);
-    const bool compared = wellDated.size() >= kBurstsCompared || !worthWaiting ||
+    // Nothing in one burst shows that the port, its driver or the reader
+    // handed all its bytes over late (a busy machine): the next bursts of a
+    // receiver that sends on are compared with it.
+    const bool compared = wellDated.size() >= kBurstsCompared || !listening.stillSending ||
                           listening.now + listening.nextReadTakes - first.timing.secondBegan > kComparingTime;
     if (!compared && !listening.lastChance) return {};
     std::size_t best = wellDated.front();

@@ -30,12 +30,6 @@ constexpr std::chrono::milliseconds kListeningTime{2500};
 constexpr std::size_t kBurstsCompared = 3;
 constexpr std::chrono::milliseconds kComparingTime{2500};
 
-// Bytes handed over together that took longer than this on the line were
-// held up on their way, longer than a USB adapter's latency timer (16 ms by
-// default) or a UART's FIFO keeps them: by a driver or a reader late on a
-// busy machine.
-constexpr std::chrono::milliseconds kPromptHandOver{20};
-
 struct BurstChoice {
   // The index into the found sentences of the one to set the clock from;
   // none to listen on.
@@ -59,11 +53,9 @@ struct Listening {
 };
 
 // `found` in the order they came. The well-dated sentences of the next
-// bursts are waited for only from a receiver that sends on, when it was
-// heard sending before the first well-dated burst (one that sends a burst a
-// second) or that burst was dated from bytes held up on their way (which a
-// later burst may not be), and only with a read that ends within
-// kComparingTime: a receiver that sent one burst and fell quiet would keep
-// the run waiting for the read's whole timeout, and a read of sparse short
-// bursts takes seconds.
+// bursts are waited for only from a receiver that sends on (the last read
+// filled its chunk), and only with a read that ends within kComparingTime:
+// a receiver that sent one burst and fell quiet would keep the run waiting
+// for the read's whole timeout, and a read of sparse short bursts takes
+// seconds.
 BurstChoice ChooseTimedSentence(const std::vector<TimedSentence>& found, const Listening& listening);

@@ -99,19 +99,6 @@ SteadyTime ByteCameOut(const Run& run, const std::vector<Piece>& pieces, std::si
   return run.bound[p - run.firstPiece] + WireTime(offset + 1, byteTime);
 }
 
-// How long the bytes of the piece that dates `run`'s start took on the line:
-// the piece whose bound is the tightest, or the first where the run came
-// faster than the line.
-nanoseconds DatingPieceSpan(const Run& run, const std::vector<Piece>& pieces, nanoseconds byteTime) {
-  std::size_t dating = run.firstPiece;
-  if (!run.fasterThanLine) {
-    while (dating < run.lastPiece && pieces[dating].at - WireTime(pieces[dating].end, byteTime) != run.bound.front()) {
-      ++dating;
-    }
-  }
-  return WireTime(pieces[dating].end - pieces[dating].begin, byteTime);
-}
-
 // The second of day named by an RMC or ZDA of a time-sentence kind with a
 // valid checksum, cut from `sentence` (from its '$', without CR LF).
 std::optional<int> SecondNamed(std::string_view sentence) {
@@ -212,7 +199,6 @@ SentenceTiming TimeSentence(const ReceivedStream& stream, std::size_t sentenceSt
     // began when its start bit did, a byte time earlier.
     timing.secondBegan = runStart;
     timing.mayBeLateBy = nanoseconds::zero();
-    timing.datingPieceSpan = DatingPieceSpan(run, pieces, byteTime);
     // The burst runs to the next silence after the sentence, or as far as the
     // run received.
     const std::size_t burstEnd = crRun + 1 < runs.size() ? pieces[runs[crRun + 1].firstPiece].begin : bytes.size();

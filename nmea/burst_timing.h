@@ -89,11 +89,6 @@ struct SentenceTiming {
   // line did, so a start dated from them may be late by up to this. 0 where
   // the port hands bytes over at once, or nothing says.
   std::chrono::nanoseconds relayHeldBackUpTo{0};
-  // With basis BurstStart, how long the bytes of the piece that dated the
-  // burst took on the line. They came out of the port together, so the first
-  // of them waited that long: a long one was held up on its way (a driver or
-  // reader late on a busy machine), and so may the dating be.
-  std::chrono::nanoseconds datingPieceSpan{0};
 };
 
 // Times the sentence at bytes [sentenceStart, crOffset) of `stream`, whose

@@ -20,13 +20,6 @@ SteadyTime At(double ms) { return kListening + duration_cast<nanoseconds>(durati
 TimedSentence WellDated(int second, double beganMs) {
   return {"$GPRMC,1234" + std::to_string(second) + ".00,A,,,,,,,161226,,", {TimingBasis::BurstStart, At(beganMs)}};
 }
-// The same, dated from bytes that a reader late on a busy machine got in one
-// piece, 112 ms of them.
-TimedSentence HeldUp(int second, double beganMs) {
-  TimedSentence sentence = WellDated(second, beganMs);
-  sentence.timing.datingPieceSpan = milliseconds(112);
-  return sentence;
-}
 TimedSentence FromItsEnd(int second, double crMs) {
   return {"$GPRMC,1234" + std::to_string(second) + ".00,A,,,,,,,161226,,", {TimingBasis::SentenceEnd, At(crMs)}};
 }
@@ -55,12 +48,10 @@ TEST(ChooseTimedSentence, TakesTheLeastDelayedBurstAndTheSentenceEndLast) {
        1000, false, std::nullopt},
       {"a well-dated burst after one timed from its end", {FromItsEnd(10, 140), WellDated(11, 1020)}, 3100, 20,
        true, 3800, false, 1},
-      {"the first thing heard was the burst: nothing to wait for", {WellDated(11, 300)}, 900, 302, true, 500, false,
-       0},
-      {"the first thing heard was a burst dated from held-up bytes: the next bursts are waited for",
-       {HeldUp(11, 300)}, 900, 302, true, 500, false, std::nullopt},
-      {"a burst dated from held-up bytes loses to a prompt one", {HeldUp(11, 340), WellDated(12, 1300)}, 2600, 342,
-       true, 500, false, 1},
+      {"the first thing heard was the burst: the next ones are waited for all the same", {WellDated(11, 300)}, 900,
+       302, true, 500, false, std::nullopt},
+      {"the first thing heard, handed over late, loses to a prompt later burst",
+       {WellDated(11, 340), WellDated(12, 1300)}, 2600, 342, true, 500, false, 1},
       {"the receiver fell quiet after its burst", {WellDated(11, 300)}, 1400, 100, false, 1000, false, 0},
       {"a receiver sending on: the next bursts are waited for", {WellDated(11, 300)}, 900, 100, true, 500, false,
        std::nullopt},

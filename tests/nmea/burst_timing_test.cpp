@@ -159,38 +159,6 @@ TEST(TimeSentence, ArrivalPatterns) {
   }
 }
 
-// How long the bytes that dated the burst took on the line: the bytes of
-// one piece came out of the port together, so a long piece was held up on
-// its way, and the dating may be late with it.
-TEST(TimeSentence, SaysHowLongTheDatingBytesWaited) {
-  const std::string rmc = Rmc("123456");
-  const std::string burst = kGga + kGsa + kGsv + rmc;
-  const std::string previousTail = kGsv + Rmc("123455");
-  const double wholeBurst = ByteMs(static_cast<double>(burst.size()));
-  const struct {
-    const char* what;
-    std::vector<Sending> sendings;
-    double spanMs;
-  } cases[] = {
-      {"handed over byte by byte", {{previousTail, 0}, {burst, 1000}}, ByteMs(1)},
-      {"the first read wakes 85 ms late, the next ones on time", {{previousTail, 0}, {burst, 1000, 1, 0, 0, 85}},
-       ByteMs(1)},
-      {"in groups of four, one read 300 ms late", {{previousTail, 0}, {burst, 1000, 4, 0, 100, 300}}, ByteMs(4)},
-      {"the whole burst in one piece, read when it had ended",
-       {{previousTail, 0}, {burst, 1000, 1, 0, 0, wholeBurst + 5}}, wholeBurst},
-      {"a line faster than its settings: the first packet dates it",
-       {{previousTail, 0, 64, 0, 0, 0, true}, {burst, 1000, 64, 0, 0, 0, true}}, ByteMs(64)},
-  };
-  for (const auto& c : cases) {
-    const ReceivedStream stream = Received(c.sendings);
-    const std::size_t start = stream.bytes.rfind("$GPRMC,123456");
-    const SentenceTiming timing = TimeSentence(stream, start, stream.bytes.find('\r', start), kByteTime);
-    ASSERT_EQ(timing.basis, TimingBasis::BurstStart) << c.what;
-    const double spanMs = duration<double, std::milli>(timing.datingPieceSpan).count();
-    EXPECT_NEAR(spanMs, c.spanMs, 0.01) << c.what;
-  }
-}
-
 TEST(ByteTime, CountsStartDataParityAndStopBits) {
   const struct {
     const char* line;
