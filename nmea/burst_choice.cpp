@@ -28,9 +28,9 @@ BurstChoice ChooseTimedSentence(const std::vector<TimedSentence>& found, const L
   }
   if (!wellDated.empty()) {
     const TimedSentence& first = found[wellDated.front()];
-    const bool sendsABurstASecond =
-        listening.stillSending && listening.firstHeard && *listening.firstHeard < first.timing.secondBegan;
-    const bool compared = wellDated.size() >= kBurstsCompared || !sendsABurstASecond ||
+    const bool heardBefore = listening.firstHeard && *listening.firstHeard < first.timing.secondBegan;
+    const bool worthComparing = listening.stillSending && (heardBefore || first.timing.datedByArrival);
+    const bool compared = wellDated.size() >= kBurstsCompared || !worthComparing ||
                           listening.now + listening.nextReadTakes - first.timing.secondBegan > kComparingTime;
     if (!compared && !listening.lastChance) return {};
     std::size_t best = wellDated.front();

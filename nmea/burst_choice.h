@@ -54,8 +54,10 @@ struct Listening {
 
 // `found` in the order they came. The well-dated sentences of the next
 // bursts are waited for only from a receiver heard sending before the first
-// well-dated burst (one that sends a burst a second) while it sends on, and
-// only with a read that ends within kComparingTime: a receiver that sent one
-// burst and fell quiet would keep the run waiting for the read's whole
-// timeout, and a read of sparse short bursts takes seconds.
+// well-dated burst (one that sends a burst a second), or whose first
+// well-dated burst was dated by its arrival (which a late hand-over of held
+// bytes makes late by as much as it was late), while it sends on, and only
+// with a read that ends within kComparingTime: a receiver that sent one burst
+// and fell quiet would keep the run waiting for the read's whole timeout, and
+// a read of sparse short bursts takes seconds.
 BurstChoice ChooseTimedSentence(const std::vector<TimedSentence>& found, const Listening& listening);

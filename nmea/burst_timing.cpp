@@ -198,6 +198,7 @@ SentenceTiming TimeSentence(const ReceivedStream& stream, std::size_t sentenceSt
     // A byte comes out of the port when its stop bit has arrived; the burst
     // began when its start bit did, a byte time earlier.
     timing.secondBegan = runStart;
+    timing.datedByArrival = run.fasterThanLine;
     timing.mayBeLateBy = nanoseconds::zero();
     // The burst runs to the next silence after the sentence, or as far as the
     // run received.

@@ -76,6 +76,13 @@ struct SentenceTiming {
   // same burst names a different second than the sentence does. Only known
   // with basis BurstStart, where the burst's extent is.
   bool timeSentencesDisagree = false;
+  // With basis BurstStart, the burst's pieces came faster than the line's
+  // settings allow, and its first piece's arrival dated it. That is exact on
+  // a line faster than its settings, but on a line at its pace it means the
+  // port held the bytes and handed them over late together (a reader that got
+  // no CPU for a while), and the dating is as late as that hand-over. Only
+  // the next bursts tell the two apart.
+  bool datedByArrival = false;
   // With basis SentenceEnd, how much later than the burst's start the second
   // may seem to begin: the time from the start of what was heard of the
   // burst to the CR, or kLongestBurst where the burst may have begun before

@@ -20,6 +20,13 @@ SteadyTime At(double ms) { return kListening + duration_cast<nanoseconds>(durati
 TimedSentence WellDated(int second, double beganMs) {
   return {"$GPRMC,1234" + std::to_string(second) + ".00,A,,,,,,,161226,,", {TimingBasis::BurstStart, At(beganMs)}};
 }
+// As WellDated, but its pieces came faster than the line allows, so their
+// arrival dated it.
+TimedSentence DatedByArrival(int second, double beganMs) {
+  TimedSentence sentence = WellDated(second, beganMs);
+  sentence.timing.datedByArrival = true;
+  return sentence;
+}
 TimedSentence FromItsEnd(int second, double crMs) {
   return {"$GPRMC,1234" + std::to_string(second) + ".00,A,,,,,,,161226,,", {TimingBasis::SentenceEnd, At(crMs)}};
 }
@@ -50,6 +57,12 @@ TEST(ChooseTimedSentence, TakesTheLeastDelayedBurstAndTheSentenceEndLast) {
        true, 3800, false, 1},
       {"the first thing heard was the burst: nothing to wait for", {WellDated(11, 300)}, 900, 302, true, 500, false,
        0},
+      {"the first thing heard, but dated by its arrival: the next bursts are waited for", {DatedByArrival(11, 920)},
+       1000, 922, true, 500, false, std::nullopt},
+      {"a late hand-over dated by its arrival gives way to the next bursts at the line's pace",
+       {DatedByArrival(11, 920), WellDated(12, 1037), WellDated(13, 2038)}, 2400, 922, true, 500, false, 1},
+      {"dated by its arrival from a receiver that fell quiet", {DatedByArrival(11, 920)}, 1400, 922, false, 1000,
+       false, 0},
       {"the receiver fell quiet after its burst", {WellDated(11, 300)}, 1400, 100, false, 1000, false, 0},
       {"a receiver sending on: the next bursts are waited for", {WellDated(11, 300)}, 900, 100, true, 500, false,
        std::nullopt},

@@ -97,6 +97,7 @@ struct PatternCase {
   TimingBasis basis;
   double secondBeganMs;  // after listening began
   bool disagree;
+  bool datedByArrival = false;
 };
 
 double ByteMs(double bytes) { return bytes * duration<double, std::milli>(kByteTime).count(); }
@@ -129,7 +130,16 @@ TEST(TimeSentence, ArrivalPatterns) {
        {{previousTail, 0}, {kGsa, 1000}, {burst, 1300}}, "$GPRMC,123456", TimingBasis::BurstStart, 1300, false},
       {"a line faster than its settings hands the burst over in packets",
        {{previousTail, 0, 64, 0, 0, 0, true}, {burst, 1000, 64, 0, 0, 0, true}}, "$GPRMC,123456",
-       TimingBasis::BurstStart, 1000 - ByteMs(1), false},
+       TimingBasis::BurstStart, 1000 - ByteMs(1), false, true},
+      // Seen under Wine on a busy machine: nothing for 900 ms after the port
+      // opened, then the whole burst in three reads within half a millisecond.
+      // On a line at its pace that is a late hand-over, which the pieces alone
+      // cannot tell from a fast line: the dating says it rests on the arrival.
+      {"a held burst handed over late, all at once, as the first thing heard",
+       {{burst, 920, 100, 0, 0, 0, true}}, "$GPRMC,123456", TimingBasis::BurstStart, 920 - ByteMs(1), false, true},
+      {"the next burst at the line's pace after it",
+       {{burst, 920, 100, 0, 0, 0, true}, {Rmc("123457"), 1037}}, "$GPRMC,123457", TimingBasis::BurstStart, 1037,
+       false},
       {"the first read wakes 85 ms late, the next ones on time",
        {{previousTail, 0}, {burst, 1000, 1, 0, 0, 85}}, "$GPRMC,123456", TimingBasis::BurstStart, 1000, false},
       {"a read in the middle of the burst wakes 300 ms late",
@@ -156,6 +166,7 @@ TEST(TimeSentence, ArrivalPatterns) {
     EXPECT_EQ(timing.basis, c.basis) << c.what;
     EXPECT_NEAR(MsAfterListening(timing.secondBegan), c.secondBeganMs, 0.01) << c.what;
     EXPECT_EQ(timing.timeSentencesDisagree, c.disagree) << c.what;
+    EXPECT_EQ(timing.datedByArrival, c.datedByArrival) << c.what;
   }
 }
 
