@@ -8,8 +8,9 @@
 // --calibrate does); then each synchronisation sets the simulated clock, and
 // its error is the value set, corrected by that delay, minus the true time
 // at the moment of setting. Printed in ms: the calibrated delay, and the
-// error's median, 95th percentile of its absolute value and spread (5th to
-// 95th percentile). Target without byte grouping: p95 <= 3 ms.
+// error's median, 95th percentile of its absolute value, spread (5th to
+// 95th percentile) and the largest absolute value, which at 20 syncs the
+// percentiles leave out. Target without byte grouping: p95 <= 3 ms.
 //
 // With --load busy, calibration and synchronisations run under a load of the
 // benchmark's own, two busy threads per core at normal priority, as
@@ -27,6 +28,7 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -144,8 +146,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double p95 = Percentile(absolute, 0.95);
-  std::printf("| %s | %d | %s | %s | %.0f | %.2f | %.2f%s | %.2f | %zu of %d |\n", settings.port.c_str(), settings.baud,
-              settings.sentence.c_str(), loadName, *delay, Percentile(errors, 0.5), p95, p95 <= 3.0 ? "" : " (over target)",
-              Percentile(errors, 0.95) - Percentile(errors, 0.05), errors.size(), settings.syncs);
+  std::printf("| %s | %d | %s | %s | %.0f | %.2f | %.2f%s | %.2f | %.2f | %zu of %d |\n", settings.port.c_str(),
+              settings.baud, settings.sentence.c_str(), loadName, *delay, Percentile(errors, 0.5), p95,
+              p95 <= 3.0 ? "" : " (over target)", Percentile(errors, 0.95) - Percentile(errors, 0.05),
+              *std::max_element(absolute.begin(), absolute.end()), errors.size(), settings.syncs);
   return 0;
 }
