@@ -8,10 +8,16 @@
 // --calibrate does); then each synchronisation sets the simulated clock, and
 // its error is the value set, corrected by that delay, minus the true time
 // at the moment of setting. Printed in ms: the calibrated delay, and the
-// error's median, 95th percentile of its absolute value and spread (5th to
-// 95th percentile). Target without byte grouping: p95 <= 3 ms.
+// error's median, 95th percentile of its absolute value, spread (5th to
+// 95th percentile) and the largest absolute value, which at 20 syncs the
+// percentiles leave out. Target without byte grouping: p95 <= 3 ms.
 //
-//   com_port_accuracy --port COM5 --baud 4800 --sentence RMC [--syncs 20] [--calibration 10]
+// With --load busy, calibration and synchronisations run under a load of the
+// benchmark's own, two busy threads per core at normal priority, as
+// sync_accuracy's does on Linux.
+//
+//   com_port_accuracy --port COM5 --baud 4800 --sentence RMC [--syncs 20] [--calibration 10] [--load none|busy]
+#include "bench/busy_load.h"
 #include "bench/serial_timed_window.h"
 #include "bench/setting_error.h"
 #include "framework/message_box.h"
@@ -22,6 +28,7 @@
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -39,7 +46,13 @@ struct Settings {
   std::string sentence = "RMC";
   int syncs = 20;
   int calibration = 10;
+  bool busy = false;
 };
+
+bool LoadNamed(const std::string& value) {
+  if (value != "none" && value != "busy") throw std::invalid_argument("--load takes none or busy, not " + value);
+  return value == "busy";
+}
 
 Settings ParseArguments(int argc, char** argv) {
   Settings settings;
@@ -51,6 +64,7 @@ Settings ParseArguments(int argc, char** argv) {
     else if (name == "--sentence") settings.sentence = value;
     else if (name == "--syncs") settings.syncs = std::stoi(value);
     else if (name == "--calibration") settings.calibration = std::stoi(value);
+    else if (name == "--load") settings.busy = LoadNamed(value);
     else throw std::invalid_argument("unknown option " + name);
   }
   return settings;
@@ -110,10 +124,12 @@ int main(int argc, char** argv) {
   });
   const std::string kind = "$GP" + settings.sentence;
   const std::string line = "baud=" + std::to_string(settings.baud) + " parity=N data=8 stop=1";
+  const char* loadName = settings.busy ? "busy" : "none";
+  const BusyLoad load(settings.busy);
   const std::optional<double> delay = CalibratedDelay(settings, kind, line);
   if (!delay) {
-    std::printf("| %s | %d | %s | no burst could be dated |\n", settings.port.c_str(), settings.baud,
-                settings.sentence.c_str());
+    std::printf("| %s | %d | %s | %s | no burst could be dated |\n", settings.port.c_str(), settings.baud,
+                settings.sentence.c_str(), loadName);
     return 1;
   }
   std::vector<double> errors;
@@ -125,12 +141,14 @@ int main(int argc, char** argv) {
     }
   }
   if (errors.empty()) {
-    std::printf("| %s | %d | %s | no sync succeeded |\n", settings.port.c_str(), settings.baud, settings.sentence.c_str());
+    std::printf("| %s | %d | %s | %s | no sync succeeded |\n", settings.port.c_str(), settings.baud,
+                settings.sentence.c_str(), loadName);
     return 1;
   }
   const double p95 = Percentile(absolute, 0.95);
-  std::printf("| %s | %d | %s | %.0f | %.2f | %.2f%s | %.2f | %zu of %d |\n", settings.port.c_str(), settings.baud,
-              settings.sentence.c_str(), *delay, Percentile(errors, 0.5), p95, p95 <= 3.0 ? "" : " (over target)",
-              Percentile(errors, 0.95) - Percentile(errors, 0.05), errors.size(), settings.syncs);
+  std::printf("| %s | %d | %s | %s | %.0f | %.2f | %.2f%s | %.2f | %.2f | %zu of %d |\n", settings.port.c_str(),
+              settings.baud, settings.sentence.c_str(), loadName, *delay, Percentile(errors, 0.5), p95,
+              p95 <= 3.0 ? "" : " (over target)", Percentile(errors, 0.95) - Percentile(errors, 0.05),
+              *std::max_element(absolute.begin(), absolute.end()), errors.size(), settings.syncs);
   return 0;
 }

@@ -23,6 +23,7 @@
 // The simulator's writer runs at real-time priority (it needs CAP_SYS_NICE;
 // without it the figures include its lateness); the program's reader asks for
 // the highest priority the process may take, as in the program.
+#include "bench/busy_load.h"
 #include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "bench/setting_error.h"
@@ -42,7 +43,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -190,31 +190,6 @@ system_clock::time_point SecondNamed(const std::string& sentence, system_clock::
   if (near - named > 12h) return named + days{1};
   return named;
 }
-
-// Two busy threads per core at normal priority, for as long as it lives.
-class BusyLoad {
- public:
-  explicit BusyLoad(bool on) {
-    if (!on) return;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < 2 * cores; ++i) {
-      m_threads.emplace_back([this] {
-        volatile unsigned long spin = 0;
-        while (!m_stop.load(std::memory_order_relaxed)) spin = spin + 1;
-      });
-    }
-  }
-  ~BusyLoad() {
-    m_stop = true;
-    for (std::thread& thread : m_threads) thread.join();
-  }
-  BusyLoad(const BusyLoad&) = delete;
-  BusyLoad& operator=(const BusyLoad&) = delete;
-
- private:
-  std::atomic<bool> m_stop = false;
-  std::vector<std::thread> m_threads;
-};
 
 // Waits until `before` ahead of the next burst, which starts `delay` after a
 // second boundary that `every` divides.

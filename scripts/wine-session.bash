@@ -52,13 +52,17 @@ fresh_prefix() {
   wine_within 120 wineserver -w
 }
 
+# What the simulator is started through, such as (chrt -f 10) for a
+# benchmark that needs its bursts on time however busy the machine is.
+simulator_launcher=()
+
 # Starts the simulator ($simulator) with the given options and waits, at
 # most 10 s, for the device path it prints first, which it leaves in $device.
 # (Not run in a command substitution: the simulator's id must reach the list
 # that cleanup stops.)
 start_simulator() {
   local out=$work/simulator-${#started[@]}.out
-  "$simulator" "$@" >"$out" 2>&1 &
+  "${simulator_launcher[@]}" "$simulator" "$@" >"$out" 2>&1 &
   started+=("$!")
   for _ in $(seq 100); do
     if [[ -s "$out" ]]; then

@@ -52,6 +52,8 @@ TEST(ChooseTimedSentence, TakesTheLeastDelayedBurstAndTheSentenceEndLast) {
        302, true, 500, false, std::nullopt},
       {"the first thing heard, handed over late, loses to a prompt later burst",
        {WellDated(11, 340), WellDated(12, 1300)}, 2600, 342, true, 500, false, 1},
+      {"a late hand-over, dated by its arrival, gives way to the next bursts at the line's pace",
+       {WellDated(11, 920), WellDated(12, 1037), WellDated(13, 2038)}, 2400, 922, true, 500, false, 1},
       {"the receiver fell quiet after its burst", {WellDated(11, 300)}, 1400, 100, false, 1000, false, 0},
       {"a receiver sending on: the next bursts are waited for", {WellDated(11, 300)}, 900, 100, true, 500, false,
        std::nullopt},

@@ -130,6 +130,16 @@ TEST(TimeSentence, ArrivalPatterns) {
       {"a line faster than its settings hands the burst over in packets",
        {{previousTail, 0, 64, 0, 0, 0, true}, {burst, 1000, 64, 0, 0, 0, true}}, "$GPRMC,123456",
        TimingBasis::BurstStart, 1000 - ByteMs(1), false},
+      // Seen under Wine on a busy machine: nothing for 900 ms after the port
+      // opened, then the whole burst in three reads within half a millisecond.
+      // On a line at its pace that is a late hand-over, which the pieces alone
+      // cannot tell from a fast line: the arrival dates it, and only the next
+      // bursts can show it was late.
+      {"a held burst handed over late, all at once, as the first thing heard",
+       {{burst, 920, 100, 0, 0, 0, true}}, "$GPRMC,123456", TimingBasis::BurstStart, 920 - ByteMs(1), false},
+      {"the next burst at the line's pace after it",
+       {{burst, 920, 100, 0, 0, 0, true}, {Rmc("123457"), 1037}}, "$GPRMC,123457", TimingBasis::BurstStart, 1037,
+       false},
       {"the first read wakes 85 ms late, the next ones on time",
        {{previousTail, 0}, {burst, 1000, 1, 0, 0, 85}}, "$GPRMC,123456", TimingBasis::BurstStart, 1000, false},
       {"a read in the middle of the burst wakes 300 ms late",
