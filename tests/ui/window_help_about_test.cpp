@@ -3,7 +3,7 @@
 #include "framework/shell_execute.h"
 #include "framework/testing/popup_menu_recorder.h"
 #include "res/resource_ids.h"
-#include "tests/ui/zentrik_window_test.h"
+#include "tests/ui/qt_window_test.h"
 
 #include "tests/support/scoped_environment.h"
 
@@ -31,7 +31,7 @@ namespace {
 
 const CMessageBoxRecorder::Box kAboutBox{"Meridane\nVersion 1.05.00", MB_OK | MB_ICONINFORMATION};
 
-class WindowHelpAboutTest : public ZentrikWindowTest {
+class WindowHelpAboutTest : public QtWindowTest {
  protected:
   WindowHelpAboutTest() {
     std::filesystem::current_path(std::getenv("HOME"));

@@ -4,6 +4,7 @@
 #include "res/resource_ids.h"
 #include "settings/options.h"
 #include "sim/burst_generator.h"
+#include "sim/simulator.h"
 #include "tests/ui/private_save_file.h"
 #include "tests/ui/receiver_window_test.h"
 
@@ -153,7 +154,7 @@ TEST_F(WindowMonitorTest, AReceiverUnpluggedDuringTheReadLeavesWhatItSentAndSays
   options.kinds = {nmeasim::SentenceKind::RMC, nmeasim::SentenceKind::ZDA};
   options.faults.hangUpAfterSeconds = 2;
   nmeasim::Simulator unplugged(options);
-  MapPort("COM2", unplugged.DevicePath());
+  m_app.WriteProfileString("Ports", "COM2", unplugged.DevicePath());
   Start();
   Choose(IDC_PORT, "COM2");
   Choose(IDC_BUFF_SIZE, "8 K bytes");

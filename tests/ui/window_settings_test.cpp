@@ -2,7 +2,7 @@
 // line defaults, the checksum box and the texts other commands read.
 #include "res/resource_ids.h"
 #include "settings/options.h"
-#include "tests/ui/zentrik_window_test.h"
+#include "tests/ui/qt_window_test.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using WindowSettingsTest = ZentrikWindowTest;
+using WindowSettingsTest = QtWindowTest;
 
 TEST_F(WindowSettingsTest, HideWithABadIntervalComplainsHidesAndKeepsTheStoredInterval) {
   struct Case {

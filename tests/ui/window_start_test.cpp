@@ -1,7 +1,7 @@
 // The window's start: what every control shows from the settings store, and
 // what it does with stored settings that its lists do not hold.
 #include "res/resource_ids.h"
-#include "tests/ui/zentrik_window_test.h"
+#include "tests/ui/qt_window_test.h"
 
 #include "framework/qt/native_window.h"
 #include "framework/testing/popup_menu_recorder.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class WindowStartTest : public ZentrikWindowTest {
+class WindowStartTest : public QtWindowTest {
  protected:
   // The three ZDA mode buttons: enabled, and which is checked.
   std::vector<bool> ZdaEnabled() {
@@ -145,7 +145,7 @@ TEST_F(WindowStartTest, StoredSettingsOffTheirListsGiveWayToTheirDefaultsWithout
       {"nEvery", "0", IDC_EVERY, "10", "10"},
       {"nEvery", "1441", IDC_EVERY, "10", "10"},
   };
-  const std::string file = m_home.SettingsFile().string();
+  const std::string file = m_settings.Location();
   for (const Case& each : cases) {
     SCOPED_TRACE(each.key + "=" + each.stored);
     Store(each.key, each.stored);
@@ -168,7 +168,7 @@ TEST_F(WindowStartTest, SeveralSettingsOffTheirListsAreNamedOnceAndStoredAsDefau
   Store("sStop", "2");
   Start();
   EXPECT_EQ(Edit(IDC_STATUS).text().toStdString(), "The stored sBaud=300, sParity=Y, nBuffSize=3000 in " +
-                                                       m_home.SettingsFile().string() +
+                                                       m_settings.Location() +
                                                        " are not among the choices; the default is used.");
   EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
   EXPECT_EQ(Box(IDC_STOP).currentText(), "2");

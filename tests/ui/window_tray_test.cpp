@@ -4,7 +4,7 @@
 #include "framework/cursor.h"
 #include "framework/testing/popup_menu_recorder.h"
 #include "res/resource_ids.h"
-#include "tests/ui/zentrik_window_test.h"
+#include "tests/ui/qt_window_test.h"
 #include "ui/tray_icon.h"
 
 #include <QAbstractButton>
@@ -22,7 +22,7 @@ namespace {
 constexpr UINT kMouseMove = 0x0200;
 constexpr UINT kRightButtonUp = 0x0205;
 
-class WindowTrayTest : public ZentrikWindowTest {
+class WindowTrayTest : public QtWindowTest {
  protected:
   // The user does `mouseMessage` over the program's icon, and the window
   // handles what follows from it.

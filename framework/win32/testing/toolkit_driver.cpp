@@ -1,0 +1,64 @@
+// The toolkit's side of driving windows in tests, on Win32: the thread's
+// messages handled as the program's loop handles them, keys queued as the
+// keyboard queues them, buttons clicked with BM_CLICK.
+#include "framework/testing/toolkit_driver.h"
+
+#include "framework/win32/native_window.h"
+#include "framework/win32/testing/input_calls.h"
+#include "framework/win32/user_calls.h"
+#include "framework/win32/window_calls.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Handles what the calls before queued.
+void HandleQueuedMessages() {
+  win32::HandleMessagesUntil([] { return true; }, std::chrono::milliseconds{0});
+}
+
+}  // namespace
+
+void StartTestToolkit() { win32::InitCommonControls(); }
+
+bool PumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return win32::HandleMessagesUntil(done, timeout);
+}
+
+// A dialog's window goes with its object.
+void ReleaseDeletedWindows() {}
+
+std::optional<UINT> RunningTimerPeriod(const CWnd& window) {
+  const auto& periods = CNativeWindow::Required(window).timerPeriods;
+  if (periods.empty()) return std::nullopt;
+  if (periods.size() > 1) throw std::logic_error("the window runs more than one timer");
+  return periods.begin()->second;
+}
+
+void ClickButton(CWnd& button) {
+  win32::ClickButton(CNativeWindow::Required(button).hwnd);
+  HandleQueuedMessages();
+}
+
+// What the title bar's close box sends.
+void ClickCloseBox(CWnd& window) {
+  win32::SendTo(CNativeWindow::Required(window).hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void PressKey(CWnd& control, UINT virtualKey) {
+  void* window = CNativeWindow::Required(control).hwnd;
+  win32::SetFocus(window);
+  win32::QueueKey(window, virtualKey);
+  HandleQueuedMessages();
+}
+
+void TypeText(CWnd& edit, const std::string& text) {
+  void* window = CNativeWindow::Required(edit).hwnd;
+  win32::SetFocus(window);
+  win32::QueueTyping(window, text);
+  HandleQueuedMessages();
+}
+
+bool HasFocus(const CWnd& control) { return win32::FocusedWindow() == CNativeWindow::Required(control).hwnd; }
+
+bool IsMinimised(const CWnd& window) { return win32::IsIconic(CNativeWindow::Required(window).hwnd); }
