@@ -52,6 +52,10 @@ void PressKey(CWnd& control, UINT virtualKey);
 // Gives the edit the focus, empties it and types `text` into it key by key.
 void TypeText(CWnd& edit, const std::string& text);
 
+// Waits, at most 5 s, until the window is the active one, which a shown
+// window becomes once the desktop has put it up; false when it does not.
+bool WaitUntilActive(const CWnd& window);
+
 // Whether the control is the one its window gives the keyboard's input.
 bool HasFocus(const CWnd& control);
 

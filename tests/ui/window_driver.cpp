@@ -2,6 +2,7 @@
 
 #include "framework/button.h"
 #include "framework/combo_box.h"
+#include "framework/edit.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,6 +31,13 @@ std::vector<std::string> Items(const CDialog& dialog, int id) {
   std::vector<std::string> items;
   for (int i = 0; i < box.GetCount(); ++i) items.push_back(box.GetLBText(i));
   return items;
+}
+
+std::string SelectedText(const CDialog& dialog, int id) {
+  int start = 0;
+  int end = 0;
+  ControlOf<CEdit>(dialog, id).GetSel(start, end);
+  return Text(dialog, id).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 bool Checked(const CDialog& dialog, int id) { return ControlOf<CButton>(dialog, id).GetCheck() == BST_CHECKED; }

@@ -20,6 +20,8 @@ CWnd& Control(const CDialog& dialog, int id);
 std::string Text(const CDialog& dialog, int id);
 // A drop-down box's list, in order.
 std::vector<std::string> Items(const CDialog& dialog, int id);
+// The part of a one-line edit's text that is selected.
+std::string SelectedText(const CDialog& dialog, int id);
 bool Checked(const CDialog& dialog, int id);
 bool Enabled(const CDialog& dialog, int id);
 

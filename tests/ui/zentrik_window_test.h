@@ -42,6 +42,7 @@ class ZentrikWindowTest : public ::testing::Test {
   // (window_driver.h).
   std::string Text(int id) { return ::Text(Dialog(), id); }
   std::vector<std::string> Items(int id) { return ::Items(Dialog(), id); }
+  std::string SelectedText(int id) { return ::SelectedText(Dialog(), id); }
   bool Checked(int id) { return ::Checked(Dialog(), id); }
   bool Enabled(int id) { return ::Enabled(Dialog(), id); }
   bool HasFocus(int id) { return ::HasFocus(Control(Dialog(), id)); }

@@ -10,9 +10,11 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -33,8 +35,21 @@ Qt::Key KeyOf(UINT virtualKey) {
 
 void StartTestToolkit() { TestApplication(); }
 
+// As the test library's qWaitFor, but every pass also delivers what was
+// posted during it (a menu's command, posted as the menu closes), so that
+// even a pass with no time left leaves nothing waiting.
 bool PumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  return QTest::qWaitFor(done, static_cast<int>(timeout.count()));
+  if (done()) return true;
+  const QDeadlineTimer deadline(timeout);
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (done()) return true;
+    const qint64 left = deadline.remainingTime();
+    if (left <= 0) return false;
+    QTest::qSleep(static_cast<int>(std::min<qint64>(left, 10)));
+  }
 }
 
 void ReleaseDeletedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -67,6 +82,8 @@ void TypeText(CWnd& edit, const std::string& text) {
   widget->clear();
   QTest::keyClicks(widget, ToWindowText(text));
 }
+
+bool WaitUntilActive(const CWnd& window) { return QTest::qWaitForWindowActive(&CNativeWindow::Required(window)); }
 
 bool HasFocus(const CWnd& control) {
   QWidget& widget = CNativeWindow::Required(control);

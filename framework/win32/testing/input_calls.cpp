@@ -24,4 +24,6 @@ void QueueTyping(void* edit, const std::string& text) {
 
 void* FocusedWindow() { return GetFocus(); }
 
+void* ActiveWindow() { return GetActiveWindow(); }
+
 }  // namespace win32

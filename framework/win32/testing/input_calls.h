@@ -13,5 +13,7 @@ void QueueKey(void* window, unsigned virtualKey);
 // Empties the edit, then queues each character of `text` as typed.
 void QueueTyping(void* edit, const std::string& text);
 void* FocusedWindow();
+// The thread's active window.
+void* ActiveWindow();
 
 }  // namespace win32

@@ -59,6 +59,11 @@ void TypeText(CWnd& edit, const std::string& text) {
   HandleQueuedMessages();
 }
 
+bool WaitUntilActive(const CWnd& window) {
+  void* hwnd = CNativeWindow::Required(window).hwnd;
+  return win32::HandleMessagesUntil([hwnd] { return win32::ActiveWindow() == hwnd; }, std::chrono::seconds{5});
+}
+
 bool HasFocus(const CWnd& control) { return win32::FocusedWindow() == CNativeWindow::Required(control).hwnd; }
 
 bool IsMinimised(const CWnd& window) { return win32::IsIconic(CNativeWindow::Required(window).hwnd); }
