@@ -145,6 +145,7 @@ bool HandleMessagesUntil(const std::function<bool()>& done, std::chrono::millise
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
       if (message.message != WM_QUIT) HandleMessage(message);
+      if (done()) return true;
     }
     if (done()) return true;
     const auto left = deadline - std::chrono::steady_clock::now();

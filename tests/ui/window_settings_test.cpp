@@ -32,11 +32,13 @@ TEST_F(WindowSettingsTest, HideWithABadIntervalComplainsHidesAndKeepsTheStoredIn
     Choose(IDC_PORT, "COM2");
     Click(IDC_HIDE);
     EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{each.message});
-    EXPECT_TRUE(HasFocus(IDC_EVERY));
-    EXPECT_EQ(SelectedText(IDC_EVERY), each.typed);
     EXPECT_FALSE(Visible());
     EXPECT_EQ(Stored("nEvery"), "25");
     EXPECT_EQ(Stored("sPort"), "COM2") << "the boxes are stored all the same";
+    // Where the user finds the focus when the window is shown again.
+    Dialog().ShowWindow(SW_SHOWNORMAL);
+    EXPECT_TRUE(HasFocus(IDC_EVERY));
+    EXPECT_EQ(SelectedText(IDC_EVERY), each.typed);
   }
 }
 

@@ -102,9 +102,13 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
 
 TEST_F(WindowSyncTest, ASentenceTimedFromItsEndSaysHowLateTheClockMayBe) {
   Start();
+  // The receiver is in the middle of sending when the read starts, and goes
+  // on without a pause: where the sentence's burst began, nothing tells, and
+  // nothing better comes within the listening time.
+  std::string sending;
+  while (sending.size() < 8 * SYNC_CHUNK_SIZE) sending += kZda;
+  Send(sending);
   Click(IDC_SYNC_NOW);
-  // Straight after the start, with no silence before it: where the burst
-  // began, nothing tells, and nothing better comes within the listening time.
   std::string bytes = kRmc;
   while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kZda;
   Send(bytes);

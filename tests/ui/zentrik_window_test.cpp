@@ -50,8 +50,14 @@ void ZentrikWindowTest::Store(const std::string& key, const std::string& value) 
   m_app.WriteProfileString(kSection, key, value);
 }
 
+// Windows' registry keeps a number written as one apart from texts, and
+// reads it only as a number; a settings file keeps both as text.
 std::string ZentrikWindowTest::Stored(const std::string& key) {
-  return m_app.GetProfileString(kSection, key, "<none>");
+  const std::string text = m_app.GetProfileString(kSection, key, "<none>");
+  if (text != "<none>") return text;
+  const int number = m_app.GetProfileInt(kSection, key, 0);
+  if (number != m_app.GetProfileInt(kSection, key, 1)) return text;
+  return std::to_string(number);
 }
 
 CZentrikDlg& ZentrikWindowTest::Start(int nStartShowCmd) {

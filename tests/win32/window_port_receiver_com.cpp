@@ -26,5 +26,6 @@ std::string WindowPortReceiver::DevicePath() const { return ResolvePortName(kPor
 
 bool WindowPortReceiver::PortIsHeld() const { return OpenSerialDevice(DevicePath()).device == nullptr; }
 
-// scripts/windows-tests maps COM2 to a device that does not exist.
-std::string MakeCom2Missing() { return "COM2: no such port"; }
+// scripts/windows-tests maps COM2 to a device that does not exist; what the
+// platform makes of that differs between Windows and Wine.
+std::string MakeCom2Missing() { return OpenSerialDevice(ResolvePortName("COM2").value_or("")).failure; }

@@ -24,6 +24,11 @@ void QueueTyping(void* edit, const std::string& text) {
 
 void* FocusedWindow() { return GetFocus(); }
 
+bool HasFocusWithin(void* window) {
+  const HWND focused = GetFocus();
+  return focused != nullptr && (focused == window || IsChild(static_cast<HWND>(window), focused) != FALSE);
+}
+
 void* ActiveWindow() { return GetActiveWindow(); }
 
 }  // namespace win32

@@ -13,6 +13,9 @@ void QueueKey(void* window, unsigned virtualKey);
 // Empties the edit, then queues each character of `text` as typed.
 void QueueTyping(void* edit, const std::string& text);
 void* FocusedWindow();
+// Whether the focus is on the window or on a window inside it (a drop-down
+// box's text field).
+bool HasFocusWithin(void* window);
 // The thread's active window.
 void* ActiveWindow();
 

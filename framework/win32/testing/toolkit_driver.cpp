@@ -45,10 +45,11 @@ void ClickCloseBox(CWnd& window) {
   win32::SendTo(CNativeWindow::Required(window).hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// The keyboard's messages go to the window with the focus, which for a
+// drop-down box with a text field is that field.
 void PressKey(CWnd& control, UINT virtualKey) {
-  void* window = CNativeWindow::Required(control).hwnd;
-  win32::SetFocus(window);
-  win32::QueueKey(window, virtualKey);
+  win32::SetFocus(CNativeWindow::Required(control).hwnd);
+  win32::QueueKey(win32::FocusedWindow(), virtualKey);
   HandleQueuedMessages();
 }
 
@@ -64,6 +65,6 @@ bool WaitUntilActive(const CWnd& window) {
   return win32::HandleMessagesUntil([hwnd] { return win32::ActiveWindow() == hwnd; }, std::chrono::seconds{5});
 }
 
-bool HasFocus(const CWnd& control) { return win32::FocusedWindow() == CNativeWindow::Required(control).hwnd; }
+bool HasFocus(const CWnd& control) { return win32::HasFocusWithin(CNativeWindow::Required(control).hwnd); }
 
 bool IsMinimised(const CWnd& window) { return win32::IsIconic(CNativeWindow::Required(window).hwnd); }
