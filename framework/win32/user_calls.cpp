@@ -139,6 +139,13 @@ int RunMessageLoop() {
   return static_cast<int>(message.wParam);
 }
 
+void HandleWaitingMessages() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    if (message.message != WM_QUIT) HandleMessage(message);
+  }
+}
+
 bool HandleMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {

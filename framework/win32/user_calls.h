@@ -30,6 +30,10 @@ bool OpenWithShell(const std::string& path);
 // dialog it happened in.
 int RunMessageLoop();
 
+// Handles the thread's messages as RunMessageLoop does until none is
+// waiting, those the handling queues included. A WM_QUIT is dropped.
+void HandleWaitingMessages();
+
 // Handles the thread's messages as RunMessageLoop does until `done` holds,
 // checking it between them and at least every 10 ms; false when it does not
 // within `timeout`. A WM_QUIT is dropped: no loop here ends on it.

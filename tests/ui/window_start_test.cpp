@@ -1,5 +1,6 @@
 // The window's start: what every control shows from the settings store, and
 // what it does with stored settings that its lists do not hold.
+#include "platform/port_names.h"
 #include "res/resource_ids.h"
 #include "tests/ui/zentrik_window_test.h"
 
@@ -131,6 +132,9 @@ TEST_F(WindowStartTest, StoredSettingsOffTheirListsGiveWayToTheirDefaultsWithout
   const std::string file = m_settings.Location();
   for (const Case& each : cases) {
     SCOPED_TRACE(each.key + "=" + each.stored);
+    // Windows takes any name for a port (in its device namespace), so no
+    // stored port is off the list there.
+    if (each.key == "sPort" && ResolvePortName(each.stored)) continue;
     Store(each.key, each.stored);
     Start(SW_HIDE);
     EXPECT_EQ(Text(each.control), each.shown);

@@ -10,15 +10,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-// Handles what the calls before queued.
-void HandleQueuedMessages() {
-  win32::HandleMessagesUntil([] { return true; }, std::chrono::milliseconds{0});
-}
-
-}  // namespace
-
 void StartTestToolkit() { win32::InitCommonControls(); }
 
 bool PumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -37,7 +28,7 @@ std::optional<UINT> RunningTimerPeriod(const CWnd& window) {
 
 void ClickButton(CWnd& button) {
   win32::ClickButton(CNativeWindow::Required(button).hwnd);
-  HandleQueuedMessages();
+  win32::HandleWaitingMessages();
 }
 
 // What the title bar's close box sends.
@@ -50,14 +41,14 @@ void ClickCloseBox(CWnd& window) {
 void PressKey(CWnd& control, UINT virtualKey) {
   win32::SetFocus(CNativeWindow::Required(control).hwnd);
   win32::QueueKey(win32::FocusedWindow(), virtualKey);
-  HandleQueuedMessages();
+  win32::HandleWaitingMessages();
 }
 
 void TypeText(CWnd& edit, const std::string& text) {
   void* window = CNativeWindow::Required(edit).hwnd;
   win32::SetFocus(window);
   win32::QueueTyping(window, text);
-  HandleQueuedMessages();
+  win32::HandleWaitingMessages();
 }
 
 bool WaitUntilActive(const CWnd& window) {
