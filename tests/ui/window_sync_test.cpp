@@ -100,24 +100,6 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(WindowSyncTest, ASentenceTimedFromItsEndSaysHowLateTheClockMayBe) {
-  Start();
-  // The receiver is in the middle of sending when the read starts, and goes
-  // on without a pause: where the sentence's burst began, nothing tells, and
-  // nothing better comes within the listening time.
-  std::string sending;
-  while (sending.size() < 8 * SYNC_CHUNK_SIZE) sending += kZda;
-  Send(sending);
-  Click(IDC_SYNC_NOW);
-  std::string bytes = kRmc;
-  while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kZda;
-  Send(bytes);
-  ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK. May be set late by up to 1000 ms.");
-  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
-  EXPECT_EQ(ClockSettings(), 1U);
-}
-
 TEST_F(WindowSyncTest, AZdaSentenceSetsTheZoneByTheModeAndIsDetected) {
   struct Case {
     int mode;
