@@ -8,8 +8,12 @@
 
 namespace {
 
-// Longer than the silence that marks a burst's start (burst_timing.h).
-constexpr auto kQuietBeforeBurst = kInterBurstSilence + std::chrono::milliseconds(30);
+// Longer than the silence that marks a burst's start (burst_timing.h), with
+// room for the reader that a start has just made to be reading by then: a
+// burst already waiting when the read begins is not dated by its start.
+// Under Wine, opening and setting up the port alone may take a tenth of a
+// second.
+constexpr auto kQuietBeforeBurst = kInterBurstSilence + std::chrono::milliseconds(250);
 
 nmeasim::SimOptions QuietFastReceiver() {
   nmeasim::SimOptions options;
