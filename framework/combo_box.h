@@ -22,6 +22,8 @@ class CComboBox : public CWnd {
   int SetCurSel(int nSelect);
   // The selected position, or CB_ERR when nothing is selected.
   int GetCurSel() const;
+  // The text of the item at `nIndex`; "" for a position that does not exist.
+  std::string GetLBText(int nIndex) const;
   // Shows `text` as the tool tip of the item at `nIndex` in the open list.
   // Returns CB_ERR for a position that does not exist.
   int SetItemTip(int nIndex, const std::string& text);

@@ -8,6 +8,7 @@
 #   source scripts/wine-session.bash NAME   (NAME names the temporary directory)
 #   start_display; fresh_prefix
 #   start_simulator OPTIONS...; map_com_port COMn "$device"; ...; apply_port_map
+#   start_null_modem; map_com_port COMn "$near_end"; map_com_port COMm "$far_end"
 #   symbol_files+=(UNSTRIPPED.exe ...); wine_within SECONDS wine PROGRAM ARGS...
 
 work=$(mktemp -d "/tmp/meridane-$1-XXXXXX")
@@ -72,6 +73,28 @@ start_simulator() {
     sleep 0.1
   done
   session_fail "the simulator printed no device: $(cat "$out")"
+}
+
+# Joins two new pseudo-terminals, raw and without echo, with socat, as a
+# null-modem cable joins two COM ports (users use com0com for it): what one
+# end's program writes, the other end's reads. Leaves the two device paths in
+# $near_end and $far_end. A pseudo-terminal whose last opener closes it ends
+# socat's copying; the session holds both ends open, so that the programs at
+# them may come and go.
+start_null_modem() {
+  local link=$work/null-modem-${#started[@]}
+  socat pty,raw,echo=0,link="$link-near" pty,raw,echo=0,link="$link-far" 2>"$link.log" &
+  started+=("$!")
+  for _ in $(seq 100); do
+    [[ -e "$link-near" && -e "$link-far" ]] && break
+    sleep 0.1
+  done
+  [[ -e "$link-near" && -e "$link-far" ]] || session_fail "socat made no null-modem pair: $(cat "$link.log")"
+  near_end=$(readlink -f "$link-near")
+  far_end=$(readlink -f "$link-far")
+  local fd
+  exec {fd}<>"$near_end"
+  exec {fd}<>"$far_end"
 }
 
 map_com_port() { wine reg add 'HKLM\Software\Wine\Ports' /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }

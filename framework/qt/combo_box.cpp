@@ -80,6 +80,12 @@ int CComboBox::GetCurSel() const {
   return selected < 0 ? CB_ERR : selected;
 }
 
+std::string CComboBox::GetLBText(int nIndex) const {
+  const QComboBox& box = Box(*this);
+  if (nIndex < 0 || nIndex >= box.count()) return {};
+  return FromWindowText(box.itemText(nIndex));
+}
+
 BOOL CComboBox::GetDroppedState() const {
   const QComboBox& box = Box(*this);
   if (const auto* dropDown = dynamic_cast<const CDropDownBox*>(&box)) return dropDown->IsDropped() ? TRUE : FALSE;

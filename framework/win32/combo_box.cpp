@@ -31,6 +31,8 @@ int CComboBox::SetCurSel(int nSelect) {
 
 int CComboBox::GetCurSel() const { return win32::ComboSelected(Box(*this)); }
 
+std::string CComboBox::GetLBText(int nIndex) const { return win32::ComboItemText(Box(*this), nIndex); }
+
 namespace {
 
 std::set<void*>& ClosedLists() {

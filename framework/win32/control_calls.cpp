@@ -22,6 +22,14 @@ void SetEditSelection(void* edit, int start, int end) {
   Send(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
+void GetEditSelection(void* edit, int* start, int* end) {
+  DWORD first = 0;
+  DWORD last = 0;
+  Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+  *start = static_cast<int>(first);
+  *end = static_cast<int>(last);
+}
+
 int ComboCount(void* box) { return static_cast<int>(Send(box, CB_GETCOUNT)); }
 
 int ComboDelete(void* box, unsigned index) { return static_cast<int>(Send(box, CB_DELETESTRING, index)); }

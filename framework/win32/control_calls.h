@@ -11,6 +11,7 @@ int GetCheck(void* button);
 void SetCheck(void* button, int state);
 
 void SetEditSelection(void* edit, int start, int end);
+void GetEditSelection(void* edit, int* start, int* end);
 
 int ComboCount(void* box);
 int ComboDelete(void* box, unsigned index);

@@ -6,3 +6,7 @@
 void CEdit::SetSel(int nStartChar, int nEndChar) {
   win32::SetEditSelection(CNativeWindow::Required(*this).hwnd, nStartChar, nEndChar);
 }
+
+void CEdit::GetSel(int& nStartChar, int& nEndChar) const {
+  win32::GetEditSelection(CNativeWindow::Required(*this).hwnd, &nStartChar, &nEndChar);
+}

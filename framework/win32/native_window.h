@@ -5,6 +5,8 @@
 #include "framework/win32/window_calls.h"
 #include "framework/wnd.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 struct CNativeWindow {
@@ -13,6 +15,9 @@ struct CNativeWindow {
   bool visibilityChosen = false;
   // A dialog's handling of the messages Windows sends its window.
   std::unique_ptr<win32::CWindowMessages> messages;
+  // The period in ms of each timer running on the window, by its id:
+  // Windows does not tell it, and tests look at it.
+  std::map<std::uintptr_t, unsigned> timerPeriods;
 
   // The handle of `wnd`, or nullptr when none is attached.
   static void* Of(const CWnd& wnd);

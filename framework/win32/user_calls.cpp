@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <map>
 
 namespace win32 {
@@ -120,16 +121,49 @@ bool TakeHelpKey(const MSG& message, HWND dialog) {
 
 }  // namespace
 
+namespace {
+
+void HandleMessage(MSG& message) {
+  const HWND dialog = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
+  if (TakeHelpKey(message, dialog)) return;
+  if (dialog != nullptr && IsDialogMessageW(dialog, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+}  // namespace
+
 int RunMessageLoop() {
   MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    const HWND dialog = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
-    if (TakeHelpKey(message, dialog)) continue;
-    if (dialog != nullptr && IsDialogMessageW(dialog, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) HandleMessage(message);
   return static_cast<int>(message.wParam);
+}
+
+void HandleWaitingMessages() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    if (message.message != WM_QUIT) HandleMessage(message);
+  }
+}
+
+bool HandleMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+      if (message.message != WM_QUIT) HandleMessage(message);
+      if (done()) return true;
+    }
+    if (done()) return true;
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return false;
+    // Woken by the next message, or soon enough to see a condition that
+    // another thread makes true.
+    const auto wait = std::min<std::chrono::milliseconds>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(left) + std::chrono::milliseconds{1},
+        std::chrono::milliseconds{10});
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait.count()), QS_ALLINPUT);
+  }
 }
 
 unsigned RegisterMessage(const std::string& name) { return RegisterWindowMessageA(name.c_str()); }

@@ -3,7 +3,9 @@
 // Windows and handles appear here as void*.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace win32 {
@@ -27,6 +29,15 @@ bool OpenWithShell(const std::string& path);
 // wParam. A key meant for a dialog (Tab, Enter, Esc, arrows) goes to the
 // dialog it happened in.
 int RunMessageLoop();
+
+// Handles the thread's messages as RunMessageLoop does until none is
+// waiting, those the handling queues included. A WM_QUIT is dropped.
+void HandleWaitingMessages();
+
+// Handles the thread's messages as RunMessageLoop does until `done` holds,
+// checking it between them and at least every 10 ms; false when it does not
+// within `timeout`. A WM_QUIT is dropped: no loop here ends on it.
+bool HandleMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 // The desktop's number for the message named `name` (RegisterWindowMessage).
 unsigned RegisterMessage(const std::string& name);

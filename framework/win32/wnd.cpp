@@ -50,9 +50,16 @@ void CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   win32::PostTo(Hwnd(*this), message, wParam, lParam);
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse) { return win32::SetTimer(Hwnd(*this), nIDEvent, nElapse); }
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse) {
+  const UINT_PTR id = win32::SetTimer(Hwnd(*this), nIDEvent, nElapse);
+  if (id != 0) CNativeWindow::Required(*this).timerPeriods[id] = nElapse;
+  return id;
+}
 
-BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return win32::KillTimer(Hwnd(*this), nIDEvent) ? TRUE : FALSE; }
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+  CNativeWindow::Required(*this).timerPeriods.erase(nIDEvent);
+  return win32::KillTimer(Hwnd(*this), nIDEvent) ? TRUE : FALSE;
+}
 
 LRESULT AfxSystemWindowProc(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam) {
   void* window = CNativeWindow::Of(wnd);

@@ -3,7 +3,8 @@
 // a private home: in a test process it names the user's own Meridane.log. A
 // test that saves through the window therefore runs again in a copy of the
 // test program started with the test's private home in HOME, so that the
-// copy's save file lies inside it.
+// copy's save file lies inside it. (On Windows, where the file is the system
+// drive's, see tests/win32/private_save_file_wine.cpp.)
 //
 //   TEST_F(SomeWindowTest, SavesTheCapture) {
 //     if (RanInCopyWithPrivateSaveFile()) return;

@@ -1,18 +1,19 @@
 #include "tests/ui/receiver_window_test.h"
 
-#include "platform/serial_device.h"
 #include "serial/serial_link.h"
 #include "sim/sentence_builder.h"
-
-#include <QTest>
 
 #include <chrono>
 #include <thread>
 
 namespace {
 
-// Longer than the silence that marks a burst's start (burst_timing.h).
-constexpr auto kQuietBeforeBurst = kInterBurstSilence + std::chrono::milliseconds(30);
+// Longer than the silence that marks a burst's start (burst_timing.h), with
+// room for the reader that a start has just made to be reading by then: a
+// burst already waiting when the read begins is not dated by its start.
+// Under Wine, opening and setting up the port alone may take a tenth of a
+// second.
+constexpr auto kQuietBeforeBurst = kInterBurstSilence + std::chrono::milliseconds(250);
 
 nmeasim::SimOptions QuietFastReceiver() {
   nmeasim::SimOptions options;
@@ -32,18 +33,11 @@ std::string Sentence(const std::vector<std::string>& fields, bool badChecksum) {
 
 std::string Cut(const std::string& sentence) { return sentence.substr(0, sentence.find("\r\n")); }
 
-ReceiverWindowTest::ReceiverWindowTest() : m_receiver(QuietFastReceiver()) {
-  MapPort("COM1", m_receiver.DevicePath());
-  m_receiver.Start();
-}
+ReceiverWindowTest::ReceiverWindowTest() : m_receiver(QuietFastReceiver()) { m_receiver.Start(); }
 
 // A read still open when the test ends must not report to a window that is
 // gone.
 ReceiverWindowTest::~ReceiverWindowTest() { ClosePort(); }
-
-void ReceiverWindowTest::MapPort(const std::string& portName, const std::string& device) {
-  m_app.WriteProfileString("Ports", portName, device);
-}
 
 void ReceiverWindowTest::SendForSync(const std::string& sentences) {
   std::string bytes = sentences;
@@ -59,11 +53,3 @@ void ReceiverWindowTest::SendNoTimeSentence() {
   while (bytes.size() < (SYNC_ATTEMPTS + 1) * SYNC_CHUNK_SIZE) bytes += kFiller;
   Send(bytes);
 }
-
-bool ReceiverWindowTest::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  return QTest::qWaitFor(done, static_cast<int>(timeout.count()));
-}
-
-bool ReceiverWindowTest::PortIsHeld() const { return OpenSerialDevice(m_receiver.DevicePath()).device == nullptr; }
-
-std::string ReceiverWindowTest::Text(int id) { return Dialog().GetDlgItem(id)->GetWindowText(); }

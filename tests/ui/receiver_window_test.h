@@ -1,14 +1,12 @@
-// The main window with a simulated receiver on its port COM1: the user's
-// port map sends COM1 to the simulator's pseudo-terminal. The receiver stays
-// silent until the test makes it send, and then sends fast, so reads end as
-// soon as they have their bytes.
+// The main window with a simulated receiver on its port COM1
+// (window_port_receiver.h). The receiver stays silent until the test makes
+// it send, and then sends fast, so reads end as soon as they have their
+// bytes.
 #pragma once
 
+#include "tests/ui/window_port_receiver.h"
 #include "tests/ui/zentrik_window_test.h"
-#include "sim/simulator.h"
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +14,6 @@ class ReceiverWindowTest : public ZentrikWindowTest {
  protected:
   ReceiverWindowTest();
   ~ReceiverWindowTest() override;
-
-  // Maps `portName` to `device` in the user's port map.
-  void MapPort(const std::string& portName, const std::string& device);
 
   // The receiver sends these exact bytes now.
   void Send(const std::string& bytes) { m_receiver.WriteRaw(bytes); }
@@ -28,15 +23,10 @@ class ReceiverWindowTest : public ZentrikWindowTest {
   // Enough sentences of no wanted kind for a synchronisation read to give up.
   void SendNoTimeSentence();
 
-  // Runs the event loop until `done` holds; false when it does not in time.
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds{10});
   // A run of the serial link holds the receiver's port.
-  bool PortIsHeld() const;
+  bool PortIsHeld() const { return m_receiver.PortIsHeld(); }
 
-  // The text of a control as the window reads it (CR LF between lines).
-  std::string Text(int id);
-
-  nmeasim::Simulator m_receiver;
+  WindowPortReceiver m_receiver;
 };
 
 // One framed sentence as the receiver sends it, CR LF included.

@@ -2,16 +2,10 @@
 // the Exit command; the port messages that close the serial link.
 #include "framework/message_box.h"
 #include "framework/registered_message.h"
-#include "platform/serial_device.h"
 #include "res/resource_ids.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
-#include "tests/ui/zentrik_window_test.h"
-#include "sim/simulator.h"
-
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
+#include "tests/ui/receiver_window_test.h"
 
 #include <gtest/gtest.h>
 
@@ -21,36 +15,28 @@ namespace {
 
 const std::string kLine = "baud=4800 parity=N data=8 stop=1";
 
-class WindowCloseTest : public ZentrikWindowTest {
+class WindowCloseTest : public ReceiverWindowTest {
  protected:
-  ~WindowCloseTest() override { ClosePort(); }
-
-  // A receiver that never sends: a synchronisation read on it waits.
+  // The receiver sends nothing until told: a synchronisation read on it
+  // waits.
   void StartWaitingRead() {
-    nmeasim::SimOptions options;
-    options.faults.silent = true;
-    m_receiver.emplace(options);
-    m_receiver->Start();
-    ASSERT_EQ(StartSyncRead("$GPRMC", m_receiver->DevicePath(), kLine, Dialog().GetSafeHwnd()), 1);
+    ASSERT_EQ(StartSyncRead("$GPRMC", WindowPortReceiver::kPort, kLine, Dialog().GetSafeHwnd()), 1);
     ASSERT_TRUE(PortIsHeld());
   }
-  bool PortIsHeld() { return OpenSerialDevice(m_receiver->DevicePath()).device == nullptr; }
-
-  std::optional<nmeasim::Simulator> m_receiver;
 };
 
 TEST_F(WindowCloseTest, EnterWithTheFocusOnABoxIsHide) {
   Start();
   Type(IDC_EVERY, "20");
-  Press(IDC_PORT, Qt::Key_Return);
-  EXPECT_FALSE(Window().isVisible());
+  Press(IDC_PORT, VK_RETURN);
+  EXPECT_FALSE(Visible());
   EXPECT_EQ(Stored("nEvery"), "20");
 }
 
 TEST_F(WindowCloseTest, EscIsExit) {
   Start();
   Type(IDC_EVERY, "20");
-  Press(IDC_PORT, Qt::Key_Escape);
+  Press(IDC_PORT, VK_ESCAPE);
   EXPECT_EQ(m_app.m_pMainWnd, nullptr) << "the window is gone";
   EXPECT_EQ(Stored("nEvery"), "20");
 }
@@ -61,14 +47,14 @@ TEST_F(WindowCloseTest, TheCloseBoxOnlyHides) {
   StartWaitingRead();
   Type(IDC_EVERY, "30");
   Choose(IDC_PORT, "COM2");
-  Window().close();
-  EXPECT_FALSE(Window().isVisible());
+  ClickCloseBox(Dialog());
+  EXPECT_FALSE(Visible());
   EXPECT_EQ(Stored("nEvery"), "25");
   EXPECT_EQ(Stored("sPort"), "<none>");
   EXPECT_EQ(m_tray->Icons().size(), 1U);
   EXPECT_EQ(TimerPeriod(), 25 * 60000);
   EXPECT_TRUE(PortIsHeld()) << "a running read goes on";
-  EXPECT_EQ(Edit(IDC_EVERY).text(), "30") << "the controls keep their values while hidden";
+  EXPECT_EQ(Text(IDC_EVERY), "30") << "the controls keep their values while hidden";
 }
 
 TEST_F(WindowCloseTest, ExitStoresRemovesTheIconStopsTheReadAndEndsTheWindow) {
@@ -93,7 +79,7 @@ TEST_F(WindowCloseTest, TheSessionsEndStopsTheReadAndSavesNothing) {
 
 TEST_F(WindowCloseTest, ExitFromTheTrayMenuWhileHidden) {
   Start(SW_HIDE);
-  EXPECT_FALSE(Window().isVisible());
+  EXPECT_FALSE(Visible());
   Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAY_EXIT, BN_CLICKED));
   EXPECT_EQ(m_app.m_pMainWnd, nullptr);
   EXPECT_EQ(Stored("nEvery"), "10");
@@ -102,20 +88,26 @@ TEST_F(WindowCloseTest, ExitFromTheTrayMenuWhileHidden) {
 
 // A tick whose port fails shows a box; Exit chosen from the tray while it is
 // open must leave the window object to the tick's handler, which carries on
-// once the box closes, and end it after.
+// once the box closes, and end it after. The tick is a real one, due at once.
 TEST_F(WindowCloseTest, ExitWhileATicksBoxIsOpenEndsTheWindowAfterTheTick) {
-  Store("sPort", "/nonexistent/meridane-receiver");
+  Store("sPort", "COM2");
+  MakeCom2Missing();
   CZentrikDlg& dialog = Start();
+  int boxes = 0;
   bool aliveAfterExit = false;
   SetMessageBoxHook([&](const std::string&, UINT) {
-    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAY_EXIT, BN_CLICKED));
-    aliveAfterExit = m_app.m_pMainWnd == &dialog;
+    if (boxes++ == 0) {
+      dialog.SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAY_EXIT, BN_CLICKED));
+      aliveAfterExit = m_app.m_pMainWnd == &dialog;
+    }
     return IDOK;
   });
-  dialog.SendMessage(WM_TIMER, SYNC_TIMER_ID);
+  dialog.SetTimer(SYNC_TIMER_ID, 1);
+  const bool ended = WaitFor([this] { return m_app.m_pMainWnd == nullptr; });
   SetMessageBoxHook(nullptr);
+  ASSERT_TRUE(ended) << "Exit did not end the window";
+  EXPECT_EQ(boxes, 1);
   EXPECT_TRUE(aliveAfterExit) << "the tick's handler was still running";
-  EXPECT_EQ(m_app.m_pMainWnd, nullptr) << "the window is gone once the tick is done";
   EXPECT_TRUE(m_tray->Icons().empty());
 }
 
@@ -136,15 +128,15 @@ TEST_F(WindowCloseTest, WithoutATrayHideAndTheCloseBoxMinimise) {
   m_tray.emplace(false);
   Start();
   Click(IDC_HIDE);
-  EXPECT_TRUE(Window().isVisible());
-  EXPECT_TRUE(Window().isMinimized());
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(Minimised());
   EXPECT_EQ(Stored("nEvery"), "10");
 
   Dialog().ShowWindow(SW_SHOWNORMAL);
-  EXPECT_FALSE(Window().isMinimized());
-  Window().close();
-  EXPECT_TRUE(Window().isVisible());
-  EXPECT_TRUE(Window().isMinimized());
+  EXPECT_FALSE(Minimised());
+  ClickCloseBox(Dialog());
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(Minimised());
 }
 
 }  // namespace

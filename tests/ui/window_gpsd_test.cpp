@@ -8,12 +8,17 @@
 #include "tests/ui/receiver_window_test.h"
 #include "report/result_texts.h"
 
+// gpsd is a Linux daemon, so these tests are Linux's alone; they look at
+// the boxes' tips, which the framework cannot read back.
+#include "framework/qt/native_window.h"
+
 #include <QComboBox>
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -26,7 +31,9 @@ const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", 
 
 class WindowGpsdTest : public ReceiverWindowTest {
  protected:
-  WindowGpsdTest() : m_gpsd(m_receiver.DevicePath()) { MapPort("COM1", m_gpsd.Address()); }
+  WindowGpsdTest() : m_gpsd(m_receiver.DevicePath()) { m_app.WriteProfileString("Ports", "COM1", m_gpsd.Address()); }
+
+  QComboBox& Box(int id) { return dynamic_cast<QComboBox&>(CNativeWindow::Required(Control(Dialog(), id))); }
 
   // gpsd relays once it has made out the receiver's sentences, which may take
   // it a burst or two: the receiver sends until the window has its result.
@@ -71,7 +78,7 @@ TEST_F(WindowGpsdTest, Com1ThroughGpsdSynchronisesCapturesAndTurnsTheLineBoxesOf
 TEST_F(WindowGpsdTest, TheListOffersARunningGpsdAndKeepsItWhileChosen) {
   const std::optional<std::string> previous = EnvironmentValue(kOfferedGpsdVariable);
   setenv(kOfferedGpsdVariable, m_gpsd.Address().c_str(), 1);
-  const QString gpsd = QString::fromStdString(m_gpsd.Address());
+  const std::string gpsd = m_gpsd.Address();
   const auto openList = [this] {
     Box(IDC_PORT).showPopup();
     Box(IDC_PORT).hidePopup();
@@ -86,9 +93,9 @@ TEST_F(WindowGpsdTest, TheListOffersARunningGpsdAndKeepsItWhileChosen) {
 
   m_gpsd.Stop();
   EXPECT_EQ(openList().back(), gpsd) << "the choice stays listed while gpsd is stopped";
-  EXPECT_EQ(Box(IDC_PORT).currentText(), gpsd);
+  EXPECT_EQ(Box(IDC_PORT).currentText().toStdString(), gpsd);
   Choose(IDC_PORT, "COM2");
-  EXPECT_FALSE(openList().contains(gpsd));
+  EXPECT_EQ(std::ranges::count(openList(), gpsd), 0);
   EXPECT_TRUE(m_boxes.Boxes().empty());
   RestoreEnvironment(kOfferedGpsdVariable, previous);
 }

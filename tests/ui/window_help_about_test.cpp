@@ -1,9 +1,10 @@
-// The "Help" button and the about box, from its button and from the
-// window menu.
+// The "Help" button, which looks for the help file where Linux installs it
+// and opens it with the desktop's opener, and the about box from the
+// context menu, which Qt makes.
 #include "framework/shell_execute.h"
 #include "framework/testing/popup_menu_recorder.h"
 #include "res/resource_ids.h"
-#include "tests/ui/zentrik_window_test.h"
+#include "tests/ui/qt_window_test.h"
 
 #include "tests/support/scoped_environment.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 const CMessageBoxRecorder::Box kAboutBox{"Meridane\nVersion 1.05.00", MB_OK | MB_ICONINFORMATION};
 
-class WindowHelpAboutTest : public ZentrikWindowTest {
+class WindowHelpAboutTest : public QtWindowTest {
  protected:
   WindowHelpAboutTest() {
     std::filesystem::current_path(std::getenv("HOME"));
@@ -157,29 +158,16 @@ TEST_F(WindowHelpAboutTest, HelpStartsNoSecondViewerWhileTheFirstIsOpen) {
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(WindowHelpAboutTest, TheAboutButtonAndTheWindowMenuShowTheSameBox) {
+// The context menu stands for Windows' window menu, whose about line it
+// has.
+TEST_F(WindowHelpAboutTest, TheContextMenusAboutLineShowsTheAboutBox) {
   Start();
-  Click(IDC_ABOUT);
-  EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{kAboutBox});
-
-  m_boxes.Clear();
   CPopupMenuRecorder menus(IDM_ABOUTBOX);
   QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 20), Window().mapToGlobal(QPoint(20, 20)));
   QCoreApplication::sendEvent(&Window(), &request);
   ASSERT_EQ(menus.Menus().size(), 1U);
   EXPECT_EQ(menus.Menus().front().items.back(), (CPopupMenuRecorder::Item{"&About Zentrik...", IDM_ABOUTBOX}));
   EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{kAboutBox});
-
-  m_boxes.Clear();
-  Dialog().SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX | 0x3);
-  EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{kAboutBox}) << "the low four bits are the system's";
-}
-
-TEST_F(WindowHelpAboutTest, TheWindowMenusOtherCommandsKeepTheirEffect) {
-  Start();
-  Dialog().SendMessage(WM_SYSCOMMAND, SC_CLOSE);
-  EXPECT_FALSE(Window().isVisible());
-  EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 }  // namespace

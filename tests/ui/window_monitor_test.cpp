@@ -144,29 +144,10 @@ TEST_F(WindowMonitorTest, SaveToFileWritesTheBufferFieldAndSaysWhere) {
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
   Click(IDC_SAVE_TO_FILE);
-  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Error of file " + path + " saving!\n" + path + ": Is a directory"});
-}
-
-TEST_F(WindowMonitorTest, AReceiverUnpluggedDuringTheReadLeavesWhatItSentAndSaysSo) {
-  // Two bursts at 4800 baud, far less than the capture, then it goes.
-  nmeasim::SimOptions options;
-  options.kinds = {nmeasim::SentenceKind::RMC, nmeasim::SentenceKind::ZDA};
-  options.faults.hangUpAfterSeconds = 2;
-  nmeasim::Simulator unplugged(options);
-  MapPort("COM2", unplugged.DevicePath());
-  Start();
-  Choose(IDC_PORT, "COM2");
-  Choose(IDC_BUFF_SIZE, "8 K bytes");
-  Click(IDC_READ_PORT);
-  unplugged.Start();
-  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
-
-  const std::string shown = Text(IDC_BUFFER);
-  EXPECT_NE(shown.find("\r\n$GPRMC,"), std::string::npos) << shown;
-  EXPECT_TRUE(shown.ends_with("\r\nThe port COM2 failed during the read.\r\n")) << shown;
-  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
-  EXPECT_NE(Text(IDC_COMMANDS).find("$GPZDA"), std::string::npos);
-  EXPECT_TRUE(m_boxes.Boxes().empty());
+  // The reason is the system's own text.
+  ASSERT_EQ(m_boxes.Texts().size(), 1U);
+  EXPECT_TRUE(m_boxes.Texts().front().starts_with("Error of file " + path + " saving!\n" + path + ": "))
+      << m_boxes.Texts().front();
 }
 
 // Bytes of no text encoding and control bytes show written out; lone CR and

@@ -4,7 +4,7 @@
 #include "platform/serial_device_list.h"
 #include "res/resource_ids.h"
 #include "tests/support/scoped_environment.h"
-#include "tests/ui/zentrik_window_test.h"
+#include "tests/ui/qt_window_test.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WindowPortListTest : public ZentrikWindowTest {
+class WindowPortListTest : public QtWindowTest {
  protected:
   WindowPortListTest() : m_previous(EnvironmentValue(kDeviceDirVariable)), m_dev(MakeTempDirectory("meridane-dev")) {
     setenv(kDeviceDirVariable, m_dev.c_str(), 1);

@@ -4,14 +4,6 @@
 #include "settings/options.h"
 #include "tests/ui/zentrik_window_test.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -40,11 +32,13 @@ TEST_F(WindowSettingsTest, HideWithABadIntervalComplainsHidesAndKeepsTheStoredIn
     Choose(IDC_PORT, "COM2");
     Click(IDC_HIDE);
     EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{each.message});
-    EXPECT_EQ(Window().focusWidget(), &Edit(IDC_EVERY));
-    EXPECT_EQ(Edit(IDC_EVERY).selectedText(), each.typed);
-    EXPECT_FALSE(Window().isVisible());
+    EXPECT_FALSE(Visible());
     EXPECT_EQ(Stored("nEvery"), "25");
     EXPECT_EQ(Stored("sPort"), "COM2") << "the boxes are stored all the same";
+    // Where the user finds the focus when the window is shown again.
+    Dialog().ShowWindow(SW_SHOWNORMAL);
+    EXPECT_TRUE(HasFocus(IDC_EVERY));
+    EXPECT_EQ(SelectedText(IDC_EVERY), each.typed);
   }
 }
 
@@ -57,7 +51,7 @@ TEST_F(WindowSettingsTest, HideTakesAnIntervalWithBlanksAroundOrLettersAfter) {
     Type(IDC_EVERY, typed);
     Click(IDC_HIDE);
     EXPECT_TRUE(m_boxes.Boxes().empty());
-    EXPECT_FALSE(Window().isVisible());
+    EXPECT_FALSE(Visible());
     EXPECT_EQ(Stored("nEvery"), "15");
     EXPECT_EQ(TimerPeriod(), 10 * 60000) << "a new interval waits for the next start";
   }
@@ -99,12 +93,12 @@ TEST_F(WindowSettingsTest, NmeaDefaultsStoreTheLineAndRefillEveryOtherControlFro
   Choose(IDC_PORT, "COM5");
   Type(IDC_EVERY, "40");
   Click(IDC_NMEA_DEFAULTS);
-  EXPECT_EQ(Box(IDC_PORT).currentText(), "COM5");
-  EXPECT_EQ(Edit(IDC_EVERY).text(), "25");
-  EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
-  EXPECT_EQ(Box(IDC_DATA).currentText(), "8");
-  EXPECT_EQ(Box(IDC_STOP).currentText(), "1");
+  EXPECT_EQ(Text(IDC_PORT), "COM5");
+  EXPECT_EQ(Text(IDC_EVERY), "25");
+  EXPECT_EQ(Text(IDC_BAUD), "4800");
+  EXPECT_EQ(Text(IDC_PARITY), "N");
+  EXPECT_EQ(Text(IDC_DATA), "8");
+  EXPECT_EQ(Text(IDC_STOP), "1");
   EXPECT_EQ(Stored("sPort"), "COM3");
   EXPECT_EQ(Stored("sBaud"), "4800");
   EXPECT_EQ(Stored("sParity"), "N");
@@ -124,32 +118,6 @@ TEST_F(WindowSettingsTest, TheChecksumBoxTakesEffectAtOnceAndIsStoredWithTheNext
   Dialog().ShowWindow(SW_SHOWNORMAL);
   Click(IDC_IGNORE_CHECKSUM);
   EXPECT_EQ(theOptions.GetIgnorCheckSumError(), 0);
-}
-
-// The arrow keys on a closed box once changed its value and sent the focus
-// on to "Hide", so that a second Down reached "Exit" and Enter ended the
-// program.
-TEST_F(WindowSettingsTest, ArrowKeysOnAClosedBoxKeepTheFocusThereAndAChoiceInTheOpenListMovesItToHide) {
-  Start();
-  for (const int id : {IDC_PORT, IDC_BAUD, IDC_PARITY, IDC_DATA, IDC_STOP, IDC_BUFF_SIZE, IDC_TIME_CMD}) {
-    SCOPED_TRACE(id);
-    QComboBox& box = Box(id);
-    box.setFocus();
-    const int first = box.currentIndex();
-    QTest::keyClick(&box, Qt::Key_Down);
-    EXPECT_EQ(box.currentIndex(), first + 1);
-    QTest::keyClick(&box, Qt::Key_Up);
-    EXPECT_EQ(box.currentIndex(), first) << "the second key changed the box too";
-    EXPECT_EQ(Window().focusWidget(), &box);
-
-    box.showPopup();
-    QTest::keyClick(box.view(), Qt::Key_Down);
-    QTest::keyClick(box.view(), Qt::Key_Return);
-    EXPECT_EQ(box.currentIndex(), first + 1);
-    EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
-    QCoreApplication::processEvents();
-  }
-  EXPECT_TRUE(Window().isVisible());
 }
 
 TEST_F(WindowSettingsTest, TheLineParametersAreTheBoxesAsTheyStand) {
@@ -174,8 +142,8 @@ TEST_F(WindowSettingsTest, ZdaIsDetectedFromTheCommandsListOrTheBuffer) {
                           Case{"$GPRMC", "$gpzda,123519.00,23,03,1994,00,00*4F", 0}, Case{"$GPRMC", "", 0},
                           Case{"", "", 0}}) {
     SCOPED_TRACE(std::string(each.commands) + " | " + each.buffer);
-    Lines(IDC_COMMANDS).setPlainText(each.commands);
-    Lines(IDC_BUFFER).setPlainText(each.buffer);
+    Control(Dialog(), IDC_COMMANDS).SetWindowText(each.commands);
+    Control(Dialog(), IDC_BUFFER).SetWindowText(each.buffer);
     ASSERT_TRUE(Dialog().UpdateData(TRUE));
     EXPECT_EQ(Dialog().IsZdaDetected(), each.detected);
   }

@@ -1,21 +1,13 @@
 // The window's start: what every control shows from the settings store, and
 // what it does with stored settings that its lists do not hold.
+#include "platform/port_names.h"
 #include "res/resource_ids.h"
 #include "tests/ui/zentrik_window_test.h"
-
-#include "framework/qt/native_window.h"
-#include "framework/testing/popup_menu_recorder.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
-#include <QContextMenuEvent>
-#include <QLineEdit>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,54 +16,46 @@ class WindowStartTest : public ZentrikWindowTest {
  protected:
   // The three ZDA mode buttons: enabled, and which is checked.
   std::vector<bool> ZdaEnabled() {
-    return {Button(IDC_ZDA_PLAIN).isEnabled(), Button(IDC_ZDA_MINUS_DST).isEnabled(),
-            Button(IDC_ZDA_PC_ZONE).isEnabled()};
+    return {Enabled(IDC_ZDA_PLAIN), Enabled(IDC_ZDA_MINUS_DST), Enabled(IDC_ZDA_PC_ZONE)};
   }
   std::vector<bool> ZdaChecked() {
-    return {Button(IDC_ZDA_PLAIN).isChecked(), Button(IDC_ZDA_MINUS_DST).isChecked(),
-            Button(IDC_ZDA_PC_ZONE).isChecked()};
+    return {Checked(IDC_ZDA_PLAIN), Checked(IDC_ZDA_MINUS_DST), Checked(IDC_ZDA_PC_ZONE)};
   }
-  // What the user sees when asking for the window's context menu.
-  std::vector<CPopupMenuRecorder::Item> ContextMenu() {
-    CPopupMenuRecorder menus;
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), Window().mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&Window(), &request);
-    return menus.Menus().empty() ? std::vector<CPopupMenuRecorder::Item>{} : menus.Menus().back().items;
+  static std::vector<std::string> ComPorts() {
+    std::vector<std::string> names;
+    for (int port = 1; port <= 16; ++port) names.push_back("COM" + std::to_string(port));
+    return names;
   }
+  using Names = std::vector<std::string>;
 };
 
 TEST_F(WindowStartTest, AFirstStartShowsTheDefaults) {
   Start();
-  EXPECT_EQ(Edit(IDC_EVERY).text(), "10");
-  QStringList ports;
-  for (int port = 1; port <= 16; ++port) ports << QString("COM%1").arg(port);
-  EXPECT_EQ(Items(IDC_PORT), ports);
-  EXPECT_EQ(Box(IDC_PORT).currentText(), "COM1");
-  EXPECT_EQ(Items(IDC_BAUD), QStringList({"4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200"}));
-  EXPECT_EQ(Box(IDC_BAUD).currentText(), "4800");
-  EXPECT_EQ(Items(IDC_PARITY), QStringList({"N", "E", "O"}));
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
-  EXPECT_EQ(Items(IDC_DATA), QStringList({"8", "7"}));
-  EXPECT_EQ(Box(IDC_DATA).currentText(), "8");
-  EXPECT_EQ(Items(IDC_STOP), QStringList({"1", "2"}));
-  EXPECT_EQ(Box(IDC_STOP).currentText(), "1");
-  EXPECT_EQ(Items(IDC_BUFF_SIZE), QStringList({"512 bytes", "1 K bytes", "2 K bytes", "4 K bytes", "8 K bytes"}));
-  EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "1 K bytes");
-  EXPECT_EQ(Items(IDC_TIME_CMD), QStringList({"$GNRMC", "$GNZDA", "$GPRMC", "$GPZDA", "$ZQZDA"}));
-  EXPECT_EQ(Box(IDC_TIME_CMD).currentText(), "$GPRMC");
+  EXPECT_EQ(Text(IDC_EVERY), "10");
+  EXPECT_EQ(Items(IDC_PORT), ComPorts());
+  EXPECT_EQ(Text(IDC_PORT), "COM1");
+  EXPECT_EQ(Items(IDC_BAUD), Names({"4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200"}));
+  EXPECT_EQ(Text(IDC_BAUD), "4800");
+  EXPECT_EQ(Items(IDC_PARITY), Names({"N", "E", "O"}));
+  EXPECT_EQ(Text(IDC_PARITY), "N");
+  EXPECT_EQ(Items(IDC_DATA), Names({"8", "7"}));
+  EXPECT_EQ(Text(IDC_DATA), "8");
+  EXPECT_EQ(Items(IDC_STOP), Names({"1", "2"}));
+  EXPECT_EQ(Text(IDC_STOP), "1");
+  EXPECT_EQ(Items(IDC_BUFF_SIZE), Names({"512 bytes", "1 K bytes", "2 K bytes", "4 K bytes", "8 K bytes"}));
+  EXPECT_EQ(Text(IDC_BUFF_SIZE), "1 K bytes");
+  EXPECT_EQ(Items(IDC_TIME_CMD), Names({"$GNRMC", "$GNZDA", "$GPRMC", "$GPZDA", "$ZQZDA"}));
+  EXPECT_EQ(Text(IDC_TIME_CMD), "$GPRMC");
   EXPECT_EQ(ZdaEnabled(), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(ZdaChecked(), (std::vector<bool>{true, false, false}));
-  EXPECT_FALSE(Button(IDC_IGNORE_CHECKSUM).isChecked());
-  EXPECT_EQ(Edit(IDC_ZDA_DETECTED).text(), "No");
-  EXPECT_EQ(Edit(IDC_ERRORS).text(), "0");
-  EXPECT_EQ(Edit(IDC_STATUS).text(), "");
+  EXPECT_FALSE(Checked(IDC_IGNORE_CHECKSUM));
+  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
+  EXPECT_EQ(Text(IDC_ERRORS), "0");
+  EXPECT_EQ(Text(IDC_STATUS), "");
 
-  EXPECT_EQ(Window().windowTitle(), "Meridane");
-  EXPECT_FALSE(Window().windowIcon().isNull());
-  EXPECT_TRUE(Window().isVisible());
-  EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
-  EXPECT_EQ(ContextMenu(),
-            (std::vector<CPopupMenuRecorder::Item>{{"", 0}, {"&About Zentrik...", IDM_ABOUTBOX}}));
+  EXPECT_EQ(Dialog().GetWindowText(), "Meridane");
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(HasFocus(IDC_HIDE));
   ASSERT_EQ(m_tray->Icons().size(), 1U);
   EXPECT_EQ(m_tray->Icons()[0].hWnd, Dialog().GetSafeHwnd());
   EXPECT_EQ(m_tray->TipOf(IDR_MAINFRAME), "Meridane");
@@ -91,15 +75,15 @@ TEST_F(WindowStartTest, TheStoredSettingsFillTheControls) {
   Store("nZDAType", 2);
   Store("IgnorCheckSumError", 1);
   Start();
-  EXPECT_EQ(Edit(IDC_EVERY).text(), "25");
-  EXPECT_EQ(Box(IDC_PORT).currentText(), "COM12");
-  EXPECT_EQ(Box(IDC_BAUD).currentText(), "38400");
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "O");
-  EXPECT_EQ(Box(IDC_DATA).currentText(), "7");
-  EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
-  EXPECT_EQ(Box(IDC_BUFF_SIZE).currentText(), "8 K bytes");
+  EXPECT_EQ(Text(IDC_EVERY), "25");
+  EXPECT_EQ(Text(IDC_PORT), "COM12");
+  EXPECT_EQ(Text(IDC_BAUD), "38400");
+  EXPECT_EQ(Text(IDC_PARITY), "O");
+  EXPECT_EQ(Text(IDC_DATA), "7");
+  EXPECT_EQ(Text(IDC_STOP), "2");
+  EXPECT_EQ(Text(IDC_BUFF_SIZE), "8 K bytes");
   EXPECT_EQ(ZdaChecked(), (std::vector<bool>{false, false, true}));
-  EXPECT_TRUE(Button(IDC_IGNORE_CHECKSUM).isChecked());
+  EXPECT_TRUE(Checked(IDC_IGNORE_CHECKSUM));
   EXPECT_EQ(TimerPeriod(), 25 * 60000);
 }
 
@@ -107,7 +91,7 @@ TEST_F(WindowStartTest, TheZdaModesAreEnabledExactlyForAZdaSentence) {
   Store("nTimeCmd", 2);
   Store("nZDAType", 1);
   Start();
-  EXPECT_EQ(Box(IDC_TIME_CMD).currentText(), "$ZQZDA");
+  EXPECT_EQ(Text(IDC_TIME_CMD), "$ZQZDA");
   EXPECT_EQ(ZdaEnabled(), (std::vector<bool>{true, true, true}));
 
   struct Case {
@@ -131,7 +115,7 @@ TEST_F(WindowStartTest, StoredSettingsOffTheirListsGiveWayToTheirDefaultsWithout
     std::string key;
     std::string stored;
     int control;
-    QString shown;
+    std::string shown;
     std::string valid;  // stored again after the case
   };
   const Case cases[] = {
@@ -145,14 +129,16 @@ TEST_F(WindowStartTest, StoredSettingsOffTheirListsGiveWayToTheirDefaultsWithout
       {"nEvery", "0", IDC_EVERY, "10", "10"},
       {"nEvery", "1441", IDC_EVERY, "10", "10"},
   };
-  const std::string file = m_home.SettingsFile().string();
+  const std::string file = m_settings.Location();
   for (const Case& each : cases) {
     SCOPED_TRACE(each.key + "=" + each.stored);
+    // Windows takes any name for a port (in its device namespace), so no
+    // stored port is off the list there.
+    if (each.key == "sPort" && ResolvePortName(each.stored)) continue;
     Store(each.key, each.stored);
     Start(SW_HIDE);
-    const QString shown = each.control == IDC_EVERY ? Edit(IDC_EVERY).text() : Box(each.control).currentText();
-    EXPECT_EQ(shown, each.shown);
-    EXPECT_EQ(Edit(IDC_STATUS).text().toStdString(),
+    EXPECT_EQ(Text(each.control), each.shown);
+    EXPECT_EQ(Text(IDC_STATUS),
               "The stored " + each.key + "=" + each.stored + " in " + file + " is not among the choices; the default is used.");
     EXPECT_EQ(TimerPeriod(), 10 * 60000) << "the timer runs";
     EXPECT_EQ(Stored(each.key), each.stored) << "nothing is saved before the user stores";
@@ -167,11 +153,11 @@ TEST_F(WindowStartTest, SeveralSettingsOffTheirListsAreNamedOnceAndStoredAsDefau
   Store("sParity", "Y");
   Store("sStop", "2");
   Start();
-  EXPECT_EQ(Edit(IDC_STATUS).text().toStdString(), "The stored sBaud=300, sParity=Y, nBuffSize=3000 in " +
-                                                       m_home.SettingsFile().string() +
+  EXPECT_EQ(Text(IDC_STATUS), "The stored sBaud=300, sParity=Y, nBuffSize=3000 in " +
+                                                       m_settings.Location() +
                                                        " are not among the choices; the default is used.");
-  EXPECT_EQ(Box(IDC_PARITY).currentText(), "N");
-  EXPECT_EQ(Box(IDC_STOP).currentText(), "2");
+  EXPECT_EQ(Text(IDC_PARITY), "N");
+  EXPECT_EQ(Text(IDC_STOP), "2");
 
   Click(IDC_HIDE);
   EXPECT_EQ(Stored("sBaud"), "4800");
@@ -185,7 +171,7 @@ TEST_F(WindowStartTest, AStoredIntervalInRangeStartsTheTimerWithIt) {
     Store("nEvery", minutes);
     Start();
     EXPECT_EQ(TimerPeriod(), minutes * 60000);
-    EXPECT_EQ(Edit(IDC_EVERY).text(), QString::number(minutes));
+    EXPECT_EQ(Text(IDC_EVERY), std::to_string(minutes));
   }
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
@@ -209,19 +195,17 @@ TEST_F(WindowStartTest, TabMovesThroughTheControlsInTheOrderTheyAreSeen) {
     Store("nTimeCmd", each.timeCmd);
     Store("nZDAType", 1);
     Start();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_TRUE(WaitUntilActive(Dialog()));
     std::vector<int> expected = above;
     expected.insert(expected.end(), each.zdaStop.begin(), each.zdaStop.end());
     expected.insert(expected.end(), below.begin(), below.end());
     std::vector<int> order;
-    Edit(IDC_EVERY).setFocus();
+    Control(Dialog(), IDC_EVERY).SetFocus();
     for (std::size_t step = 0; step < expected.size(); ++step) {
-      QWidget* focused = Window().focusWidget();
-      const auto id = std::ranges::find_if(expected, [&](int candidate) {
-        return &CNativeWindow::Required(*Dialog().GetDlgItem(candidate)) == focused;
-      });
+      const auto id = std::ranges::find_if(expected, [this](int candidate) { return HasFocus(candidate); });
       order.push_back(id == expected.end() ? 0 : *id);
-      QTest::keyClick(focused, Qt::Key_Tab);
+      if (id == expected.end()) break;
+      Press(*id, VK_TAB);
     }
     EXPECT_EQ(order, expected);
     Destroy();

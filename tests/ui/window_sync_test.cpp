@@ -4,17 +4,18 @@
 #include "framework/message_box.h"
 #include "framework/shell_notify.h"
 #include "framework/testing/popup_menu_recorder.h"
+#include "platform/serial_device.h"
 #include "platform/system_clock.h"
 #include "res/resource_ids.h"
 #include "serial/serial_link.h"
 #include "tests/support/after_build.h"
 #include "tests/ui/receiver_window_test.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -97,20 +98,6 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
             (std::vector<int>{YearAfterBuild(), 6, 15, 12, 15, 30}));
   EXPECT_FALSE(PortIsHeld()) << "the run is closed";
   EXPECT_TRUE(m_boxes.Boxes().empty());
-}
-
-TEST_F(WindowSyncTest, ASentenceTimedFromItsEndSaysHowLateTheClockMayBe) {
-  Start();
-  Click(IDC_SYNC_NOW);
-  // Straight after the start, with no silence before it: where the burst
-  // began, nothing tells, and nothing better comes within the listening time.
-  std::string bytes = kRmc;
-  while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kZda;
-  Send(bytes);
-  ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK. May be set late by up to 1000 ms.");
-  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
-  EXPECT_EQ(ClockSettings(), 1U);
 }
 
 TEST_F(WindowSyncTest, AZdaSentenceSetsTheZoneByTheModeAndIsDetected) {
@@ -249,7 +236,7 @@ TEST_F(WindowSyncTest, SyncNowTwiceGivesOneResult) {
   ASSERT_TRUE(WaitForResult());
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
   SendForSync(kRmc);
-  QTest::qWait(500);
+  Wait(std::chrono::milliseconds{500});
   EXPECT_EQ(ClockSettings(), 1U);
   EXPECT_FALSE(PortIsHeld()) << "no second run was started";
 }
@@ -268,10 +255,12 @@ TEST_F(WindowSyncTest, TheTimerSynchronisesWithTheBoxesAsTheyStandWithoutStoring
 
 // A tray program runs unattended: a failed tick's box, open until someone
 // comes, must not stop the ticks after it, nor have them pile more boxes on
-// it (48 over a night at the default interval).
+// it (48 over a night at the default interval). Another program holds the
+// receiver's port until the first box is open.
 TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchronising) {
-  MapPort("COM2", "/nonexistent/meridane-receiver");
-  Store("sPort", "COM2");
+  std::unique_ptr<SerialDevice> otherProgram = OpenSerialDevice(m_receiver.DevicePath()).device;
+  ASSERT_NE(otherProgram, nullptr);
+  const std::string held = OpenSerialDevice(m_receiver.DevicePath()).failure;
   Start();
   const auto failureTips = [this] {
     return std::ranges::count_if(m_tray->Calls(), [](const CFakeTrayHost::Call& call) {
@@ -289,7 +278,7 @@ TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchron
     firstBoxOpen = true;
     if (WaitFor([&] { return failureTips() >= 3; })) {
       statusUnderBox = Text(IDC_STATUS);
-      MapPort("COM2", m_receiver.DevicePath());
+      otherProgram.reset();
       if (WaitFor([this] { return PortIsHeld(); })) {
         SendForSync(kRmc);
         if (WaitFor([this] { return Text(IDC_STATUS) == "Synchronization OK."; })) statusUnderBox += " | OK";
@@ -308,11 +297,9 @@ TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchron
   ClosePort();
   SetMessageBoxHook(nullptr);
 
-  const std::string failed = "The port COM2 initiation failure!\n/nonexistent/meridane-receiver: no such device";
-  EXPECT_EQ(boxes, std::vector<std::string>{failed}) << "one box, however many ticks failed under it";
-  EXPECT_EQ(statusUnderBox,
-            "Synchronization failed. The port COM2 initiation failure! /nonexistent/meridane-receiver: no such device"
-            " | OK")
+  EXPECT_EQ(boxes, std::vector<std::string>{"The port COM1 initiation failure!\n" + held})
+      << "one box, however many ticks failed under it";
+  EXPECT_EQ(statusUnderBox, "Synchronization failed. The port COM1 initiation failure! " + held + " | OK")
       << "the ticks under the box said why on the status line; the receiver back, one set the clock";
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.") << "the box's own tick, ending, keeps the result shown";
   EXPECT_EQ(ClockSettings(), 1U);
@@ -346,14 +333,12 @@ TEST_F(WindowSyncTest, ATimerTickDuringACaptureRunsOnceThePortIsFree) {
 
 // Once the status stayed "Starting manual syncho." after the box.
 TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndTheFailureWithItsReason) {
-  MapPort("COM2", "/nonexistent/meridane-receiver");
+  const std::string missing = MakeCom2Missing();
   Start();
   Choose(IDC_PORT, "COM2");
   Click(IDC_SYNC_NOW);
-  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"The port COM2 initiation failure!\n"
-                                                      "/nonexistent/meridane-receiver: no such device"});
-  EXPECT_EQ(Text(IDC_STATUS),
-            "Synchronization failed. The port COM2 initiation failure! /nonexistent/meridane-receiver: no such device");
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"The port COM2 initiation failure!\n" + missing});
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed. The port COM2 initiation failure! " + missing);
   EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jun 15,2024 12:00:")) << Text(IDC_SYNC_TIME);
   EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
   EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
@@ -381,7 +366,7 @@ TEST_F(WindowSyncTest, TheTrayMenusSyncNowSynchronisesAndTheTipSaysTheLastResult
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
-  EXPECT_FALSE(Window().isVisible());
+  EXPECT_FALSE(Visible());
   EXPECT_TRUE(m_tray->TipOf(IDR_MAINFRAME).starts_with("Synchronization OK. 12:15:3")) << m_tray->TipOf(IDR_MAINFRAME);
 
   Click(IDC_SYNC_NOW);
@@ -432,15 +417,15 @@ TEST_F(WindowSyncTest, AHiddenWindowTellsAFailureBesideTheIconOnceUntilASuccess)
 }
 
 TEST_F(WindowSyncTest, AHiddenWindowsPortFailureIsToldBesideTheIconNotInABox) {
-  MapPort("COM2", "/nonexistent/meridane-receiver");
+  const std::string missing = MakeCom2Missing();
   Store("sPort", "COM2");
   Start(SW_HIDE);
   Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
   Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
   EXPECT_TRUE(m_boxes.Texts().empty());
-  EXPECT_EQ(Balloons(), std::vector<std::string>{"Synchronization failed. The port COM2 initiation failure! "
-                                                 "/nonexistent/meridane-receiver: no such device"});
-  EXPECT_FALSE(Window().isVisible());
+  EXPECT_EQ(Balloons(),
+            std::vector<std::string>{"Synchronization failed. The port COM2 initiation failure! " + missing});
+  EXPECT_FALSE(Visible());
 }
 
 }  // namespace

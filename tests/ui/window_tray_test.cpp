@@ -7,13 +7,9 @@
 #include "tests/ui/zentrik_window_test.h"
 #include "ui/tray_icon.h"
 
-#include <QAbstractButton>
-#include <QCoreApplication>
-#include <QLineEdit>
-#include <QTest>
-#include <QWidget>
-
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <vector>
 
@@ -28,8 +24,7 @@ class WindowTrayTest : public ZentrikWindowTest {
   // handles what follows from it.
   void ClickIcon(UINT mouseMessage) {
     ASSERT_TRUE(m_tray->Click(IDR_MAINFRAME, mouseMessage));
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents();
+    Wait(std::chrono::milliseconds{0});
   }
 };
 
@@ -37,21 +32,21 @@ TEST_F(WindowTrayTest, AClickOrADoubleClickShowsTheWindowWithTheFocusOnHideWhere
   CPopupMenuRecorder menus(ID_TRAY_OPEN);
   Start();
   // Focus given in a window that was never active does not stay put.
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-  Edit(IDC_EVERY).setFocus();
+  ASSERT_TRUE(WaitUntilActive(Dialog()));
+  Control(Dialog(), IDC_EVERY).SetFocus();
   Dialog().ShowWindow(SW_HIDE);
   ClickIcon(WM_RBUTTONDOWN);
-  EXPECT_TRUE(Window().isVisible());
-  EXPECT_EQ(Window().focusWidget(), &Edit(IDC_EVERY)) << "Open leaves the focus where it was";
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(HasFocus(IDC_EVERY)) << "Open leaves the focus where it was";
 
   for (const UINT click : {WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
     SCOPED_TRACE(click);
-    Edit(IDC_EVERY).setFocus();
+    Control(Dialog(), IDC_EVERY).SetFocus();
     Dialog().ShowWindow(SW_HIDE);
     ClickIcon(click);
-    EXPECT_TRUE(Window().isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    EXPECT_EQ(Window().focusWidget(), &Button(IDC_HIDE));
+    EXPECT_TRUE(Visible());
+    EXPECT_TRUE(WaitUntilActive(Dialog()));
+    EXPECT_TRUE(HasFocus(IDC_HIDE));
   }
 }
 
@@ -69,7 +64,7 @@ TEST_F(WindowTrayTest, TheRightButtonsPressShowsTheMenuWithOpenAsItsDefault) {
   GetCursorPos(&cursor);
   EXPECT_EQ(menu.at.x, cursor.x);
   EXPECT_EQ(menu.at.y, cursor.y);
-  EXPECT_FALSE(Window().isVisible()) << "a dismissed menu changes nothing";
+  EXPECT_FALSE(Visible()) << "a dismissed menu changes nothing";
 }
 
 TEST_F(WindowTrayTest, OtherMouseEventsAndOtherIconsDoNothing) {
@@ -86,8 +81,8 @@ TEST_F(WindowTrayTest, OtherMouseEventsAndOtherIconsDoNothing) {
   for (const Case& each : cases) {
     SCOPED_TRACE(each.mouseMessage);
     EXPECT_EQ(Dialog().SendMessage(WM_TRAY_NOTIFY, each.icon, each.mouseMessage), 1) << "handled all the same";
-    QCoreApplication::sendPostedEvents();
-    EXPECT_FALSE(Window().isVisible());
+    Wait(std::chrono::milliseconds{0});
+    EXPECT_FALSE(Visible());
     EXPECT_TRUE(menus.Menus().empty());
   }
 }

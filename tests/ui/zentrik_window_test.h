@@ -1,28 +1,23 @@
-// The main window as start-up makes it, on the toolkit's real widgets: a
+// The main window as start-up makes it, on the toolkit's real windows: a
 // private settings store, a notification area of the test's own (one that
 // takes icons unless the test swaps it for one that refuses them), message
-// boxes answered with OK and kept, and the clock simulated.
+// boxes answered with OK and kept, and the clock simulated. The same tests
+// build on every realisation of the framework.
 #pragma once
 
 #include "framework/testing/fake_tray_host.h"
 #include "framework/testing/message_box_recorder.h"
 #include "framework/win_app.h"
 #include "platform/simulated_clock.h"
-#include "tests/ui/private_settings_home.h"
+#include "tests/ui/private_settings.h"
+#include "tests/ui/window_driver.h"
 #include "ui/zentrik_dlg.h"
-
-#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-class QAbstractButton;
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QWidget;
+#include <vector>
 
 class ZentrikWindowTest : public ::testing::Test {
  protected:
@@ -43,24 +38,25 @@ class ZentrikWindowTest : public ::testing::Test {
   // Deletes the window unless Exit already did.
   void Destroy();
 
-  QWidget& Window();
-  QLineEdit& Edit(int id);
-  QPlainTextEdit& Lines(int id);
-  QComboBox& Box(int id);
-  QAbstractButton& Button(int id);
-  QStringList Items(int id);
-
-  // The user's actions.
-  void Type(int id, const QString& text);
-  // Steps through the box's list with the arrow keys until `item` shows.
-  void Choose(int id, const QString& item);
-  void Click(int id);
-  void Press(int focusedId, Qt::Key key);
+  // What the user sees and does, on the window made by Start
+  // (window_driver.h).
+  std::string Text(int id) { return ::Text(Dialog(), id); }
+  std::vector<std::string> Items(int id) { return ::Items(Dialog(), id); }
+  std::string SelectedText(int id) { return ::SelectedText(Dialog(), id); }
+  bool Checked(int id) { return ::Checked(Dialog(), id); }
+  bool Enabled(int id) { return ::Enabled(Dialog(), id); }
+  bool HasFocus(int id) { return ::HasFocus(Control(Dialog(), id)); }
+  bool Visible() { return Dialog().IsWindowVisible() != FALSE; }
+  bool Minimised() { return IsMinimised(Dialog()); }
+  void Type(int id, const std::string& text) { ::Type(Dialog(), id, text); }
+  void Choose(int id, const std::string& item) { ::Choose(Dialog(), id, item); }
+  void Click(int id) { ::Click(Dialog(), id); }
+  void Press(int focusedId, UINT virtualKey) { ::Press(Dialog(), focusedId, virtualKey); }
 
   // The synchronisation timer's period in ms; nullopt when no timer runs.
-  std::optional<int> TimerPeriod();
+  std::optional<UINT> TimerPeriod() { return RunningTimerPeriod(Dialog()); }
 
-  PrivateSettingsHome m_home;
+  PrivateSettings m_settings;
   CWinApp m_app;
   std::optional<CFakeTrayHost> m_tray{std::in_place};
   CMessageBoxRecorder m_boxes;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -19,4 +20,10 @@ TestComPorts RequireTestComPorts() {
     ADD_FAILURE() << "run through scripts/windows-tests, which puts simulated receivers on COM ports";
   }
   return ports;
+}
+
+std::string RequireNullModemPort() {
+  const std::string port = PortFrom("MERIDANE_TEST_NULL_MODEM_PORT");
+  if (port.empty()) throw std::runtime_error("run through scripts/windows-tests, which joins COM1 to another COM port");
+  return port;
 }

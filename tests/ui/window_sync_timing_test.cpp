@@ -1,0 +1,40 @@
+// A sentence the link cannot date by its burst's start, through the window.
+// Linux's alone: under Wine a null-modem cable hands the port its bytes in
+// pieces whose gaps look like a burst's start, so whether the sentence is
+// dated that way is not the test's to choose there.
+#include "res/resource_ids.h"
+#include "serial/serial_link.h"
+#include "tests/support/after_build.h"
+#include "tests/ui/receiver_window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kStartManual = "Starting manual syncho.";
+
+// From a quarter of an hour after the fixture's clock, on a day after the
+// build (window_sync_test.cpp).
+const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
+                                   AfterBuild("1506{YY}"), "", "", "A"});
+const std::string kZda = Sentence({"GPZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
+
+using WindowSyncTimingTest = ReceiverWindowTest;
+
+TEST_F(WindowSyncTimingTest, ASentenceTimedFromItsEndSaysHowLateTheClockMayBe) {
+  Start();
+  Click(IDC_SYNC_NOW);
+  // Straight after the start, with no silence before it: where the burst
+  // began, nothing tells, and nothing better comes within the listening time.
+  std::string bytes = kRmc;
+  while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kZda;
+  Send(bytes);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) != kStartManual; }));
+  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK. May be set late by up to 1000 ms.");
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
+  EXPECT_EQ(m_clock.AcceptedSettings().size(), 1U);
+}
+
+}  // namespace
