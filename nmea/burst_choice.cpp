@@ -40,6 +40,14 @@ BurstChoice ChooseTimedSentence(const std::vector<TimedSentence>& found, const L
     }
     return {best};
   }
-  if (found.empty() || (!listening.lastChance && listening.now - listening.since < kListeningTime)) return {};
+  if (found.empty()) return {};
+  if (!listening.lastChance) {
+    if (listening.now - listening.since < kListeningTime) return {};
+    // A burst that began after a silence within the listening time (that of
+    // a receiver that sends every 2 s, say) is heard out, up to a burst's
+    // length: its time sentence may come late in it.
+    const std::optional<SteadyTime>& burst = listening.latestBurstStart;
+    if (burst && *burst - listening.since < kListeningTime && listening.now - *burst < kLongestBurst) return {};
+  }
   return {0};
 }

@@ -50,6 +50,10 @@ struct Listening {
   std::chrono::nanoseconds nextReadTakes{0};
   // The run can read no more: takes the best there is, if any.
   bool lastChance = false;
+  // When the latest burst heard began, where a silence came before it
+  // (LatestBurstStart): one that began within the listening time is heard
+  // out, for its sentence is well dated.
+  std::optional<SteadyTime> latestBurstStart;
 };
 
 // `found` in the order they came. The well-dated sentences of the next

@@ -151,6 +151,15 @@ nanoseconds ByteTime(const LineParams& line) {
   return nanoseconds(halfBits * 500'000'000LL / baud);
 }
 
+std::optional<SteadyTime> LatestBurstStart(const ReceivedStream& stream, nanoseconds byteTime) {
+  const std::vector<Piece> pieces = PiecesOf(stream);
+  if (pieces.empty() || byteTime <= nanoseconds::zero()) return std::nullopt;
+  const std::vector<Run> runs = RunsOf(pieces, stream, byteTime);
+  const Run& last = runs.back();
+  if (!last.afterSilence) return std::nullopt;
+  return ByteCameOut(last, pieces, last.firstPiece, pieces[last.firstPiece].begin, byteTime) - byteTime;
+}
+
 SentenceTiming TimeSentence(const ReceivedStream& stream, std::size_t sentenceStart, std::size_t crOffset,
                             nanoseconds byteTime) {
   const std::vector<Piece> pieces = PiecesOf(stream);

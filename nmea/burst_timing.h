@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,11 @@ struct SentenceTiming {
 // none was seen before this one.
 SentenceTiming TimeSentence(const ReceivedStream& stream, std::size_t sentenceStart, std::size_t crOffset,
                             std::chrono::nanoseconds byteTime);
+
+// When the last burst of `stream` began, dated as TimeSentence dates a burst's
+// start, where a silence came before it; nullopt where the stream's last
+// bytes follow no silence, or the line's pace is not known.
+std::optional<SteadyTime> LatestBurstStart(const ReceivedStream& stream, std::chrono::nanoseconds byteTime);
 
 // How long one byte takes on a line with these settings: a start bit, the
 // data bits, a parity bit if any, and the stop bits. Settings the text left

@@ -177,6 +177,7 @@ int SyncReaderThread() {
     listening.now = std::chrono::steady_clock::now();
     listening.stillSending = theLink.bytesReceived == theLink.readSize;
     listening.lastChance = attempt + 1 == SYNC_ATTEMPTS || theLink.bytesReceived == 0;
+    listening.latestBurstStart = LatestBurstStart(stream, theLink.byteTime);
     if (!stream.pieces.empty()) {
       listening.firstHeard = stream.pieces.front().at;
       listening.nextReadTakes = (listening.now - *listening.firstHeard) * theLink.readSize /

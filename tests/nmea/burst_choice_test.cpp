@@ -33,6 +33,7 @@ struct ChoiceCase {
   double nextReadMs;
   bool lastChance;
   std::optional<std::size_t> taken;
+  std::optional<double> latestBurstMs = std::nullopt;
 };
 
 TEST(ChooseTimedSentence, TakesTheLeastDelayedBurstAndTheSentenceEndLast) {
@@ -43,6 +44,10 @@ TEST(ChooseTimedSentence, TakesTheLeastDelayedBurstAndTheSentenceEndLast) {
        std::nullopt},
       {"a sentence timed from its end once the listening time is over", {FromItsEnd(10, 140)}, 2600, 0, true, 500,
        false, 0},
+      {"a burst begun after a silence within the listening time is heard out", {FromItsEnd(10, 140)}, 2600, 0,
+       true, 500, false, std::nullopt, 2040},
+      {"until it is a burst's length old", {FromItsEnd(10, 140)}, 3100, 0, true, 500, false, 0, 2040},
+      {"not one begun after the listening time", {FromItsEnd(10, 140)}, 2700, 0, true, 500, false, 0, 2600},
       {"timed from its end at the last chance", {FromItsEnd(10, 140)}, 900, 0, false, 500, true, 0},
       {"a receiver quiet for a second still gets its listening time", {FromItsEnd(10, 140)}, 1900, 0, false,
        1000, false, std::nullopt},
@@ -69,8 +74,9 @@ TEST(ChooseTimedSentence, TakesTheLeastDelayedBurstAndTheSentenceEndLast) {
   };
   for (const ChoiceCase& c : cases) {
     Listening listening{kListening, At(c.nowMs), std::nullopt, c.stillSending,
-                        duration_cast<nanoseconds>(duration<double, std::milli>(c.nextReadMs)), c.lastChance};
+                        duration_cast<nanoseconds>(duration<double, std::milli>(c.nextReadMs)), c.lastChance, std::nullopt};
     if (c.firstHeardMs) listening.firstHeard = At(*c.firstHeardMs);
+    if (c.latestBurstMs) listening.latestBurstStart = At(*c.latestBurstMs);
     EXPECT_EQ(ChooseTimedSentence(c.found, listening).taken, c.taken) << c.what;
   }
 }
@@ -80,7 +86,7 @@ TEST(ChooseTimedSentence, ComparesBurstsAcrossMidnight) {
       {"$GPZDA,235959.00,31,12,2026,00,00", {TimingBasis::BurstStart, At(300)}},
       {"$GPZDA,000000.00,01,01,2027,00,00", {TimingBasis::BurstStart, At(1290)}},
   };
-  Listening listening{kListening, At(2600), At(100), true, milliseconds(500), false};
+  Listening listening{kListening, At(2600), At(100), true, milliseconds(500), false, std::nullopt};
   EXPECT_EQ(ChooseTimedSentence(found, listening).taken, 1u);
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,26 @@ TEST(TimeSentence, ArrivalPatterns) {
     EXPECT_EQ(timing.basis, c.basis) << c.what;
     EXPECT_NEAR(MsAfterListening(timing.secondBegan), c.secondBeganMs, 0.01) << c.what;
     EXPECT_EQ(timing.timeSentencesDisagree, c.disagree) << c.what;
+  }
+}
+
+TEST(LatestBurstStart, IsTheLastRunsStartWhereASilenceCameBeforeIt) {
+  const std::string burst = kGga + kGsa + kGsv + Rmc("123456");
+  const struct {
+    const char* what;
+    std::vector<Sending> sendings;
+    std::optional<double> startMs;
+  } cases[] = {
+      {"heard from inside a burst only", {{burst, -5}}, std::nullopt},
+      {"a burst after the silence that followed it", {{burst, -5}, {kGga, 2000, 16}}, 2000},
+      {"nothing heard yet", {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<SteadyTime> start = LatestBurstStart(Received(c.sendings), kByteTime);
+    ASSERT_EQ(start.has_value(), c.startMs.has_value()) << c.what;
+    if (start) {
+      EXPECT_NEAR(MsAfterListening(*start), *c.startMs, 0.01) << c.what;
+    }
   }
 }
 

@@ -60,7 +60,9 @@ TEST_F(WindowGpsdTest, Com1ThroughGpsdSynchronisesCapturesAndTurnsTheLineBoxesOf
   ASSERT_TRUE(SendUntil([this] { return Text(IDC_STATUS) != "Starting manual syncho."; }, kRmc));
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
-  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:30 ")) << Text(IDC_TIME_AFTER);
+  // 12:15:30 plus the time since the burst began, which includes the run's
+  // listening for the next bursts.
+  EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with("12:15:3")) << Text(IDC_TIME_AFTER);
 
   Click(IDC_READ_PORT);
   ASSERT_TRUE(SendUntil([this] { return Text(IDC_BUFFER).starts_with("========="); }, kRmc));

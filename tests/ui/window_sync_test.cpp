@@ -94,8 +94,12 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
   ASSERT_EQ(ClockSettings(), 1U);
   const SYSTEMTIME set = m_clock.AcceptedSettings().front();
-  EXPECT_EQ((std::vector<int>{set.wYear, set.wMonth, set.wDay, set.wHour, set.wMinute, set.wSecond}),
-            (std::vector<int>{YearAfterBuild(), 6, 15, 12, 15, 30}));
+  EXPECT_EQ((std::vector<int>{set.wYear, set.wMonth, set.wDay, set.wHour, set.wMinute}),
+            (std::vector<int>{YearAfterBuild(), 6, 15, 12, 15}));
+  // 12:15:30 plus the time since the burst began: the run listens on for the
+  // next bursts of a receiver that sends on, and this one falls quiet.
+  EXPECT_GE(set.wSecond, 30);
+  EXPECT_LE(set.wSecond, 34);
   EXPECT_FALSE(PortIsHeld()) << "the run is closed";
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
