@@ -56,7 +56,9 @@ void AddFoundSentenceAge(SYSTEMTIME& clockValue, int receiverDelay) {
 std::optional<std::chrono::milliseconds> MayBeLateBy() {
   const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
   if (!timing) return std::nullopt;
-  if (timing->basis == TimingBasis::SentenceEnd) return std::chrono::ceil<std::chrono::milliseconds>(timing->mayBeLateBy);
+  if (timing->basis == TimingBasis::SentenceEnd) {
+    return std::chrono::ceil<std::chrono::milliseconds>(timing->mayBeLateBy);
+  }
   if (timing->relayHeldBackUpTo > std::chrono::nanoseconds::zero()) {
     return std::chrono::ceil<std::chrono::milliseconds>(timing->relayHeldBackUpTo);
   }

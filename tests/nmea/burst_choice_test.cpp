@@ -73,8 +73,9 @@ TEST(ChooseTimedSentence, TakesTheLeastDelayedBurstAndTheSentenceEndLast) {
        false, 0},
   };
   for (const ChoiceCase& c : cases) {
-    Listening listening{kListening, At(c.nowMs), std::nullopt, c.stillSending,
-                        duration_cast<nanoseconds>(duration<double, std::milli>(c.nextReadMs)), c.lastChance, std::nullopt};
+    Listening listening{kListening,    At(c.nowMs), std::nullopt,
+                        c.stillSending, duration_cast<nanoseconds>(duration<double, std::milli>(c.nextReadMs)),
+                        c.lastChance,   std::nullopt};
     if (c.firstHeardMs) listening.firstHeard = At(*c.firstHeardMs);
     if (c.latestBurstMs) listening.latestBurstStart = At(*c.latestBurstMs);
     EXPECT_EQ(ChooseTimedSentence(c.found, listening).taken, c.taken) << c.what;
