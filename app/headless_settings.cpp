@@ -67,12 +67,13 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
   if (const auto gpsdName = PortGpsdSource(settings.port)) {
     notes << "Zentrik: " << GpsdLineSettingsText(settings.port, *gpsdName) << "\n";
   }
-  if (options.mode == RunMode::Calibrate || options.mode == RunMode::FeedChrony) {
+  const bool feed = options.mode == RunMode::FeedChrony || options.mode == RunMode::FeedShm;
+  if (options.mode == RunMode::Calibrate || feed) {
     settings.sentence = options.sentence ? *options.sentence : StoredSentence(notes);
     // Each burst measured or fed is one synchronisation read, bounded as one.
     settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
   }
-  if (options.mode == RunMode::FeedChrony) {
+  if (feed) {
     settings.ignoreChecksumError = theOptions.GetIgnorCheckSumError() != 0;
     settings.receiverDelay = options.receiverDelay.value_or(theOptions.GetReceiverDelay());
   }
