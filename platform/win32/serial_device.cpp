@@ -64,8 +64,10 @@ class Win32SerialDevice final : public SerialDevice {
 
   ~Win32SerialDevice() override {
     if (m_restore) {
-      SetCommState(m_port, &m_restore->dcb);
-      SetCommTimeouts(m_port, &m_restore->timeouts);
+      // The calls take no const record, though they only read it.
+      PortState before = *m_restore;
+      SetCommState(m_port, &before.dcb);
+      SetCommTimeouts(m_port, &before.timeouts);
     }
     CloseHandle(m_port);
     CloseHandle(m_readDone);
