@@ -24,6 +24,7 @@ namespace {
 
 // Where a feed's samples go, as its texts name it.
 struct FeedTarget {
+  std::string command;  // "feed-chrony", as its JSON names it
   std::string service;  // "chrony": samples go to it, nothing was sent to it
   std::string intake;   // "chrony at /run/chrony.meridane.sock": what the feed feeds
   std::string failing;  // what a send that fails names: "chrony's socket /run/chrony.meridane.sock"
@@ -35,6 +36,16 @@ class CFeedReport {
  public:
   CFeedReport(const FeedTarget& target, ResultForm form, std::ostream& out, std::ostream& err)
       : m_target(target), m_json(form == ResultForm::kJson), m_out(out), m_err(err) {}
+
+  // The feed could not have its port: the window's lines on `err`, and the
+  // failure as JSON.
+  void PortFailed(const HeadlessSettings& settings, const std::string& failure) {
+    if (m_json) {
+      m_out << PortFailureJson(m_target.command, settings.port, failure) << "\n";
+      m_out.flush();
+    }
+    ReportPortFailure(settings.port, failure, m_err);
+  }
 
   void Start(const HeadlessSettings& settings) {
     if (m_json) return;
@@ -131,14 +142,17 @@ std::string NoSampleText(NoSampleReason reason, const std::string& service) {
 }
 
 // The one loop of both feeds: `sink` is the only difference.
-int RunRefclockFeed(const HeadlessSettings& settings, RefclockSink& sink, CFeedReport& report, std::ostream& err) {
+int RunRefclockFeed(const HeadlessSettings& settings, RefclockSink& sink, CFeedReport& report) {
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   report.Start(settings);
   for (;;) {
     const auto runStart = std::chrono::steady_clock::now();
     StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-    if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
+    if (const std::optional<std::string>& failure = GetPortFailure()) {
+      report.PortFailed(settings, *failure);
+      return EXIT_PORT_ERROR;
+    }
     const std::optional<UINT> message =
         window.WaitForMessage(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
     if (message == WM_CLOSE) {
@@ -167,30 +181,38 @@ int RunRefclockFeed(const HeadlessSettings& settings, RefclockSink& sink, CFeedR
   }
 }
 
+// A feed whose intake could not be had: its line on `err`, and as JSON an
+// object that says so.
+int IntakeFailed(const char* command, const std::string& line, ResultForm form, std::ostream& out, std::ostream& err) {
+  if (form == ResultForm::kJson) {
+    CJsonWriter json;
+    out << json.BeginObject().Field("command", command).Field("exit_code", EXIT_FAILED).Field("failure", line)
+               .EndObject().Text()
+        << "\n";
+  }
+  err << "Zentrik: " << line << "\n";
+  return EXIT_FAILED;
+}
+
 }  // namespace
 
 int RunFeedChrony(const HeadlessSettings& settings, const std::string& socketPath, std::ostream& out,
                   std::ostream& err, ResultForm form) {
   std::string failure;
   const std::unique_ptr<RefclockSink> chrony = OpenRefclockSocket(socketPath, failure);
-  if (!chrony) {
-    err << "Zentrik: chrony's socket " << socketPath << ": " << failure << "\n";
-    return EXIT_FAILED;
-  }
-  CFeedReport report({"chrony", "chrony at " + socketPath, "chrony's socket " + socketPath}, form, out, err);
-  return RunRefclockFeed(settings, *chrony, report, err);
+  if (!chrony) return IntakeFailed("feed-chrony", "chrony's socket " + socketPath + ": " + failure, form, out, err);
+  CFeedReport report({"feed-chrony", "chrony", "chrony at " + socketPath, "chrony's socket " + socketPath}, form,
+                     out, err);
+  return RunRefclockFeed(settings, *chrony, report);
 }
 
 int RunFeedShm(const HeadlessSettings& settings, int unit, std::ostream& out, std::ostream& err, ResultForm form) {
   std::string failure;
   const std::unique_ptr<RefclockSink> segment = OpenNtpShmSegment(unit, failure);
-  if (!segment) {
-    err << "Zentrik: NTP shared memory: " << failure << "\n";
-    return EXIT_FAILED;
-  }
+  if (!segment) return IntakeFailed("feed-shm", "NTP shared memory: " + failure, form, out, err);
   char key[16];
   std::snprintf(key, sizeof key, "0x%08X", kNtpShmKeyBase + static_cast<unsigned>(unit));
   const std::string service = "NTP shared memory unit " + std::to_string(unit);
-  CFeedReport report({service, service + " (key " + key + ")", service}, form, out, err);
-  return RunRefclockFeed(settings, *segment, report, err);
+  CFeedReport report({"feed-shm", service, service + " (key " + key + ")", service}, form, out, err);
+  return RunRefclockFeed(settings, *segment, report);
 }

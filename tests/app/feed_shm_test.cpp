@@ -139,14 +139,17 @@ TEST(FeedShm, ASegmentThatCannotTakeTheSamplesFailsAtOnce) {
     if (c.mode == 0444 && geteuid() == 0) continue;
     NtpShmReader other;
     other.MakeSegment(c.size, c.mode);
-    const ProgramRun run = RunProgram(
-        ZENTRIK_PROGRAM, {"--feed-shm", std::to_string(other.Unit()), "--port", "/dev/meridane-no-such-port"});
+    const ProgramRun run = RunProgram(ZENTRIK_PROGRAM, {"--feed-shm", std::to_string(other.Unit()), "--port",
+                                                        "/dev/meridane-no-such-port", "--json"});
     EXPECT_EQ(run.exitCode, 5) << run.err;
+    const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    EXPECT_EQ(result["command"].toString(), "feed-shm") << run.out;
+    EXPECT_EQ(result["exit_code"].toInt(), 5);
+    EXPECT_EQ(result["failure"].toString().toStdString() + "\n", run.err.substr(9)) << "the line on standard error";
     EXPECT_TRUE(run.err.starts_with("Zentrik: NTP shared memory: unit " + std::to_string(other.Unit()) +
                                     "'s segment (key 0x"))
         << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
   }
 }
 

@@ -5,9 +5,7 @@
 // reads.
 #include "tests/app/program_run.h"
 #include "tests/support/other_program.h"
-#include "tests/support/scoped_environment.h"
-#include "platform/serial_device_list.h"
-#include "sim/simulator.h"
+#include "tests/support/private_device_folder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,22 +28,8 @@ using namespace std::chrono_literals;
 
 class FindTest : public ::testing::Test {
  protected:
-  FindTest() : m_previous(EnvironmentValue(kDeviceDirVariable)), m_dev(MakeTempDirectory("meridane-dev")) {
-    setenv(kDeviceDirVariable, m_dev.c_str(), 1);
-    fs::create_directories(m_dev / "serial" / "by-id");
-  }
-  ~FindTest() override {
-    RestoreEnvironment(kDeviceDirVariable, m_previous);
-    fs::remove_all(m_dev);
-  }
-
-  // A receiver on a pseudo-terminal, plugged in under a stable name.
   std::string PlugIn(const std::string& stableName, const nmeasim::SimOptions& options) {
-    m_receivers.push_back(std::make_unique<nmeasim::Simulator>(options));
-    m_receivers.back()->Start();
-    const fs::path link = m_dev / "serial" / "by-id" / stableName;
-    fs::create_symlink(m_receivers.back()->DevicePath(), link);
-    return link.string();
+    return m_devices.PlugIn(stableName, options);
   }
 
   static std::vector<std::string> Lines(const std::string& text) {
@@ -61,9 +44,7 @@ class FindTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(file), {}};
   }
 
-  std::optional<std::string> m_previous;
-  fs::path m_dev;
-  std::vector<std::unique_ptr<nmeasim::Simulator>> m_receivers;
+  PrivateDeviceFolder m_devices;
 };
 
 nmeasim::SimOptions At(int baud) {

@@ -6,47 +6,28 @@
 // COM ports in the registry instead).
 #include "platform/serial_device_list.h"
 #include "res/resource_ids.h"
-#include "sim/simulator.h"
-#include "tests/support/scoped_environment.h"
+#include "tests/support/private_device_folder.h"
 #include "tests/ui/zentrik_window_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 class WindowFindTest : public ZentrikWindowTest {
  protected:
-  WindowFindTest() : m_previous(EnvironmentValue(kDeviceDirVariable)), m_dev(MakeTempDirectory("meridane-dev")) {
-    setenv(kDeviceDirVariable, m_dev.c_str(), 1);
-    fs::create_directories(m_dev / "serial" / "by-id");
-  }
-  ~WindowFindTest() override {
-    Destroy();
-    RestoreEnvironment(kDeviceDirVariable, m_previous);
-    fs::remove_all(m_dev);
-  }
+  ~WindowFindTest() override { Destroy(); }
 
   std::string PlugIn(const std::string& stableName, const nmeasim::SimOptions& options) {
-    m_receivers.push_back(std::make_unique<nmeasim::Simulator>(options));
-    m_receivers.back()->Start();
-    const fs::path link = m_dev / "serial" / "by-id" / stableName;
-    fs::create_symlink(m_receivers.back()->DevicePath(), link);
-    return link.string();
+    return m_devices.PlugIn(stableName, options);
   }
 
-  std::optional<std::string> m_previous;
-  fs::path m_dev;
-  std::vector<std::unique_ptr<nmeasim::Simulator>> m_receivers;
+  PrivateDeviceFolder m_devices;
 };
 
 TEST_F(WindowFindTest, FindReceiverFillsTheSettingsOfTheReceiverAt38400) {
