@@ -4,6 +4,7 @@
 #include "app/waiting_command.h"
 #include "nmea/capture_scan.h"
 #include "platform/clock_right_advice.h"
+#include "platform/competing_time_service.h"
 #include "platform/system_clock.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
@@ -87,6 +88,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   const CWaitingCommand waiting(window);
   CTimeSync timeSync;
   const bool oneLine = report == SyncReport::kOneLine;
+  if (const auto note = CompetingTimeServiceNote()) err << "Zentrik: " << *note << "\n";
   if (!oneLine) {
     PrintField(out, "Last status:", kManualSyncStartText);
     out.flush();
