@@ -310,6 +310,14 @@ TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {
       "The port /dev/meridane-no-such-port initiation failure!\n"
       "/dev/meridane-no-such-port: no such device\n";
   EXPECT_EQ(m_err.str(), failure + failure + failure);
+
+  // A log's one line says it too.
+  m_out.str("");
+  m_err.str("");
+  EXPECT_EQ(RunSyncOnce(settings, m_out, m_err, SyncReport::kOneLine), EXIT_PORT_ERROR);
+  EXPECT_EQ(m_out.str(),
+            "The port /dev/meridane-no-such-port initiation failure! /dev/meridane-no-such-port: no such device\n");
+  EXPECT_EQ(m_err.str(), failure);
 }
 
 TEST_F(HeadlessCommandsTest, ACaptureIsShownAnalysedAndSaved) {
