@@ -313,6 +313,14 @@ TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {
                                 "/dev/meridane-no-such-port, one synchronisation read each: about 9 s from a "
                                 "receiver that sends every second; a port silent for 20 s ends it\n";
   EXPECT_EQ(m_err.str(), failure + failure + measuring + failure);
+
+  // A log's one line says it too.
+  m_out.str("");
+  m_err.str("");
+  EXPECT_EQ(RunSyncOnce(settings, m_out, m_err, SyncReport::kOneLine), EXIT_PORT_ERROR);
+  EXPECT_EQ(m_out.str(),
+            "The port /dev/meridane-no-such-port initiation failure! /dev/meridane-no-such-port: no such device\n");
+  EXPECT_EQ(m_err.str(), failure);
 }
 
 TEST_F(HeadlessCommandsTest, ACaptureIsShownAnalysedAndSaved) {
