@@ -74,6 +74,14 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
                   "serve as the truth to calibrate the receiver against");
     }
   }
+  // A read compares up to three bursts, so from a receiver that sends every
+  // second each takes about 3 s: said before the wait, which is otherwise
+  // silent for a minute at the default 20 bursts.
+  constexpr int kSecondsPerRead = 3;
+  err << "Zentrik: measuring the receiver's delay on " << request.bursts << " bursts of " << settings.sentence
+      << " from " << settings.port << ", one synchronisation read each: about " << request.bursts * kSecondsPerRead
+      << " s from a receiver that sends every second; a port silent for " << settings.timeoutSeconds
+      << " s ends it\n";
   // One queue for all the bursts, registered for the whole run, so that a
   // signal stops the measuring with the port closed.
   CMessageQueue window;
@@ -96,7 +104,7 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
   // while the line is busy: the shorter the timer, the less to date back.
   if (!json && measured.handOverLatency && *measured.handOverLatency > std::chrono::milliseconds(1)) {
     out << "Port latency:     the USB adapter holds received bytes up to " << measured.handOverLatency->count()
-        << " ms (its latency timer); 1 ms is best, see the README\n";
+        << " ms (its latency timer); 1 ms is best, see THE PORT in man Zentrik\n";
   }
   if (measured.samples.empty()) {
     return fail(EXIT_FAILED, "no burst of the receiver could be dated: no " + settings.sentence +

@@ -4,7 +4,9 @@
 #include "app/waiting_command.h"
 #include "nmea/capture_scan.h"
 #include "platform/clock_right_advice.h"
+#include "platform/competing_time_service.h"
 #include "platform/system_clock.h"
+#include "platform/system_log.h"
 #include "report/capture_file.h"
 #include "report/json_writer.h"
 #include "report/result_texts.h"
@@ -141,14 +143,21 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   CTimeSync timeSync;
   const bool oneLine = report == SyncReport::kOneLine;
   const bool json = report == SyncReport::kJson;
+  if (const auto note = CompetingTimeServiceNote()) err << "Zentrik: " << *note << "\n";
   if (report == SyncReport::kFields) {
     PrintField(out, "Last status:", kManualSyncStartText);
     out.flush();
   }
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (const std::optional<std::string>& failure = GetPortFailure()) {
+  if (const std::optional<std::string> failure = GetPortFailure()) {
     if (json) out << PortFailureJson("sync-once", settings.port, *failure) << "\n";
     ReportPortFailure(settings.port, failure, err);
+    // A log reads the failure in the same one line as every other result.
+    if (oneLine) {
+      const std::string line = PortInitiationFailureText(settings.port, "") + " " + *failure;
+      out << line << "\n";
+      AddToSystemLog(line, true);
+    }
     return EXIT_PORT_ERROR;
   }
 
@@ -167,6 +176,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
       out << SyncFailedJson(settings, SyncFailedText(failure), failureLine) << "\n";
     } else if (oneLine) {
       out << SyncFailedText(failure) << "\n";
+      AddToSystemLog(SyncFailedText(failure), true);
     } else {
       PrintField(out, "Last status:", SyncFailedText(failure));
       PrintField(out, "Synchronized at:", SyncTime());
@@ -185,7 +195,9 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     out << SyncJson(settings, result, timeSync, texts, sentence) << "\n";
     if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
   } else if (oneLine) {
-    out << OneLineResult(result, timeSync, settings) << "\n";
+    const std::string line = OneLineResult(result, timeSync, settings);
+    out << line << "\n";
+    AddToSystemLog(line, result == SYNC_CHECKSUM_ERROR || result == SYNC_SET_TIME_ERROR);
   } else {
     if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
     PrintField(out, "Last status:", StatusWithLateness(texts.status, timeSync.GetMayBeLateBy()));

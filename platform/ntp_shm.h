@@ -24,5 +24,9 @@ constexpr std::uint32_t kNtpShmKeyBase = 0x4E545030;
 // or none with `failure` saying why: the segment is missing and this user
 // may not make it, may not be written by this user, or is not of the
 // record's size. A send always succeeds: it is a write to memory, which
-// a daemon reads at its next poll. On Windows there is none.
+// a daemon reads at its next poll. On Windows there is none (HasNtpShm).
 std::unique_ptr<RefclockSink> OpenNtpShmSegment(int unit, std::string& failure);
+
+// Whether this system has such segments; where it has not, the command line
+// has no --feed-shm.
+bool HasNtpShm();

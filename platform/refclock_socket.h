@@ -17,3 +17,7 @@
 // its path at every send, so a chronyd that starts or restarts later is
 // found.
 std::unique_ptr<RefclockSink> OpenRefclockSocket(const std::string& path, std::string& failure);
+
+// Whether this system has such sockets; where it has not, the command line
+// has no --feed-chrony.
+bool HasRefclockSockets();

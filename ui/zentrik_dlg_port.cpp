@@ -5,6 +5,7 @@
 #include "settings/options.h"
 #include "framework/message_box.h"
 #include "nmea/time_sentence_kinds.h"
+#include "platform/port_names.h"
 #include "platform/serial_device_list.h"
 #include "report/receiver_search_texts.h"
 #include "report/window_texts.h"
@@ -161,7 +162,7 @@ void CZentrikDlg::StorePort() {
   if (PortDevicePath(sPort)) {
     theOptions.SetPort(sPort);
   } else {
-    TellInBox(UnknownPortText(sPort), MB_ICONEXCLAMATION);
+    TellInBox(UnknownPortText(sPort, PortNameAdvice(sPort)), MB_ICONEXCLAMATION);
   }
   FillPortList(theOptions.GetPort());
   SelectPort(theOptions.GetPort());

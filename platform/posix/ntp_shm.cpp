@@ -186,3 +186,5 @@ std::unique_ptr<RefclockSink> OpenNtpShmSegment(int unit, std::string& failure) 
   }
   return std::make_unique<NtpShmSegment>(static_cast<ShmTime*>(address));
 }
+
+bool HasNtpShm() { return true; }

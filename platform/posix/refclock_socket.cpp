@@ -76,3 +76,5 @@ std::unique_ptr<RefclockSink> OpenRefclockSocket(const std::string& path, std::s
   }
   return std::make_unique<UnixDatagramSocket>(fd, address);
 }
+
+bool HasRefclockSockets() { return true; }

@@ -7,3 +7,5 @@ std::unique_ptr<RefclockSink> OpenNtpShmSegment(int, std::string& failure) {
   failure = "NTP's shared memory is a System V segment of Unix systems; Windows has none";
   return nullptr;
 }
+
+bool HasNtpShm() { return false; }

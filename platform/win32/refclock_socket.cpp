@@ -6,3 +6,5 @@ std::unique_ptr<RefclockSink> OpenRefclockSocket(const std::string&, std::string
   failure = "feeding chrony is not available on Windows";
   return nullptr;
 }
+
+bool HasRefclockSockets() { return false; }
