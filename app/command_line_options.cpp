@@ -400,7 +400,7 @@ Commands, run without a window; they print what the window would show:
 
 Options; each one left out takes the stored setting:
 )";
-  --port NAME          COMn (COM1 to COM16 through the [Ports] map), a device
+  usage += chrony ? R"(  --port NAME          COMn (COM1 to COM16 through the [Ports] map), a device
                        path, or a receiver shared through gpsd:
                        gpsd://HOST:PORT, gpsd://HOST:PORT/DEVICE, gpsd://
                        (localhost:2947)
