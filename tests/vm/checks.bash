@@ -256,14 +256,15 @@ use_port() {
 # unit_capabilities and unit_uid once seen, within $2 seconds. Before its
 # exec the main process is still systemd's, as root.
 watch_unit_process() {
-  local unit=$1 pid
+  local unit=$1 pid process
   unit_capabilities= unit_uid=
   for _ in $(seq $(($2 * 20))); do
     pid=$(systemctl show -p MainPID --value "$unit")
-    if [[ $pid != 0 && $(cat "/proc/$pid/comm" 2>/dev/null) == Zentrik ]]; then
-      unit_capabilities=$(awk '/^CapEff:/ { print $2 }' "/proc/$pid/status")
-      unit_uid=$(awk '/^Uid:/ { print $2 }' "/proc/$pid/status")
-      [[ -n $unit_capabilities ]] && return 0
+    process=$(cat "/proc/$pid/status" 2>/dev/null)
+    if [[ $pid != 0 ]] && grep -qx 'Name:	Zentrik' <<<"$process"; then
+      unit_capabilities=$(awk '/^CapEff:/ { print $2 }' <<<"$process")
+      unit_uid=$(awk '/^Uid:/ { print $2 }' <<<"$process")
+      return 0
     fi
     sleep 0.05
   done
@@ -273,9 +274,12 @@ watch_unit_process() {
 use_port "$uart"
 put_clock_off -300
 since=$(date '+%Y-%m-%d %H:%M:%S')
+# The timer's first run comes a minute after boot, at once when that is past
+# as the timer starts: the port is left unheard only from then on.
+up=$(cut -d. -f1 /proc/uptime)
+((up < 62)) && sleep $((62 - up))
 stop_listening "$uart"
 systemctl enable --now meridane-sync.timer 2>&1 | indent
-# The timer's first run comes a minute after boot, at once when that is past.
 if ! watch_unit_process meridane-sync.service 90; then
   systemctl status meridane-sync.timer meridane-sync.service 2>&1 | indent
   bad "meridane-sync.service did not run within 90 s of enabling its timer"
