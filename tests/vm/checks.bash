@@ -245,6 +245,42 @@ case $outsider in
 esac
 clock_within_ms 1000 && bad "a refused run changed the clock"
 
+# --- The UART's driver while the program holds the port --------------------
+
+# A capture long enough to look at the port while it runs: 8192 bytes at
+# 9600 baud take about 9 s.
+stop_listening "$uart"
+as_user member "$program" --read-port --port "$uart" --baud "$baud" --buffer-size 8192 --timeout 60 >/dev/null 2>&1 &
+holder=$!
+held=false
+for _ in {1..100}; do
+  if [[ -n $(pgrep -x -u member Zentrik) ]] && ls -l "/proc/$(pgrep -x -u member Zentrik)/fd" 2>/dev/null | grep -q "$uart"; then
+    held=true
+    break
+  fi
+  sleep 0.1
+done
+if ! $held; then
+  bad "--read-port did not open $uart within 10 s"
+else
+  holder_pid=$(pgrep -x -u member Zentrik)
+  # Root is not kept out by TIOCEXCL, so stty reads what the program set.
+  line=$(stty -F "$uart" -a)
+  for setting in 'speed 9600 baud' -parenb -cstopb cs8 clocal cread -crtscts -icrnl -ixon -opost -isig -icanon -echo; do
+    grep -qw -- "$setting" <<<"$line" || bad "$uart held by the program lacks '$setting': $line"
+  done
+  output=$(as_user member "$program" --sync-once --port "$uart" "${line_options[@]}" 2>&1)
+  status=$?
+  if ((status == 6)) && grep -qF "$uart: held by another program: Zentrik (process $holder_pid)" <<<"$output"; then
+    ok "$uart held by the program: raw at 9600 baud 8N1, and a second open refused (6), naming the holder"
+  else
+    indent <<<"$output"
+    bad "a second open of $uart beside the program: exit $status, not 6 naming Zentrik (process $holder_pid)"
+  fi
+fi
+wait "$holder" || bad "--read-port on $uart ended with $?"
+listen "$uart"
+
 # --- The timer -------------------------------------------------------------
 
 # The services' options, as an administrator writes them.
