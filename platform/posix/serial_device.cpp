@@ -128,7 +128,7 @@ SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
   // stops those as well. Neither stops a program that opened the device
   // before us without taking either, so look for one.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-    return fail(DescribeHeldDevice(devicePath, FindOtherOpener(status.st_rdev)));
+    return fail(DescribeHeldDevice(devicePath, FindHolder(devicePath)));
   }
   if (const auto opener = FindOtherOpener(status.st_rdev)) {
     ioctl(fd, TIOCNXCL);

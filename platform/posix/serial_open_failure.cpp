@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -96,7 +98,34 @@ std::string ProcessName(const std::filesystem::path& process) {
   return name.empty() ? "a program" : name;
 }
 
+std::string Opener(pid_t pid) {
+  return ProcessName(std::filesystem::path("/proc") / std::to_string(pid)) + " (process " + std::to_string(pid) + ")";
+}
+
+// "00:05:123", a lock's file in /proc/locks: the file system's device
+// number in hexadecimal, the inode in decimal.
+bool NamesFile(const std::string& field, const struct stat& node) {
+  unsigned deviceMajor = 0, deviceMinor = 0;
+  unsigned long long inode = 0;
+  char end = 0;
+  return std::sscanf(field.c_str(), "%x:%x:%llu%c", &deviceMajor, &deviceMinor, &inode, &end) == 3 &&
+         deviceMajor == major(node.st_dev) && deviceMinor == minor(node.st_dev) && inode == node.st_ino;
+}
+
 }  // namespace
+
+std::optional<pid_t> LockHolder(std::istream& locks, const struct stat& node, pid_t self) {
+  // "1: FLOCK  ADVISORY  WRITE 1055 00:05:123 0 EOF"; a waiting lock's
+  // line carries "->" after its number.
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, type, mode, access, pid, file;
+    if (!(fields >> number >> type >> mode >> access >> pid >> file) || type != "FLOCK") continue;
+    const auto holder = ProcessId(pid);
+    if (holder && *holder > 0 && *holder != self && NamesFile(file, node)) return holder;
+  }
+  return std::nullopt;
+}
 
 std::string DescribeOpenError(const std::string& devicePath, int error) {
   switch (error) {
@@ -112,7 +141,7 @@ std::string DescribeOpenError(const std::string& devicePath, int error) {
       }
       return devicePath + ": permission denied";
     case EBUSY:
-      return DescribeHeldDevice(devicePath, std::nullopt);
+      return DescribeHeldDevice(devicePath, FindHolder(devicePath));
     default:
       return devicePath + ": " + std::strerror(error);
   }
@@ -130,8 +159,20 @@ std::optional<std::string> FindOtherOpener(dev_t device) {
   ForEachEntry("/proc", [&](const std::filesystem::path& process) {
     const auto pid = ProcessId(process.filename().string());
     if (!pid || *pid == self || !SharesReadsOf(process, device)) return false;
-    opener = ProcessName(process) + " (process " + std::to_string(*pid) + ")";
+    opener = Opener(*pid);
     return true;
   });
   return opener;
+}
+
+std::optional<std::string> FindHolder(const std::string& devicePath) {
+  struct stat node{};
+  if (stat(devicePath.c_str(), &node) != 0 || !S_ISCHR(node.st_mode)) return std::nullopt;
+  if (auto opener = FindOtherOpener(node.st_rdev)) return opener;
+  // The open files of a process that runs with more rights than ours (a
+  // program granted a capability, another user's) are hidden from us, but
+  // not the lock it took on the device.
+  std::ifstream locks("/proc/locks");
+  const auto holder = LockHolder(locks, node, getpid());
+  return holder ? std::optional<std::string>(Opener(*holder)) : std::nullopt;
 }

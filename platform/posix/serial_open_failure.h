@@ -3,8 +3,10 @@
 // where there is one, the fix.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <istream>
 #include <optional>
 #include <string>
 
@@ -23,3 +25,12 @@ std::string DescribeNotATerminal(const std::string& devicePath);
 // that this user may see, leaving out this process and, for a pseudo-terminal,
 // the processes that hold its master; nullopt when none is seen.
 std::optional<std::string> FindOtherOpener(dev_t device);
+
+// Another process that has the device at `devicePath` open, as
+// FindOtherOpener finds it, or else that holds a lock (flock) on it, as
+// /proc/locks shows every user; nullopt when none is seen.
+std::optional<std::string> FindHolder(const std::string& devicePath);
+
+// In `locks`, read as /proc/locks, the process other than `self` that holds
+// a flock lock on the file `node` was read from.
+std::optional<pid_t> LockHolder(std::istream& locks, const struct stat& node, pid_t self);

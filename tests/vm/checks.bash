@@ -65,7 +65,7 @@ measure_offset() {
   round_trip_us=$best
 }
 ms() {
-  local sign= value=$1
+  local sign='' value=$1
   ((value < 0)) && sign=- value=$((-value))
   printf '%s%d.%03d' "$sign" $((value / 1000)) $((value % 1000))
 }
@@ -119,7 +119,8 @@ for _ in {1..100}; do
 done
 [[ -c $uart ]] || fatal "$uart is missing"
 [[ -c $usb ]] || fatal "$usb is missing (the emulated FTDI adapter)"
-[[ $(cat /sys/class/tty/ttyS1/type 2>/dev/null) == 4 ]] || bad "$uart is not a 16550A (type $(cat /sys/class/tty/ttyS1/type 2>/dev/null))"
+uart_type=$(cat /sys/class/tty/ttyS1/type 2>/dev/null)
+[[ $uart_type == 4 ]] || bad "$uart is not a 16550A (type $uart_type)"
 usb_driver=$(basename "$(readlink /sys/class/tty/ttyUSB0/device/driver)")
 [[ $usb_driver == ftdi_sio ]] || bad "$usb is driven by $usb_driver, not ftdi_sio"
 by_id=$(find /dev/serial/by-id -name 'usb-*' 2>/dev/null | head -1)
@@ -194,7 +195,8 @@ sync_as_member() {
   fi
   if ! clock_within_ms 50; then
     indent <<<"$output"
-    bad "after --sync-once on $port the clock is $(ms $((-offset_us))) ms off the host's (round trip $round_trip_us µs)"
+    bad "after --sync-once on $port the clock is $(ms $((-offset_us))) ms off the host's" \
+      "(round trip $round_trip_us µs)"
     return
   fi
   ok "--sync-once on $port as a member of meridane set the clock from $off s off to $(ms $((-offset_us))) ms"
@@ -223,7 +225,11 @@ output=$(setpriv --reuid=member --regid=member --init-groups --no-new-privs -- \
 status=$?
 listen "$uart"
 if refused "a run without the capability" "$output" $status; then
-  if clock_within_ms 1000; then bad "a refused run changed the clock"; else ok "a run without the capability: exit 3 and the advice"; fi
+  if clock_within_ms 1000; then
+    bad "a refused run changed the clock"
+  else
+    ok "a run without the capability: exit 3 and the advice"
+  fi
 fi
 
 stop_listening "$uart"
@@ -252,9 +258,17 @@ clock_within_ms 1000 && bad "a refused run changed the clock"
 stop_listening "$uart"
 as_user member "$program" --read-port --port "$uart" --baud "$baud" --buffer-size 8192 --timeout 60 >/dev/null 2>&1 &
 holder=$!
+# Held once one of the program's descriptors leads to the port.
+holds_uart() {
+  local descriptor
+  for descriptor in "/proc/$1"/fd/*; do
+    [[ $(readlink "$descriptor") == "$uart" ]] && return 0
+  done
+  return 1
+}
 held=false
 for _ in {1..100}; do
-  if [[ -n $(pgrep -x -u member Zentrik) ]] && ls -l "/proc/$(pgrep -x -u member Zentrik)/fd" 2>/dev/null | grep -q "$uart"; then
+  if holds_uart "$(pgrep -x -u member Zentrik)"; then
     held=true
     break
   fi
@@ -293,7 +307,7 @@ use_port() {
 # exec the main process is still systemd's, as root.
 watch_unit_process() {
   local unit=$1 pid process
-  unit_capabilities= unit_uid=
+  unit_capabilities='' unit_uid=''
   for _ in $(seq $(($2 * 20))); do
     pid=$(systemctl show -p MainPID --value "$unit")
     process=$(cat "/proc/$pid/status" 2>/dev/null)
@@ -339,7 +353,8 @@ else
   elif ! clock_within_ms 50; then
     bad "after meridane-sync.service the clock is $(ms $((-offset_us))) ms off the host's"
   else
-    ok "meridane-sync.timer ran meridane-sync.service as $service_user with capabilities $unit_capabilities: \"$journal\", clock $(ms $((-offset_us))) ms off"
+    ok "meridane-sync.timer ran meridane-sync.service as $service_user with capabilities" \
+      "$unit_capabilities: \"$journal\", clock $(ms $((-offset_us))) ms off"
   fi
 fi
 systemctl disable --now meridane-sync.timer 2>&1 | indent
@@ -383,9 +398,11 @@ else
   difference=$((chrony_us + offset_us))
   if [[ -z $chrony_us ]] || (($(abs $difference) > 1000)); then
     chronyc -n sourcestats 2>&1 | indent
-    bad "chrony's offset for GPS, $(ms "${chrony_us:-0}") ms, is $(ms $difference) ms from the truth ($(ms $((-offset_us))) ms, round trip $round_trip_us µs)"
+    bad "chrony's offset for GPS, $(ms "${chrony_us:-0}") ms, is $(ms $difference) ms from the truth" \
+      "($(ms $((-offset_us))) ms, round trip $round_trip_us µs)"
   else
-    ok "chrony selected GPS; its offset $(ms "$chrony_us") ms is $(ms $difference) ms from the truth (round trip $round_trip_us µs)"
+    ok "chrony selected GPS; its offset $(ms "$chrony_us") ms is $(ms $difference) ms from the truth" \
+      "(round trip $round_trip_us µs)"
   fi
 fi
 
@@ -413,7 +430,8 @@ if ((status != 0)) || grep -q '^Port latency:' <<<"$output"; then
   indent <<<"$output"
   bad "--calibrate on $by_id: exit $status, or a latency timer reported that the driver holds at 1 ms"
 else
-  ok "the adapter's latency timer went from $usb_timer_at_boot ms to 1 ms when the program opened it; --calibrate reports no timer: \"$(grep '^Receiver delay:' <<<"$output")\""
+  ok "the adapter's latency timer went from $usb_timer_at_boot ms to 1 ms when the program opened it;" \
+    "--calibrate reports no timer: \"$(grep '^Receiver delay:' <<<"$output")\""
 fi
 
 # --- Removing --------------------------------------------------------------
