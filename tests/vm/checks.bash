@@ -128,10 +128,10 @@ by_id=$(find /dev/serial/by-id -name 'usb-*' 2>/dev/null | head -1)
 ok "the receivers: $uart (a 16550A), $usb (ftdi_sio) as $by_id"
 listen "$uart"
 listen "$usb"
-# A real FTDI adapter starts at 16 ms, qemu's at 0.
+# A real FTDI adapter starts at 16 ms, qemu's at 0: make it a real one.
 usb_timer_file=/sys/bus/usb-serial/devices/ttyUSB0/latency_timer
 echo 16 >"$usb_timer_file"
-usb_timer_at_boot=$(cat "$usb_timer_file")
+usb_timer_before_open=$(cat "$usb_timer_file")
 
 # --- Installing ------------------------------------------------------------
 
@@ -430,7 +430,7 @@ if ((status != 0)) || grep -q '^Port latency:' <<<"$output"; then
   indent <<<"$output"
   bad "--calibrate on $by_id: exit $status, or a latency timer reported that the driver holds at 1 ms"
 else
-  ok "the adapter's latency timer went from $usb_timer_at_boot ms to 1 ms when the program opened it;" \
+  ok "the adapter's latency timer went from $usb_timer_before_open ms to 1 ms when the program opened it;" \
     "--calibrate reports no timer: \"$(grep '^Receiver delay:' <<<"$output")\""
 fi
 
