@@ -4,6 +4,7 @@
 #include "framework/message_map.h"
 #include "framework/registered_message.h"
 #include "framework/win_app.h"
+#include "platform/competing_time_service.h"
 #include "report/product_title.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
@@ -91,6 +92,7 @@ LRESULT CZentrikDlg::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       // The program is being ended from outside: the port must not stay
       // held (and marked exclusive). Nothing is saved, as when a session ends.
+      m_pSearch.reset();
       ClosePort();
       return 0;
     case WM_PORT_MONITOR_FAILED:
@@ -107,6 +109,12 @@ LRESULT CZentrikDlg::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_SHOW_REQUEST:
       BringForward();
+      return 0;
+    case WM_FIND_PROGRESS:
+      OnFindProgress();
+      return 0;
+    case WM_FIND_DONE:
+      OnFindDone();
       return 0;
     default:
       break;
@@ -137,6 +145,12 @@ BOOL CZentrikDlg::OnInitDialog() {
   // An interval out of range (only a store edited by hand holds one) has
   // given way to the default here.
   FillControls();
+  // Said once, at the start: another service keeping the clock from the
+  // network would undo every synchronisation.
+  if (const auto sNote = CompetingTimeServiceNote()) {
+    m_sStatus = m_sStatus.empty() ? *sNote : m_sStatus + " " + *sNote;
+    UpdateData(FALSE);
+  }
   SetTimer(SYNC_TIMER_ID, static_cast<UINT>(m_nEvery) * kMillisecondsPerMinute);
   // "Hide" takes the focus, though the tab order starts at the interval.
   GetDlgItem(IDC_HIDE)->SetFocus();

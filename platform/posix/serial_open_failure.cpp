@@ -98,34 +98,7 @@ std::string ProcessName(const std::filesystem::path& process) {
   return name.empty() ? "a program" : name;
 }
 
-std::string Opener(pid_t pid) {
-  return ProcessName(std::filesystem::path("/proc") / std::to_string(pid)) + " (process " + std::to_string(pid) + ")";
-}
-
-// "00:05:123", a lock's file in /proc/locks: the file system's device
-// number in hexadecimal, the inode in decimal.
-bool NamesFile(const std::string& field, const struct stat& node) {
-  unsigned deviceMajor = 0, deviceMinor = 0;
-  unsigned long long inode = 0;
-  char end = 0;
-  return std::sscanf(field.c_str(), "%x:%x:%llu%c", &deviceMajor, &deviceMinor, &inode, &end) == 3 &&
-         deviceMajor == major(node.st_dev) && deviceMinor == minor(node.st_dev) && inode == node.st_ino;
-}
-
 }  // namespace
-
-std::optional<pid_t> LockHolder(std::istream& locks, const struct stat& node, pid_t self) {
-  // "1: FLOCK  ADVISORY  WRITE 1055 00:05:123 0 EOF"; a waiting lock's
-  // line carries "->" after its number.
-  for (std::string line; std::getline(locks, line);) {
-    std::istringstream fields(line);
-    std::string number, type, mode, access, pid, file;
-    if (!(fields >> number >> type >> mode >> access >> pid >> file) || type != "FLOCK") continue;
-    const auto holder = ProcessId(pid);
-    if (holder && *holder > 0 && *holder != self && NamesFile(file, node)) return holder;
-  }
-  return std::nullopt;
-}
 
 std::string DescribeOpenError(const std::string& devicePath, int error) {
   switch (error) {
@@ -159,7 +132,7 @@ std::optional<std::string> FindOtherOpener(dev_t device) {
   ForEachEntry("/proc", [&](const std::filesystem::path& process) {
     const auto pid = ProcessId(process.filename().string());
     if (!pid || *pid == self || !SharesReadsOf(process, device)) return false;
-    opener = Opener(*pid);
+    opener = ProcessName(process) + " (process " + std::to_string(*pid) + ")";
     return true;
   });
   return opener;
@@ -168,11 +141,29 @@ std::optional<std::string> FindOtherOpener(dev_t device) {
 std::optional<std::string> FindHolder(const std::string& devicePath) {
   struct stat node{};
   if (stat(devicePath.c_str(), &node) != 0 || !S_ISCHR(node.st_mode)) return std::nullopt;
-  if (auto opener = FindOtherOpener(node.st_rdev)) return opener;
-  // The open files of a process that runs with more rights than ours (a
-  // program granted a capability, another user's) are hidden from us, but
-  // not the lock it took on the device.
+  if (const DeviceLock lock = FindDeviceLock(node); lock.holder) return lock.holder;
+  return FindOtherOpener(node.st_rdev);
+}
+
+// "1: FLOCK  ADVISORY  WRITE 4242 00:05:87 0 EOF": the lock's kind, the
+// holder, and the file as major:minor:inode, the device numbers in hex.
+DeviceLock FindDeviceLock(const struct stat& status) {
   std::ifstream locks("/proc/locks");
-  const auto holder = LockHolder(locks, node, getpid());
-  return holder ? std::optional<std::string>(Opener(*holder)) : std::nullopt;
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string id, kind, mode, access, file;
+    pid_t pid = 0;
+    // A waiter's line has "->" in the kind's place: it holds nothing.
+    if (!(fields >> id >> kind) || kind != "FLOCK" || !(fields >> mode >> access >> pid >> file)) {
+      continue;
+    }
+    unsigned long fileMajor = 0, fileMinor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(file.c_str(), "%lx:%lx:%llu", &fileMajor, &fileMinor, &inode) != 3) continue;
+    if (fileMajor != major(status.st_dev) || fileMinor != minor(status.st_dev) || inode != status.st_ino) continue;
+    if (pid == getpid()) return {true, std::nullopt};
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    return {true, ProcessName(process) + " (process " + std::to_string(pid) + ")"};
+  }
+  return {};
 }

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <istream>
 #include <optional>
 #include <string>
 
@@ -26,11 +25,20 @@ std::string DescribeNotATerminal(const std::string& devicePath);
 // the processes that hold its master; nullopt when none is seen.
 std::optional<std::string> FindOtherOpener(dev_t device);
 
-// Another process that has the device at `devicePath` open, as
-// FindOtherOpener finds it, or else that holds a lock (flock) on it, as
-// /proc/locks shows every user; nullopt when none is seen.
-std::optional<std::string> FindHolder(const std::string& devicePath);
+// Whether a process holds the whole-file lock (flock) that an open of ours
+// takes on the device file `status` describes, and which one, as
+// FindOtherOpener names it; none for a lock of this process's own. Read from
+// /proc/locks, which every user may read, so even another account's holder
+// is seen.
+struct DeviceLock {
+  bool locked = false;
+  std::optional<std::string> holder;
+};
+DeviceLock FindDeviceLock(const struct stat& status);
 
-// In `locks`, read as /proc/locks, the process other than `self` that holds
-// a flock lock on the file `node` was read from.
-std::optional<pid_t> LockHolder(std::istream& locks, const struct stat& node, pid_t self);
+// Another process that holds the device at `devicePath`: the holder of its
+// lock, as FindDeviceLock finds it, or else one that has it open, as
+// FindOtherOpener finds it; nullopt when none is seen. The lock names a
+// holder whose open files this user may not see (a program granted a
+// capability, another user's).
+std::optional<std::string> FindHolder(const std::string& devicePath);

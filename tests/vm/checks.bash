@@ -444,9 +444,9 @@ for file in "${package_files[@]}"; do
 done
 # What the services made: their enablement, their state folder.
 while IFS= read -r file; do left+=("$file"); done < <(find /etc/systemd /var/lib \
-  \( -name 'meridane-sync.*' -o -name 'meridane-feed-chrony.*' -o -path /var/lib/meridane \) 2>/dev/null)
+  \( -name 'meridane-sync.*' -o -name 'meridane-feed-*' -o -path /var/lib/meridane \) 2>/dev/null)
 ((${#left[@]} == 0)) || bad "the purge left: ${left[*]}"
-running=$(systemctl list-units --all --no-legend --plain 'meridane-sync.*' 'meridane-feed-chrony.*' 2>/dev/null)
+running=$(systemctl list-units --all --no-legend --plain 'meridane-sync.*' 'meridane-feed-*' 2>/dev/null)
 [[ -z $running ]] || bad "units stay after the purge: $running"
 pgrep -x Zentrik >/dev/null && bad "a Zentrik process runs on after the purge: $(pgrep -a -x Zentrik)"
 ((${#left[@]} == 0)) && [[ -z $running ]] && ok "apt-get purge left no file of the package's and no unit"
