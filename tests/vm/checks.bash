@@ -424,6 +424,17 @@ fi
 [[ $usb_timer_after_open == 1 ]] ||
   bad "the adapter's latency timer was $usb_timer_after_open ms after the program opened it, not 1"
 stop_listening "$usb"
+# The search listens to the adapter at each speed; qemu's adapter passes the
+# bytes on at the simulator's pace whatever speed is set, so only the speeds
+# below it are told apart by their bytes coming too fast.
+output=$(as_user member "$program" --find --port "$by_id" 2>&1)
+status=$?
+if ((status == 0)) && grep -qE "^Receiver: +$by_id at $baud baud, talker GP, sends \\\$GPRMC" <<<"$output"; then
+  ok "--find on $by_id: \"$(grep '^Receiver:' <<<"$output" | tr -s ' ')\""
+else
+  indent <<<"$output"
+  bad "--find on $by_id: exit $status, no receiver at $baud baud"
+fi
 output=$(as_user member "$program" --calibrate --port "$by_id" --bursts 3 "${line_options[@]}" 2>&1)
 status=$?
 if ((status != 0)) || grep -q '^Port latency:' <<<"$output"; then
