@@ -4,7 +4,8 @@
 # The program is installed 0755 like any other; the package's postinst makes
 # it 0750, group meridane, and grants the right to set the clock to that file
 # alone, so only root and the group's members can run it with the right. It
-# also makes the services' user. Nothing enables or starts a unit.
+# also makes the services' user. Nothing enables or starts a unit; the prerm
+# stops them on removal, and a purge removes their enablement and state.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME meridane)
@@ -34,7 +35,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libcap2-bin, passwd")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xchm")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chrony, gpsd")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
+    ${PROJECT_SOURCE_DIR}/packaging/debian/prerm ${PROJECT_SOURCE_DIR}/packaging/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(GNUInstallDirs)
