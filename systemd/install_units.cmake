@@ -15,7 +15,7 @@ else()
 endif()
 set(MERIDANE_DEFAULTS_FILE "${defaults_dir}/meridane")
 
-foreach(unit meridane-feed-chrony.service meridane-sync.service)
+foreach(unit meridane-feed-chrony.service meridane-feed-shm@.service meridane-sync.service)
   configure_file("${MERIDANE_UNITS_SOURCE_DIR}/${unit}.in" "${MERIDANE_UNITS_BINARY_DIR}/${unit}" @ONLY)
   file(INSTALL "${MERIDANE_UNITS_BINARY_DIR}/${unit}" DESTINATION "${unit_dir}")
 endforeach()
