@@ -12,6 +12,7 @@
 #include "tests/support/scoped_environment.h"
 #include "tests/support/without_clock_right.h"
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -124,14 +125,21 @@ std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// A file descriptor the child holds open, without close-on-exec, when it asks
+// for the step; the step program must not get it.
+constexpr int kInheritable = 42;
+
 // A stand-in for the step program: writes down how many arguments it got,
-// each on a line, and the environment it saw, beside itself.
+// each on a line, the environment it saw, and whether it holds descriptor
+// kInheritable, beside itself.
 std::filesystem::path WriteStandIn(const std::filesystem::path& folder, const std::string& ending,
                                    std::filesystem::perms mode) {
   const std::filesystem::path path = folder / "meridane-step-clock";
   std::ofstream(path) << "#!/bin/sh\n"
                          "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.arguments\"\n"
                          "export -p > \"$0.environment\"\n"
+                         "if [ -e /proc/$$/fd/" + std::to_string(kInheritable) +
+                             " ]; then echo held; else echo closed; fi > \"$0.descriptor\"\n"
                       << ending << "\n";
   std::filesystem::permissions(path, mode);
   return path;
@@ -157,6 +165,7 @@ HandOver g_handOver;
 // Asks the backend for the clock six hours on.
 void SetTheClockSixHoursOn(HandOver& report) {
   report = g_handOver;
+  dup2(open("/dev/null", O_RDONLY), kInheritable);
   CPosixClock clock(report.stepProgram);
   SYSTEMTIME now;
   clock.GetSystemTime(&now);
@@ -194,6 +203,7 @@ TEST(ClockHandOver, WithoutTheRightTheStepGoesToTheStepProgramAlone) {
 
   const std::string environment = ReadFile(standIn.string() + ".environment");
   EXPECT_EQ(environment.find("MERIDANE_STEP_TEST_MARK"), std::string::npos) << environment;
+  EXPECT_EQ(ReadFile(standIn.string() + ".descriptor"), "closed\n") << "only standard input, output and error";
   std::filesystem::remove_all(folder);
 }
 
