@@ -145,11 +145,21 @@ dpkg-query -W -f='${Status}' meridane | grep -q 'install ok installed' || fatal 
 mapfile -t package_files < <(dpkg-query -L meridane)
 ok "apt-get install ./${debs[0]##*/}, offline"
 
-# The package's user, group, modes and capability, as the README says.
-[[ $(stat -c '%a %U %G' "$program") == "$program_stat" ]] ||
-  bad "$program is $(stat -c '%a %U %G' "$program"), not $program_stat"
-[[ $(getcap "$program" | cut -d' ' -f2-) == "$program_capabilities" ]] ||
-  bad "$program's capabilities are '$(getcap "$program")', not $program_capabilities"
+# The package's files, user and group, with the rights expectations.bash
+# lists: anyone runs Zentrik, which holds no right; only root and the group
+# meridane run the step program, which holds the right to set the clock.
+check_installed_rights() {
+  local entry path mode owner group capabilities held wrong=0
+  for entry in "${installed_files[@]}"; do
+    read -r path mode owner group capabilities <<<"$entry"
+    held=$(getcap "$path" | cut -d' ' -f2-)
+    if [[ $(stat -c '%a %U %G' "$path") != "$mode $owner $group" || ${held:--} != "$capabilities" ]]; then
+      bad "$1: $path is $(stat -c '%a %U %G' "$path") with capabilities '${held:--}', not $mode $owner $group with $capabilities"
+      wrong=1
+    fi
+  done
+  return $wrong
+}
 IFS=: read -r _ _ service_uid _ _ service_home service_shell < <(getent passwd "$service_user")
 [[ -n ${service_uid:-} ]] || fatal "no user $service_user"
 ((service_uid < 1000)) || bad "$service_user is no system user (uid $service_uid)"
@@ -159,7 +169,8 @@ for group in "${service_groups[@]}"; do
   id -nG "$service_user" | tr ' ' '\n' | grep -qx "$group" || bad "$service_user is not in the group $group"
 done
 getent group meridane >/dev/null || fatal "no group meridane"
-ok "$program is $program_stat with $program_capabilities; $service_user is a system user in ${service_groups[*]}"
+check_installed_rights "installed" &&
+  ok "installed as listed: $(printf '%s; ' "${installed_files[@]}")$service_user is a system user in ${service_groups[*]}"
 
 version=$("$program" --version) || bad "$program --version failed"
 [[ $version == "Zentrik (Meridane) "* ]] || bad "--version printed '$version'"
@@ -179,84 +190,102 @@ as_user() {
 
 # --- Setting the clock -----------------------------------------------------
 
+# The zone file as it is: a refused zone leaves it byte for byte.
+zone_state() { { readlink /etc/localtime; sha256sum /etc/localtime; } 2>&1; }
+zone_before=$(zone_state)
+
+# A member's processes hold no capability, and Zentrik's file grants none:
+# a clock the member's run sets was set through the step program.
+member_capabilities=$(as_user member grep '^CapPrm:' /proc/self/status | cut -f2)
+[[ $member_capabilities == 0000000000000000 ]] ||
+  bad "a member's process holds the capabilities $member_capabilities"
+
 # A synchronisation by a member of the group, on each device, with the clock
-# first put five minutes off (forwards on one, backwards on the other).
+# first put five minutes off (forwards on one, backwards on the other); the
+# options after the first two are the run's own.
 sync_as_member() {
   local port=$1 off=$2 output status
+  shift 2
   put_clock_off "$off"
   stop_listening "$port"
-  output=$(as_user member "$program" --sync-once --port "$port" "${line_options[@]}" 2>&1)
+  output=$(as_user member "$program" --sync-once --port "$port" "${line_options[@]}" "$@" 2>&1)
   status=$?
   listen "$port"
   if ((status != 0)) || ! grep -q '^Last status: *Synchronization OK\.$' <<<"$output"; then
     indent <<<"$output"
     bad "--sync-once on $port as a member of meridane ended with $status"
-    return
+    return 1
   fi
   if ! clock_within_ms 50; then
     indent <<<"$output"
     bad "after --sync-once on $port the clock is $(ms $((-offset_us))) ms off the host's" \
       "(round trip $round_trip_us µs)"
-    return
+    return 1
   fi
-  ok "--sync-once on $port as a member of meridane set the clock from $off s off to $(ms $((-offset_us))) ms"
+  ok "--sync-once $* on $port as a member of meridane, holding no capability, stepped the clock through" \
+    "$step_program from $off s off to $(ms $((-offset_us))) ms"
 }
 sync_as_member "$uart" 300
-sync_as_member "$by_id" -300
+# "Plain ZDA" writes the zone too, which is root's alone: a member's run sets
+# the clock and leaves the zone.
+if sync_as_member "$by_id" -300 --sentence GPZDA --zda-mode plain; then
+  if [[ $(zone_state) == "$zone_before" ]]; then
+    ok "the zone of a member's \"Plain ZDA\" run stays as it was: $(head -1 <<<"$zone_before")"
+  else
+    bad "a member's \"Plain ZDA\" run changed /etc/localtime: $(zone_state)"
+  fi
+fi
 usb_timer_after_open=$(cat "$usb_timer_file")
 
-# Refused: the program's words when the clock may not be set. A member whose
-# process may gain no privilege (no_new_privs) runs the program without the
-# file's capability, as anyone does where the program is not the one holding
-# the right.
+# Refused: the program's words when the clock may not be set.
 refused() {
-  local who=$1 output=$2 status=$3
-  if ((status != 3)) || ! grep -qF "$refusal_status" <<<"$output" || ! grep -q "$refusal_advice" <<<"$output"; then
+  local who=$1 output=$2 status=$3 advice=$4
+  if ((status != 3)) || ! grep -qF "$refusal_status" <<<"$output" || ! grep -qF "$advice" <<<"$output"; then
     indent <<<"$output"
-    bad "$who: exit $status, not 3 with \"$refusal_status\" and the advice ($refusal_advice)"
+    bad "$who: exit $status, not 3 with \"$refusal_status\" and the advice \"$advice\""
     return 1
   fi
 }
-put_clock_off 120
-stop_listening "$uart"
-output=$(setpriv --reuid=member --regid=member --init-groups --no-new-privs -- \
-  env -i HOME=/home/member PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
-  "$program" --sync-once --port "$uart" "${line_options[@]}" 2>&1)
-status=$?
-listen "$uart"
-if refused "a run without the capability" "$output" $status; then
+# A refused run, by one of the users, as the options after it say; the
+# clock, put two minutes off first, stays off.
+refused_run() {
+  local who=$1 advice=$2 output status
+  shift 2
+  put_clock_off 120
+  stop_listening "$uart"
+  output=$("$@" "$program" --sync-once --port "$uart" "${line_options[@]}" 2>&1)
+  status=$?
+  listen "$uart"
+  refused "$who" "$output" $status "$advice" || return
   if clock_within_ms 1000; then
-    bad "a refused run changed the clock"
+    bad "$who: the refused run changed the clock"
   else
-    ok "a run without the capability: exit 3 and the advice"
+    ok "$who: exit 3, \"$(grep -F "$advice" <<<"$output" | cut -c1-150)...\", the clock unchanged"
   fi
-fi
-
-stop_listening "$uart"
-output=$(as_user outsider "$program" --sync-once --port "$uart" "${line_options[@]}" 2>&1)
+}
+# A member whose process may gain no privilege (no_new_privs) runs the step
+# program without its file capability: the step program's capability is
+# what sets a member's clock.
+refused_run "a member's run without new privileges" "$no_new_privileges_advice" \
+  setpriv --reuid=member --regid=member --init-groups --no-new-privs -- \
+  env -i HOME=/home/member PATH=/usr/bin:/bin LC_ALL=C.UTF-8
+refused_run "a user outside meridane" "$outsider_advice" as_user outsider
+output=$(as_user outsider "$step_program" +0 2>&1)
 status=$?
-listen "$uart"
-case $outsider in
-  refused-to-run)
-    if ((status == 126)) && grep -q 'Permission denied' <<<"$output"; then
-      ok "a user outside meridane may not run $program ($status: Permission denied)"
-    else
-      indent <<<"$output"
-      bad "a user outside meridane ran $program: exit $status"
-    fi
-    ;;
-  refused-to-set)
-    refused "a user outside meridane" "$output" $status && ok "a user outside meridane: exit 3 and the advice"
-    ;;
-esac
-clock_within_ms 1000 && bad "a refused run changed the clock"
+if ((status == 126)) && grep -q 'Permission denied' <<<"$output"; then
+  ok "a user outside meridane may not run $step_program ($status: Permission denied)"
+else
+  indent <<<"$output"
+  bad "a user outside meridane ran $step_program: exit $status"
+fi
 
 # --- The UART's driver while the program holds the port --------------------
 
 # A capture long enough to look at the port while it runs: 8192 bytes at
-# 9600 baud take about 9 s.
+# 9600 baud take about 9 s. Another user's: its open files are hidden from
+# the member, who finds it by the lock it holds on the port.
 stop_listening "$uart"
-as_user member "$program" --read-port --port "$uart" --baud "$baud" --buffer-size 8192 --timeout 60 >/dev/null 2>&1 &
+as_user outsider "$program" --read-port --port "$uart" --baud "$baud" --buffer-size 8192 --timeout 60 >/dev/null 2>&1 &
 holder=$!
 # Held once one of the program's descriptors leads to the port.
 holds_uart() {
@@ -268,7 +297,7 @@ holds_uart() {
 }
 held=false
 for _ in {1..100}; do
-  if holds_uart "$(pgrep -x -u member Zentrik)"; then
+  if holds_uart "$(pgrep -x -u outsider Zentrik)"; then
     held=true
     break
   fi
@@ -277,7 +306,7 @@ done
 if ! $held; then
   bad "--read-port did not open $uart within 10 s"
 else
-  holder_pid=$(pgrep -x -u member Zentrik)
+  holder_pid=$(pgrep -x -u outsider Zentrik)
   # Root is not kept out by TIOCEXCL, so stty reads what the program set.
   line=$(stty -F "$uart" -a)
   for setting in 'speed 9600 baud' -parenb -cstopb cs8 clocal cread -crtscts -icrnl -ixon -opost -isig -icanon -echo; do
@@ -286,10 +315,12 @@ else
   output=$(as_user member "$program" --sync-once --port "$uart" "${line_options[@]}" 2>&1)
   status=$?
   if ((status == 6)) && grep -qF "$uart: held by another program: Zentrik (process $holder_pid)" <<<"$output"; then
-    ok "$uart held by the program: raw at 9600 baud 8N1, and a second open refused (6), naming the holder"
+    ok "$uart held by another user's program: raw at 9600 baud 8N1, and a member's second open refused (6)," \
+      "naming the holder by its lock"
   else
     indent <<<"$output"
-    bad "a second open of $uart beside the program: exit $status, not 6 naming Zentrik (process $holder_pid)"
+    bad "a member's second open of $uart beside another user's program: exit $status, not 6 naming" \
+      "Zentrik (process $holder_pid)"
   fi
 fi
 wait "$holder" || bad "--read-port on $uart ended with $?"
@@ -302,16 +333,17 @@ use_port() {
   echo "MERIDANE_OPTIONS=\"--port $1 --baud $baud --sentence $sentence\"" >/etc/default/meridane
 }
 
-# Watches a running unit's program; its capabilities and user into
-# unit_capabilities and unit_uid once seen, within $2 seconds. Before its
-# exec the main process is still systemd's, as root.
+# Watches a running unit's program; its process, capabilities and user into
+# unit_pid, unit_capabilities and unit_uid once seen, within $2 seconds.
+# Before its exec the main process is still systemd's, as root.
 watch_unit_process() {
   local unit=$1 pid process
-  unit_capabilities='' unit_uid=''
+  unit_pid='' unit_capabilities='' unit_uid=''
   for _ in $(seq $(($2 * 20))); do
     pid=$(systemctl show -p MainPID --value "$unit")
     process=$(cat "/proc/$pid/status" 2>/dev/null)
     if [[ $pid != 0 ]] && grep -qx 'Name:	Zentrik' <<<"$process"; then
+      unit_pid=$pid
       unit_capabilities=$(awk '/^CapEff:/ { print $2 }' <<<"$process")
       unit_uid=$(awk '/^Uid:/ { print $2 }' <<<"$process")
       return 0
@@ -321,8 +353,47 @@ watch_unit_process() {
   return 1
 }
 
+# The real-time priorities of process $1's threads that run SCHED_FIFO, one
+# "thread:priority" a line: rt_priority and policy are the 40th and 41st
+# fields of a thread's stat, counted after its name in parentheses as the
+# 38th and 39th.
+fifo_threads() {
+  local stat thread
+  for stat in /proc/"$1"/task/*/stat; do
+    thread=${stat%/stat}
+    thread=${thread##*/}
+    sed 's/^.*) //' "$stat" 2>/dev/null | awk -v thread="$thread" '$39 == 1 { print thread ":" $38 }'
+  done
+}
+# Waits up to $2 seconds for process $1 to have a thread at SCHED_FIFO (its
+# reader, while it reads the port); their priorities into fifo_seen.
+watch_fifo_threads() {
+  fifo_seen=''
+  for _ in $(seq $(($2 * 10))); do
+    fifo_seen=$(fifo_threads "$1")
+    [[ -n $fifo_seen ]] && return 0
+    [[ -d /proc/$1 ]] || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# The reader of a service's process $1 at SCHED_FIFO with the priority the
+# units let it take, and no thread at another; $2 names the service.
+check_reader_priority() {
+  if ! watch_fifo_threads "$1" 20; then
+    bad "$2: no thread of its process $1 ran SCHED_FIFO within 20 s"
+  elif grep -qv ":$reader_realtime_priority\$" <<<"$fifo_seen"; then
+    bad "$2: threads at SCHED_FIFO with other priorities than $reader_realtime_priority: $fifo_seen"
+  else
+    ok "$2: its reader runs SCHED_FIFO at priority $reader_realtime_priority (thread:priority $(tr '\n' ' ' <<<"$fifo_seen"))"
+  fi
+}
+
 use_port "$uart"
 put_clock_off -300
+# The service sets the clock itself, with the capability systemd grants it:
+# with the step program's taken away it sets the clock all the same.
+setcap -r "$step_program"
 since=$(date '+%Y-%m-%d %H:%M:%S')
 # The timer's first run comes a minute after boot, at once when that is past
 # as the timer starts: the port is left unheard only from then on.
@@ -337,6 +408,7 @@ else
   [[ $unit_uid == "$service_uid" ]] || bad "meridane-sync.service ran as uid $unit_uid, not $service_user"
   [[ $unit_capabilities == "$sync_service_capabilities" ]] ||
     bad "meridane-sync.service held capabilities $unit_capabilities, not $sync_service_capabilities"
+  check_reader_priority "$unit_pid" meridane-sync.service
   for _ in {1..600}; do
     [[ $(systemctl show -p ActiveState --value meridane-sync.service) == inactive ]] && break
     sleep 0.1
@@ -354,26 +426,72 @@ else
     bad "after meridane-sync.service the clock is $(ms $((-offset_us))) ms off the host's"
   else
     ok "meridane-sync.timer ran meridane-sync.service as $service_user with capabilities" \
-      "$unit_capabilities: \"$journal\", clock $(ms $((-offset_us))) ms off"
+      "$unit_capabilities, the step program without its own: \"$journal\", clock $(ms $((-offset_us))) ms off"
   fi
 fi
-systemctl disable --now meridane-sync.timer 2>&1 | indent
+setcap cap_sys_time+ep "$step_program"
+check_installed_rights "the step program's capability given back"
+# The timer stays on, no longer enabled: starting chrony below stops it.
+systemctl disable meridane-sync.timer 2>&1 | indent
 listen "$uart"
 
 # --- The feed to chrony ----------------------------------------------------
 
 use_port "$uart"
-echo 'refclock SOCK /run/chrony.meridane.sock refid GPS' >/etc/chrony/conf.d/meridane.conf
+socket=/run/chrony.meridane.sock
+echo "refclock SOCK $socket refid GPS" >/etc/chrony/conf.d/meridane.conf
 systemctl enable --now chrony.service 2>&1 | indent
+# The timer conflicts with the time services that discipline the clock:
+# starting chrony stopped it.
+timer_state=$(systemctl show -p ActiveState --value meridane-sync.timer)
+chrony_state=$(systemctl show -p ActiveState --value chrony.service)
+if [[ $timer_state == inactive && $chrony_state == active ]]; then
+  ok "starting chrony stopped meridane-sync.timer (Conflicts=)"
+else
+  bad "with chrony $chrony_state, meridane-sync.timer is $timer_state, not inactive"
+fi
+for _ in {1..100}; do
+  [[ -S $socket ]] && break
+  sleep 0.1
+done
+socket_rights() { stat -c '%U %G %A' "$socket" 2>&1; }
+made_rights=$(socket_rights)
+
+# The feed's unit, as root, opens chronyd's socket to the group before the
+# feed starts, each time it starts: also when a restart of chronyd, which
+# makes the socket anew, restarts the feed.
+feed_started() {
+  if ! watch_unit_process meridane-feed-chrony.service 20; then
+    systemctl status meridane-feed-chrony.service 2>&1 | indent
+    bad "meridane-feed-chrony.service did not start $1"
+    return 1
+  fi
+  if [[ $(socket_rights) != "root meridane s???rw"* ]]; then
+    bad "after the feed started $1, chronyd's socket is $(socket_rights), not root's open to meridane"
+    return 1
+  fi
+}
 stop_listening "$uart"
 systemctl enable --now meridane-feed-chrony.service 2>&1 | indent
-if ! watch_unit_process meridane-feed-chrony.service 20; then
-  systemctl status meridane-feed-chrony.service 2>&1 | indent
-  bad "meridane-feed-chrony.service did not start"
-else
+if feed_started "by its unit"; then
   [[ $unit_uid == "$service_uid" ]] || bad "meridane-feed-chrony.service runs as uid $unit_uid, not $service_user"
   [[ $unit_capabilities == "$feed_service_capabilities" ]] ||
     bad "meridane-feed-chrony.service holds capabilities $unit_capabilities, not $feed_service_capabilities"
+  first_feed=$unit_pid
+  systemctl restart chrony.service 2>&1 | indent
+  for _ in {1..100}; do
+    [[ $(systemctl show -p MainPID --value meridane-feed-chrony.service) != "$first_feed" ]] && break
+    sleep 0.1
+  done
+  if feed_started "again with chronyd"; then
+    if [[ $unit_pid == "$first_feed" ]]; then
+      bad "a restart of chronyd did not restart meridane-feed-chrony.service"
+    else
+      ok "meridane-chrony-socket opened chronyd's socket $socket ($made_rights as chronyd made it) to the group:" \
+        "$(socket_rights), again after chronyd's restart restarted the feed"
+    fi
+    check_reader_priority "$unit_pid" meridane-feed-chrony.service
+  fi
 fi
 selected=false
 for _ in {1..180}; do
@@ -443,6 +561,31 @@ if ((status != 0)) || grep -q '^Port latency:' <<<"$output"; then
 else
   ok "the adapter's latency timer went from $usb_timer_before_open ms to 1 ms when the program opened it;" \
     "--calibrate reports no timer: \"$(grep '^Receiver delay:' <<<"$output")\""
+fi
+
+# --- Upgrading -------------------------------------------------------------
+
+# The same package as a later version, as an upgrade brings it: the step
+# program written anew gets its rights again, and the administrator's
+# /etc/default/meridane, edited by the checks above, stays as it is.
+settings_before=$(cat /etc/default/meridane)
+deb_version=$(dpkg-deb -f "${debs[0]}" Version)
+upgrade=$(mktemp -d)
+dpkg-deb -R "${debs[0]}" "$upgrade/tree"
+sed -i "s/^Version: .*/Version: $deb_version+vm1/" "$upgrade/tree/DEBIAN/control"
+dpkg-deb -Znone -b "$upgrade/tree" "$upgrade/meridane_upgrade.deb" >/dev/null
+install_log=$(apt-get install -y "$upgrade/meridane_upgrade.deb" 2>&1) || {
+  indent <<<"$install_log"
+  bad "apt-get install of the upgrade failed"
+}
+rm -rf "$upgrade"
+installed_version=$(dpkg-query -W -f='${Version}' meridane)
+if [[ $installed_version != "$deb_version+vm1" ]]; then
+  bad "the upgrade left version $installed_version installed"
+elif [[ $(cat /etc/default/meridane) != "$settings_before" ]]; then
+  bad "the upgrade changed the edited /etc/default/meridane: $(cat /etc/default/meridane)"
+elif check_installed_rights "after the upgrade"; then
+  ok "the upgrade from $deb_version to $installed_version kept the edited /etc/default/meridane and the rights"
 fi
 
 # --- Removing --------------------------------------------------------------
