@@ -115,10 +115,10 @@ TEST(SerialDevice, RefusesAPortThatAnotherProgramHasOpenAndNamesIt) {
   EXPECT_NE(OpenSerialDevice(pty.DevicePath()).device, nullptr);
 }
 
-// A program that runs with more rights than ours (one granted a capability,
-// as the package's own program is, or another user's) hides its open files
-// from us, but not the lock it holds on the port: the failure names it all
-// the same. Root sees the open files; anyone else finds the lock.
+// A program that runs with more rights than ours (another user's, such as a
+// service's, or one granted a capability) hides its open files from us, but
+// not the lock it holds on the port: the failure names it all the same. Root
+// sees the open files; anyone else finds the lock.
 TEST(SerialDevice, NamesAHolderWhoseOpenFilesAreHiddenByTheLockItHolds) {
   PtyPair pty;
   const std::string path = pty.DevicePath();

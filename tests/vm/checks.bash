@@ -222,7 +222,7 @@ sync_as_member() {
       "(round trip $round_trip_us µs)"
     return 1
   fi
-  ok "--sync-once $* on $port as a member of meridane, holding no capability, stepped the clock through" \
+  ok "--sync-once${*:+ $*} on $port as a member of meridane, holding no capability, stepped the clock through" \
     "$step_program from $off s off to $(ms $((-offset_us))) ms"
 }
 sync_as_member "$uart" 300
@@ -466,7 +466,7 @@ feed_started() {
     bad "meridane-feed-chrony.service did not start $1"
     return 1
   fi
-  if [[ $(socket_rights) != "root meridane s???rw"* ]]; then
+  if [[ $(socket_rights) != "root meridane "s???rw* ]]; then
     bad "after the feed started $1, chronyd's socket is $(socket_rights), not root's open to meridane"
     return 1
   fi
