@@ -97,7 +97,7 @@ int RunFeedChrony(const HeadlessSettings& settings, const std::string& socketPat
     StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
     if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
     const std::optional<UINT> message =
-        window.WaitForMessage(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
+        window.WaitForRunEnd(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
     if (message == WM_CLOSE) {
       ClosePort();
       return EXIT_OK;

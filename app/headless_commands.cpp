@@ -94,7 +94,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
   if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
-  const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
+  const std::optional<UINT> message = window.WaitForRunEnd(Deadline(settings));
   if (message == WM_CLOSE) {
     ClosePort();
     return EXIT_FAILED;
@@ -141,25 +141,27 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   std::optional<CWaitingCommand> waiting(std::in_place, window);
   PrintBlock(out, "Buffer content:", kPortReadingNotice);
   out.flush();
-  StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window);
+  const std::chrono::seconds timeout(settings.timeoutSeconds);
+  StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window, timeout);
   if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
 
-  const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
+  // The capture ends itself by its time limit; a reader that does not (a
+  // port that never returns from a read) is stopped a little after it.
+  constexpr std::chrono::seconds kReaderGrace{5};
+  const std::optional<UINT> message = window.WaitForRunEnd(Deadline(settings) + kReaderGrace);
   if (message == WM_CLOSE) {
     ClosePort();
     return EXIT_FAILED;
   }
-  // The command's own time limit stops the read; what came before it is
-  // shown and saved all the same, as a short capture.
   if (!message) StopReader();
   const std::string text = GetReceivedText();
   const int bytesReceived = GetBytesReceived();
   ClosePort();
   NoteReceiverChoice(err);
+  const bool failed = message == WM_PORT_MONITOR_FAILED;
   // A read may end by a time limit with nothing: no capture to show or keep.
-  if (bytesReceived == 0 && message != WM_PORT_MONITOR_FAILED) {
-    err << "The port " << settings.port << " sent nothing"
-        << (message ? "" : " within " + std::to_string(settings.timeoutSeconds) + " s") << ".\n";
+  if (bytesReceived == 0 && !failed) {
+    err << "The port " << settings.port << " sent nothing within " << settings.timeoutSeconds << " s.\n";
     return EXIT_FAILED;
   }
 
@@ -175,12 +177,11 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   // A capture cut short by the time limit or by the port is kept, but the
   // command says so and fails.
   int code = EXIT_OK;
-  if (!message) {
-    err << "The port " << settings.port << " sent " << bytesReceived << " of " << settings.bufferSize
-        << " bytes within " << settings.timeoutSeconds << " s: the capture is short.\n";
-    code = EXIT_FAILED;
-  } else if (*message != WM_PORT_MONITOR_DONE) {
+  if (failed) {
     err << PortFailedText(settings.port) << "\n";
+    code = EXIT_FAILED;
+  } else if (bytesReceived < settings.bufferSize) {
+    err << ShortCaptureText(settings.port, bytesReceived, settings.bufferSize, settings.timeoutSeconds) << "\n";
     code = EXIT_FAILED;
   }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/command_line_options.h"
+#include "serial/capture_timeout.h"
 
 #include <optional>
 #include <ostream>
@@ -22,17 +23,9 @@ struct HeadlessSettings {
 
 // How long a command waits for the port unless --timeout says otherwise: a
 // synchronisation half a minute, which a receiver sending once a second fills
-// many times over; a capture the time its bytes take to come, and half a
-// minute more for a receiver that has just started. Its bytes come no faster
-// than the line carries them (ten bits each at the baud rate of
-// `lineParams`, 4800 when it names none), and a receiver that sends one RMC
-// sentence a second, the least that receivers send, brings about
-// kLeastBytesPerSecond: 8192 bytes take 2 minutes then, though the line at
-// 4800 baud would carry them in 18 s.
+// many times over; a capture the time its bytes take to come
+// (serial/capture_timeout.h).
 constexpr int kSyncTimeoutSeconds = 30;
-constexpr int kTimeoutMarginSeconds = 30;
-constexpr int kLeastBytesPerSecond = 70;
-int DefaultCaptureTimeoutSeconds(int bufferSize, const std::string& lineParams);
 
 // From `options` over theOptions, which must be loaded. With --simulate the
 // port is the demonstration receiver's unless one is given. A stored sentence

@@ -45,7 +45,7 @@ file(MAKE_DIRECTORY ${meridane_doc_dir})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${meridane_doc_dir}/changelog @ONLY)
 add_custom_command(
   OUTPUT ${meridane_doc_dir}/changelog.gz
-  COMMAND gzip -9nf changelog
+  COMMAND gzip -9nkf changelog
   WORKING_DIRECTORY ${meridane_doc_dir}
   DEPENDS ${meridane_doc_dir}/changelog
   VERBATIM)

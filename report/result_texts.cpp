@@ -134,6 +134,16 @@ std::string PortInitiationFailureText(const std::string& portName, const std::st
 
 std::string PortFailedText(const std::string& port) { return "The port " + port + " failed during the read."; }
 
+std::string ShortCaptureText(const std::string& port, int received, int wanted, int timeoutSeconds) {
+  return "The port " + port + " sent " + std::to_string(received) + " of " + std::to_string(wanted) +
+         " bytes within " + std::to_string(timeoutSeconds) + " s: the capture is short.";
+}
+
+std::string CaptureProgressText(int received, int wanted, int secondsLeft) {
+  return "Received " + std::to_string(received) + " of " + std::to_string(wanted) + " bytes; waiting up to " +
+         std::to_string(secondsLeft) + " s more. \"Read Port\" again stops the capture and keeps them.";
+}
+
 std::string SaveFailedText(const std::string& path, const std::string& reason) {
   return "Error of file " + path + " saving!\n" + path + ": " + reason;
 }

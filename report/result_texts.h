@@ -97,6 +97,15 @@ std::string PortInitiationFailureText(const std::string& portName, const std::st
 // unplugged, a far end closed).
 std::string PortFailedText(const std::string& port);
 
+// The line under a capture that its time limit ended before it had its size:
+// "The port COM1 sent 3412 of 8192 bytes within 148 s: the capture is short."
+std::string ShortCaptureText(const std::string& port, int received, int wanted, int timeoutSeconds);
+
+// The line over what a capture has received so far, while it goes on:
+// "Received 1234 of 4096 bytes; waiting up to 75 s more. "Read Port" again
+// stops the capture and keeps them."
+std::string CaptureProgressText(int received, int wanted, int secondsLeft);
+
 // Said once when stored settings (`unlisted`, each as key=value) are not
 // among their choices and their defaults are used, naming the settings file
 // at `location`.

@@ -96,6 +96,9 @@ LRESULT CZentrikDlg::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PORT_MONITOR_FAILED:
       OnMonitorFailed();
       break;
+    case WM_PORT_PROGRESS:
+      OnReadProgress();
+      return 0;
     case WM_PORT_SYNC_FOUND:
       OnSyncFound();
       break;

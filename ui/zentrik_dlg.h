@@ -145,8 +145,12 @@ class CZentrikDlg : public CDialog {
   // window is hidden is also told beside the tray icon.
   void ShowResult(const std::string& sStatus, bool bFailed);
 
-  // The NMEA monitor.
+  // The NMEA monitor. "Read Port" starts a capture, and pressed while one
+  // runs stops it, keeping what came.
   void OnReadPort();
+  void StopCapture();
+  // What the capture has received so far, under the waiting notice.
+  void OnReadProgress();
   void OnMonitorDone();
   void OnMonitorFailed();
   // Closes the capture's run, then starts the synchronisation it held back.
@@ -212,8 +216,11 @@ class CZentrikDlg : public CDialog {
   bool m_bClosed = false;
   // How many calls of WindowProc are running, nested loops counted.
   int m_nHandlersRunning = 0;
-  // Whether a capture of "Read Port" holds the port.
+  // Whether a capture of "Read Port" holds the port, and its size and time
+  // limit.
   bool m_bCaptureRunning = false;
+  int m_nCaptureSize = 0;
+  int m_nCaptureTimeout = 0;
   // The start text of a synchronisation refused while a capture held the
   // port; nullptr when none waits.
   const char* m_szSyncAfterCapture = nullptr;
