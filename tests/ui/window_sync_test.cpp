@@ -318,7 +318,9 @@ TEST_F(WindowSyncTest, ATimerTickDuringACaptureRunsOnceThePortIsFree) {
   EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
 
   Send(kRmc);
-  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).ends_with(kRmc); }));
+  Click(IDC_READ_PORT);
+  EXPECT_TRUE(Text(IDC_BUFFER).starts_with("=========")) << "a second Read Port ends the capture";
   EXPECT_EQ(ClockSettings(), 0U);
   EXPECT_TRUE(PortIsHeld()) << "the held-back synchronisation reads";
   SendForSync(kRmc);
