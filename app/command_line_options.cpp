@@ -148,6 +148,11 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
     case RunMode::Help:
     case RunMode::Version:
       return;
+    case RunMode::History:
+      for (const auto* names : {&given.commandOnly, &given.syncOnly, &given.readOnly, &given.calibrateOnly}) {
+        if (!names->empty()) throw CCommandLineError(names->front() + " does not go with --history");
+      }
+      break;
     case RunMode::Window:
       if (!given.commandOnly.empty()) {
         throw CCommandLineError(given.commandOnly.front() +
@@ -204,6 +209,9 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--read-port") {
       cursor.NoValue();
       SetMode(options, RunMode::ReadPort, name);
+    } else if (name == "--history") {
+      cursor.NoValue();
+      SetMode(options, RunMode::History, name);
     } else if (name == "--calibrate") {
       cursor.NoValue();
       SetMode(options, RunMode::Calibrate, name);
@@ -288,6 +296,7 @@ std::string CommandLineUsage() {
        Zentrik --read-port [options]
        Zentrik --calibrate [options]
        Zentrik --feed-chrony SOCKET [options]
+       Zentrik --history
        Zentrik --help | -h
        Zentrik --version
 
@@ -303,6 +312,8 @@ Commands, run without a window; they print what the window would show:
   --feed-chrony SOCKET send chrony samples of the bursts it dates through
                        its reference-clock socket SOCKET (refclock SOCK in
                        chrony.conf) until stopped; never sets the clock
+  --history            print the synchronisations so far (from history.tsv
+                       in the state folder) and how fast the clock drifts
   --version            print the version and the build date: the date of
                        the source, before which no receiver's date is taken
 

@@ -14,6 +14,7 @@ enum class RunMode {
   ReadPort,  // --read-port: one monitor capture, printed
   Calibrate, // --calibrate: the receiver's output delay, measured
   FeedChrony, // --feed-chrony: samples for chrony, until stopped
+  History,   // --history: the synchronisations so far and the clock's drift
   Help,      // --help
   Version,   // --version
 };

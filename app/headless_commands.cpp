@@ -11,6 +11,8 @@
 #include "serial/message_queue.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
+#include "platform/system_time_conversion.h"
+#include "sync/sync_history.h"
 #include "sync/sync_result.h"
 #include "sync/time_sync.h"
 
@@ -69,6 +71,21 @@ int ExitCodeForResult(int result) {
   }
 }
 
+// Every synchronisation leaves its line in the history; one that cannot be
+// written is said on `err`, and the result stands.
+void Record(const HeadlessSettings& settings, const char* result, const std::optional<std::chrono::milliseconds>& step,
+            const std::optional<std::chrono::milliseconds>& mayBeLate, std::ostream& err) {
+  if (settings.historyFile.empty()) return;
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  SyncRecord record{ToClockMoment(now), settings.port, settings.sentence, result, std::nullopt, std::nullopt};
+  if (step) record.stepMs = step->count();
+  if (mayBeLate) record.mayBeLateMs = mayBeLate->count();
+  if (const auto failure = AppendSyncRecord(record, settings.historyFile)) {
+    err << "Zentrik: the history could not be written: " << *failure << "\n";
+  }
+}
+
 // A run through a gpsd with several receivers says which one it read.
 void NoteReceiverChoice(std::ostream& err) {
   if (const auto& choice = GetReceiverChoice()) err << "Zentrik: " << ReceiverChoiceText(*choice) << "\n";
@@ -92,7 +109,10 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     out.flush();
   }
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
+  if (ReportPortFailure(settings.port, GetPortFailure(), err)) {
+    Record(settings, kHistoryPortError, std::nullopt, std::nullopt, err);
+    return EXIT_PORT_ERROR;
+  }
 
   const std::optional<UINT> message = window.WaitForRunEnd(Deadline(settings));
   if (message == WM_CLOSE) {
@@ -113,6 +133,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
       PrintField(out, "Time after:", kNoReadingText);
     }
     err << SyncFailureLine(failure, message ? 0 : settings.timeoutSeconds) << "\n";
+    Record(settings, kHistoryFailed, std::nullopt, std::nullopt, err);
     return EXIT_FAILED;
   }
   const int result = timeSync.Synchronize(settings.zdaMode, settings.ignoreChecksumError, settings.receiverDelay);
@@ -133,6 +154,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected("", sentence)));
   }
   if (result == SYNC_SET_TIME_ERROR) err << "Zentrik: " << ClockRightAdvice() << "\n";
+  Record(settings, HistoryResultWord(result), timeSync.GetClockStep(), timeSync.GetMayBeLateBy(), err);
   return ExitCodeForResult(result);
 }
 

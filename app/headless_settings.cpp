@@ -7,6 +7,7 @@
 #include "report/result_texts.h"
 #include "serial/port_map.h"
 #include "settings/options.h"
+#include "sync/sync_history.h"
 
 
 namespace {
@@ -69,6 +70,7 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
     settings.ignoreChecksumError = theOptions.GetIgnorCheckSumError() != 0;
     settings.receiverDelay = options.receiverDelay.value_or(theOptions.GetReceiverDelay());
     settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
+    if (!options.simulate && !options.dryRun) settings.historyFile = SyncHistoryPath();
   }
   if (options.mode == RunMode::ReadPort) {
     settings.bufferSize = options.bufferSize ? *options.bufferSize : StoredBufferSize(notes);

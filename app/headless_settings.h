@@ -19,6 +19,7 @@ struct HeadlessSettings {
   int bufferSize = 0;
   std::optional<std::string> saveFile;  // where the capture goes; none: not saved
   int timeoutSeconds = 0;               // how long the command waits for the port
+  std::string historyFile;              // where a synchronisation is recorded; empty: nowhere
 };
 
 // How long a command waits for the port unless --timeout says otherwise: a
@@ -34,5 +35,7 @@ constexpr int kSyncTimeoutSeconds = 30;
 // settings go to the serial link as they are, which judges them. A port that
 // reads the receiver through gpsd gets a note that the line settings do not
 // apply.
-// The timeout is the one given or the default above.
+// The timeout is the one given or the default above. A synchronisation is
+// recorded in the history (sync/sync_history.h) unless it is a dry run or
+// the demonstration, whose clocks are stand-ins.
 HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes);

@@ -4,6 +4,7 @@
 #include "app/demonstration.h"
 #include "app/exit_codes.h"
 #include "app/headless_run.h"
+#include "app/history_command.h"
 #include "framework/win_main.h"
 #include "report/program_version.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     case RunMode::Calibrate:
     case RunMode::FeedChrony:
       return RunHeadless(options);
+    case RunMode::History:
+      return RunHistory(std::cout);
     case RunMode::Window:
       break;
   }

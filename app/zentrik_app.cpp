@@ -9,6 +9,7 @@
 #include "res/zentrik_resources.h"
 #include "settings/options.h"
 #include "settings/stored_port_map.h"
+#include "sync/sync_history.h"
 #include "ui/help_file.h"
 #include "ui/zentrik_dlg.h"
 
@@ -47,6 +48,8 @@ BOOL CZentrikApp::InitInstance() {
   // Deletes itself when the Exit command closes it.
   auto* pDlg = new CZentrikDlg;
   pDlg->m_nStartShowCmd = bStartUp ? SW_HIDE : SW_SHOWNORMAL;
+  // The demonstration's clock is a stand-in: its steps are no history.
+  if (!CDemonstration::IsRunning()) pDlg->SetHistoryFile(SyncHistoryPath());
   pDlg->Create(IDD_ZENTRIK_DIALOG);
   pShowTarget->store(pDlg->GetSafeHwnd());
   pDlg->HoldSessionClaim(std::move(pClaim));

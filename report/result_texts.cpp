@@ -26,6 +26,12 @@ SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, co
   }
 }
 
+std::string StatusWithStep(const std::string& status, const std::optional<std::chrono::milliseconds>& step) {
+  if (!step) return status;
+  const long long ms = step->count();
+  return status + " Clock set by " + (ms < 0 ? "-" : "+") + std::to_string(ms < 0 ? -ms : ms) + " ms.";
+}
+
 std::string StatusWithLateness(const std::string& status, const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
   if (!mayBeLateBy) return status;
   return status + " May be set late by up to " + std::to_string(mayBeLateBy->count()) + " ms.";

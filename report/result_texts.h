@@ -46,6 +46,10 @@ SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, co
 // not date from its burst's start, which says how late the clock may be:
 // "Synchronization OK. May be set late by up to 540 ms."; `status` as it is
 // without `mayBeLateBy`.
+// A status that set the clock, with the step it set it by: "Synchronization
+// OK. Clock set by +153 ms." as --one-line says it; the status alone
+// without a step.
+std::string StatusWithStep(const std::string& status, const std::optional<std::chrono::milliseconds>& step);
 std::string StatusWithLateness(const std::string& status, const std::optional<std::chrono::milliseconds>& mayBeLateBy);
 
 // The status line of a synchronisation read that found no sentence to set

@@ -46,6 +46,7 @@ const CMessageMap& CZentrikDlg::GetMessageMap() const {
       OnBnClicked(IDC_HELP_BUTTON, &CZentrikDlg::OnHelpButton),
       OnCommand(ID_TRAY_OPEN, &CZentrikDlg::OnOpen),
       OnCommand(ID_TRAY_SYNC_NOW, &CZentrikDlg::OnSyncNow),
+      OnCommand(ID_TRAY_HISTORY, &CZentrikDlg::OnShowHistory),
       OnCommand(ID_TRAY_EXIT, &CZentrikDlg::OnExit),
       OnBnClicked(IDC_ABOUT, &CZentrikDlg::OnAbout),
       OnBnClicked(IDC_IGNORE_CHECKSUM, &CZentrikDlg::OnIgnoreCheckSum),

@@ -15,8 +15,11 @@
 #include "res/resource_ids.h"
 #include "sync/time_sync.h"
 #include "ui/dig_str_combo.h"
+#include "ui/history_dlg.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -84,6 +87,11 @@ class CZentrikDlg : public CDialog {
   // does, no other copy of the program runs in the session.
   void HoldSessionClaim(std::unique_ptr<SessionClaim> pClaim) { m_pSessionClaim = std::move(pClaim); }
 
+  // Where every synchronisation of the window leaves its line
+  // (sync/sync_history.h); empty, as for the demonstration: nowhere. Set
+  // before Create.
+  void SetHistoryFile(const std::string& sPath) { m_sHistoryFile = sPath; }
+
   // SW_SHOWNORMAL, or SW_HIDE to start hidden; set before Create.
   int m_nStartShowCmd = SW_SHOWNORMAL;
 
@@ -140,10 +148,17 @@ class CZentrikDlg : public CDialog {
   void ShowPortFailure(const std::string& sPort);
   void OnSyncFound();
   void OnSyncFailed();
+  // A failure's result replaces the last in full: "Null" readings, and no
+  // sentence of an earlier run in the buffer.
+  void ClearStaleResult();
   // A result: `sStatus` on the status line and in the tray icon's tip, with
   // the local clock's reading now as its time stamp. A failure while the
   // window is hidden is also told beside the tray icon.
   void ShowResult(const std::string& sStatus, bool bFailed);
+  // The result's line in the history, for the run on the port and kind it
+  // was started with.
+  void RecordInHistory(const char* szResult, const std::optional<std::chrono::milliseconds>& step,
+                       const std::optional<std::chrono::milliseconds>& mayBeLate);
 
   // The NMEA monitor. "Read Port" starts a capture, and pressed while one
   // runs stops it, keeping what came.
@@ -172,6 +187,8 @@ class CZentrikDlg : public CDialog {
   void BringForward();
   void ShowTrayMenu();
   void OnOpen();
+  // The history window, made on first use, read anew and shown.
+  void OnShowHistory();
   void OnHelpButton();
   void OnAbout();
   void OnSysCommand(UINT nID, LPARAM lParam);
@@ -196,6 +213,15 @@ class CZentrikDlg : public CDialog {
   // The bytes the buffer field shows in their visible form, as they came:
   // what "Save to File" writes while the field still shows them.
   std::string m_sBufferBytes;
+  std::string m_sHistoryFile;
+  // Whether a history that could not be written was said already.
+  bool m_bHistoryFailureTold = false;
+  // The port and kind of the synchronisation last started.
+  std::string m_sSyncPort;
+  std::string m_sSyncKind;
+  // Whether the buffer field shows the sentence of a synchronisation, which
+  // the next failure takes away, rather than a capture, which stays.
+  bool m_bBufferShowsSentence = false;
   // The port the last "Read Port" read.
   std::string m_sMonitorPort;
   std::string m_sCommands;
@@ -233,6 +259,8 @@ class CZentrikDlg : public CDialog {
   // synchronisation succeeds.
   std::string m_sFailureTold;
   BOOL m_bBoxOpen = FALSE;
+  // The history window, once the user has opened it.
+  std::unique_ptr<CHistoryDlg> m_pHistoryDlg;
   // Last, so that it goes first: its requests to come forward end before
   // the window does.
   std::unique_ptr<SessionClaim> m_pSessionClaim;

@@ -109,6 +109,7 @@ void CZentrikDlg::ShowCapture() {
 }
 
 void CZentrikDlg::ShowInBuffer(const std::string& bytes) {
+  m_bBufferShowsSentence = false;
   m_sBufferBytes = bytes;
   m_sBuffer = VisibleBytes(bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/qt/dialog_units.h"
 #include "framework/qt/drop_down_box.h"
+#include "framework/qt/plot_widget.h"
 #include "framework/qt/resource_images.h"
 #include "framework/qt/sorted_combo_box.h"
 #include "framework/qt/window_text.h"
@@ -129,6 +130,8 @@ QWidget* CreateWidget(const DialogControl& control, const CDialogUnits& units, Q
     }
     case ControlKind::CheckBox:
       return new QCheckBox(ToWindowText(control.text), &dialog);
+    case ControlKind::Plot:
+      return new CPlotWidget(&dialog);
   }
   return nullptr;
 }
@@ -138,6 +141,7 @@ Qt::FocusPolicy FocusPolicyOf(const DialogControl& control) {
     case ControlKind::GroupBox:
     case ControlKind::Label:
     case ControlKind::Picture:
+    case ControlKind::Plot:
       return Qt::NoFocus;
     default:
       return Has(control, WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;

@@ -55,6 +55,7 @@ ControlClass ClassOf(const DialogControl& control) {
     case ControlKind::CheckBox: return {kButtonClass, kBsAutoCheckBox | own};
     case ControlKind::Label: return {kStaticClass, kSsLeft | own};
     case ControlKind::Picture: return {kStaticClass, kSsOwnerDraw | own};
+    case ControlKind::Plot: return {kStaticClass, kSsOwnerDraw | own};
     // A multi-line edit never wraps: it scrolls sideways instead.
     case ControlKind::Edit:
       return {kEditClass,
@@ -121,7 +122,7 @@ std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& dialog) {
     writer.Dword(static_cast<DWORD>(control.id));
     writer.Word(0xFFFF);
     writer.Word(windowClass.windowClass);
-    writer.Text(control.kind == ControlKind::Picture ? std::string() : control.text);
+    writer.Text(control.kind == ControlKind::Picture || control.kind == ControlKind::Plot ? std::string() : control.text);
     writer.Word(0);  // no creation data
   }
   return writer.Take();
