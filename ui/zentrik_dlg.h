@@ -91,6 +91,8 @@ class CZentrikDlg : public CDialog {
   // (sync/sync_history.h); empty, as for the demonstration: nowhere. Set
   // before Create.
   void SetHistoryFile(const std::string& sPath) { m_sHistoryFile = sPath; }
+  // The history window; nullptr until the user first opens it.
+  CHistoryDlg* GetHistoryWindow() const { return m_pHistoryDlg.get(); }
 
   // SW_SHOWNORMAL, or SW_HIDE to start hidden; set before Create.
   int m_nStartShowCmd = SW_SHOWNORMAL;

@@ -231,7 +231,7 @@ TEST(ZentrikCommandLine, ASaveToAFifoNobodyReadsEndsAtTheTimeoutOrASignal) {
   std::filesystem::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<std::string> arguments{"--read-port", "--port", receiver.DevicePath(), "--buffer-size", "512",
-                                           "--save=" + fifo.string(), "--timeout", "2"};
+                                           "--save=" + fifo.string(), "--timeout", "4"};
   const ProgramRun timedOut = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30));
   EXPECT_EQ(timedOut.exitCode, 7) << timedOut.out << timedOut.err;
   EXPECT_EQ(timedOut.err, "Error of file " + fifo.string() + " saving!\n" + fifo.string() +

@@ -6,6 +6,10 @@
 #include "settings/options.h"
 #include "settings/stored_port_map.h"
 
+#include <filesystem>
+#include <random>
+#include <system_error>
+
 namespace {
 
 constexpr char kSection[] = "Options";
@@ -29,6 +33,8 @@ void ResetOptions() {
 }  // namespace
 
 ZentrikWindowTest::ZentrikWindowTest() {
+  std::random_device random;
+  m_historyFile = (std::filesystem::temp_directory_path() / ("meridane-window-history-" + std::to_string(random()) + ".tsv")).string();
   StartTestToolkit();
   AfxSetResourceHandle(&ZentrikResources());
   m_app.SetRegistryKey("Tarnwick");
@@ -40,6 +46,8 @@ ZentrikWindowTest::ZentrikWindowTest() {
 
 ZentrikWindowTest::~ZentrikWindowTest() {
   Destroy();
+  std::error_code ignored;
+  std::filesystem::remove(m_historyFile, ignored);
   InstallClockBackend(nullptr);
   SetUserPortMap({});
 }
@@ -64,6 +72,7 @@ CZentrikDlg& ZentrikWindowTest::Start(int nStartShowCmd) {
   Destroy();
   m_pDialog = new CZentrikDlg;
   m_pDialog->m_nStartShowCmd = nStartShowCmd;
+  m_pDialog->SetHistoryFile(m_historyFile);
   m_pDialog->Create(IDD_ZENTRIK_DIALOG);
   m_app.m_pMainWnd = m_pDialog;
   if (nStartShowCmd == SW_SHOWNORMAL) m_pDialog->ShowWindow(SW_SHOWNORMAL);
