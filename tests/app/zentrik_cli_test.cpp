@@ -404,3 +404,57 @@ TEST(ZentrikCommandLine, ReadsASimulatorsPseudoTerminalWhoseFarEndItHoldsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+std::filesystem::path HistoryFile() {
+  return std::filesystem::path(std::getenv("XDG_STATE_HOME")) / "meridane" / "history.tsv";
+}
+
+}  // namespace
+
+// Neither the demonstration nor a dry run sets a clock that a history could
+// speak of; a synchronisation that fails at the port leaves its line, and
+// --history prints what the file holds with the drift.
+TEST(ZentrikCommandLine, SynchronisationsLeaveTheirLinesInTheHistoryThatHistoryPrints) {
+  std::filesystem::remove(HistoryFile());
+  const ProgramRun demonstration = Zentrik({"--simulate", "--sync-once"});
+  EXPECT_EQ(demonstration.exitCode, 0) << demonstration.err;
+  const ProgramRun none = Zentrik({"--history"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "History:          " + HistoryFile().string() + "\nSynchronizations: none yet\n");
+
+  EXPECT_EQ(Zentrik({"--sync-once", "--port", "/dev/meridane-no-such-port"}).exitCode, 6);
+  const std::string line = ReadFile(HistoryFile());
+  EXPECT_NE(line.find("\t/dev/meridane-no-such-port\t$GPRMC\tport-error\t\t\n"), std::string::npos) << line;
+
+  // Three settings two hours apart that each took 24 ms off: 3.3 ppm.
+  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  std::ofstream history(HistoryFile(), std::ios::app);
+  for (int hoursAgo : {6, 4, 2}) {
+    const auto at = now - std::chrono::hours(hoursAgo);
+    const auto day = std::chrono::floor<std::chrono::days>(at);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss time{at - day};
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02uT%02d:%02d:%02d.000Z", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    history << stamp << "\tCOM1\t$GPRMC\tok\t" << (hoursAgo == 6 ? 0 : -24) << "\t\n";
+  }
+  history.close();
+  const ProgramRun printed = Zentrik({"--history"});
+  EXPECT_EQ(printed.exitCode, 0);
+  EXPECT_NE(printed.out.find("\nSynchronizations: Last day: 4 synchronizations, 1 failed. Last week: 4, 1 failed.\n"),
+            std::string::npos)
+      << printed.out;
+  EXPECT_NE(printed.out.find("\nDrift:            +3.3 ppm: the clock gains 0.29 s a day (from 3 synchronizations "
+                             "over 4.0 hours)\n"),
+            std::string::npos)
+      << printed.out;
+  EXPECT_NE(printed.out.find("\nLast:             "), std::string::npos);
+  EXPECT_NE(printed.out.find("UTC, ok, $GPRMC on COM1, clock set by -24 ms\n"), std::string::npos) << printed.out;
+  EXPECT_EQ(Zentrik({"--history", "--port", "COM1"}).exitCode, 2);
+  std::filesystem::remove(HistoryFile());
+}
