@@ -24,6 +24,8 @@ const CResourceModule& ZentrikResources() {
       },
       {
           {IDR_MAINFRAME, ImageKind::Icon, {kIcon128Size48Png, kIcon128Size32Png, kIcon128Size16Png}},
+          {IDI_TRAY_OK, ImageKind::Icon, {kIconOkSize48Png, kIconOkSize32Png, kIconOkSize16Png}},
+          {IDI_TRAY_FAILED, ImageKind::Icon, {kIconFailedSize48Png, kIconFailedSize32Png, kIconFailedSize16Png}},
           {IDB_SIDE_PICTURE, ImageKind::Bitmap, {kBitmap129Png}},
       },
   };

@@ -140,6 +140,7 @@ void CZentrikDlg::ShowResult(const std::string& sStatus, bool bFailed) {
   // "Synchronized at:" names when the clock was set: a failure set nothing.
   m_sSyncTime = bFailed ? std::string() : FormatSyncTime(now);
   theTrayIcon.SetTip(FormatTrayTip(sStatus, now));
+  theTrayIcon.SetState(bFailed ? TrayState::kFailed : TrayState::kOk);
   if (!bFailed) {
     m_sFailureTold.clear();
   } else if (IsWindowVisible() == FALSE && sStatus != m_sFailureTold) {

@@ -338,6 +338,21 @@ TEST_F(WindowSyncTest, ATimerTickDuringACaptureRunsOnceThePortIsFree) {
   EXPECT_EQ(ClockSettings(), 2U) << Text(IDC_STATUS);
 }
 
+// The icon's picture tells the last result as its tip does: none yet, set,
+// failed.
+TEST_F(WindowSyncTest, TheTrayIconsPictureShowsWhetherTheLastSynchronisationSetTheClock) {
+  const std::string missing = MakeCom2Missing();
+  Start();
+  const auto picture = [this] { return m_tray->Calls().back().data.hIcon; };
+  EXPECT_EQ(picture(), LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME));
+  ASSERT_TRUE(SyncNow(kRmc));
+  EXPECT_EQ(picture(), LoadIcon(AfxGetInstanceHandle(), IDI_TRAY_OK));
+  Choose(IDC_PORT, "COM2");
+  Click(IDC_SYNC_NOW);
+  EXPECT_EQ(picture(), LoadIcon(AfxGetInstanceHandle(), IDI_TRAY_FAILED));
+  EXPECT_NE(LoadIcon(AfxGetInstanceHandle(), IDI_TRAY_OK), LoadIcon(AfxGetInstanceHandle(), IDI_TRAY_FAILED));
+}
+
 // Once the status stayed "Starting manual syncho." after the box.
 TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndTheFailureWithItsReason) {
   const std::string missing = MakeCom2Missing();
