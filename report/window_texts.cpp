@@ -4,6 +4,10 @@ std::string UnknownPortText(const std::string& name) {
   return "\"" + name + "\" names no port. Type COM and its number, a device path such as /dev/rfcomm0, or gpsd://host.";
 }
 
+std::string AbsentPortStoredText(const std::string& name) {
+  return "The port " + name + " is stored, though its device is absent now; a Bluetooth or USB receiver may come later.";
+}
+
 std::string AbsentPortText(const std::string& shown) { return shown + " (absent)"; }
 
 std::string HelpFileMissingText(const std::vector<std::string>& places) {

@@ -164,6 +164,8 @@ void CZentrikDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_TIME_CMD, m_cbTimeCmd);
   DDX_Radio(pDX, IDC_ZDA_PLAIN, m_nZDAType);
   DDX_Text(pDX, IDC_STATUS, m_sStatus);
+  // A status too long for its field shows whole where the mouse rests.
+  if (!pDX->m_bSaveAndValidate) GetDlgItem(IDC_STATUS)->SetTipText(m_sStatus);
   DDX_Text(pDX, IDC_SYNC_TIME, m_sSyncTime);
   DDX_Text(pDX, IDC_TIME_BEFORE, m_sTimeBefore);
   DDX_Text(pDX, IDC_TIME_AFTER, m_sTimeAfter);

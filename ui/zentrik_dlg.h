@@ -59,8 +59,10 @@ class CZentrikDlg : public CDialog {
   // name them and the settings file, once, and no box waits for the user.
   void FillControls();
   // Reads the controls into theOptions and saves it. An interval that does
-  // not pass the exchange leaves the stored interval as it was.
-  void StoreSettings();
+  // not pass the exchange leaves the stored interval as it was. FALSE when
+  // the Port box holds a typed name that names no port: it is not stored,
+  // and stays there for the user to correct.
+  BOOL StoreSettings();
   // Enables or disables the three ZDA mode buttons.
   void EnableZDAModes(BOOL bEnable);
   // "baud=%s parity=%s data=%s stop=%s" from the four line-setting boxes as
@@ -116,8 +118,8 @@ class CZentrikDlg : public CDialog {
   // The port the box stands for: its chosen item's, or a name typed into it.
   std::string ChosenPort();
   // Puts the chosen port into theOptions, or tells why a typed name cannot
-  // be; the box then shows the stored port.
-  void StorePort();
+  // be and leaves it selected in the box: false then.
+  bool StorePort();
   void OnDropDownPort();
   void OnSelChangeSetting();
   void FocusHideAfterListChoice();

@@ -18,10 +18,11 @@
 #include <iostream>
 #include <utility>
 
-// What the user set takes effect and is stored before the read starts.
+// What the user set takes effect and is stored before the read starts; a
+// typed port that names no port starts nothing.
 void CZentrikDlg::OnSyncNow() {
   UpdateData(TRUE);
-  StoreSettings();
+  if (StoreSettings() == FALSE) return;
   StartSync(kManualSyncStartText, true);
 }
 

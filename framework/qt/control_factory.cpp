@@ -58,7 +58,12 @@ QWidget* CreateDropDown(const DialogControl& control, const CDialogUnits& units,
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setCompleter(nullptr);
   if (Has(control, CBS_SORT)) MarkSortedComboBox(*box);
-  QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { box->ShowChosenItemTip(); });
+  // A chosen name too long for the closed box shows its beginning, as on
+  // Windows; the tip shows it whole.
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+    box->ShowChosenItemTip();
+    if (box->lineEdit() != nullptr) box->lineEdit()->setCursorPosition(0);
+  });
   const int fieldHeight = box->sizeHint().height();
   const int listHeight = units.ToPixelsY(control.cy) - fieldHeight;
   box->setMaxVisibleItems(std::max(1, listHeight / box->fontMetrics().height()));
