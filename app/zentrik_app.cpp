@@ -48,8 +48,9 @@ BOOL CZentrikApp::InitInstance() {
   // Deletes itself when the Exit command closes it.
   auto* pDlg = new CZentrikDlg;
   pDlg->m_nStartShowCmd = bStartUp ? SW_HIDE : SW_SHOWNORMAL;
-  // The demonstration's clock is a stand-in: its steps are no history.
-  if (!CDemonstration::IsRunning()) pDlg->SetHistoryFile(SyncHistoryPath());
+  // The demonstration's clock is a stand-in: its steps are no history, but
+  // its History window shows this computer's.
+  pDlg->SetHistoryFile(SyncHistoryPath(), !CDemonstration::IsRunning());
   pDlg->Create(IDD_ZENTRIK_DIALOG);
   pShowTarget->store(pDlg->GetSafeHwnd());
   pDlg->HoldSessionClaim(std::move(pClaim));

@@ -5,26 +5,8 @@
 // range, the points joined in order, and the texts.
 #pragma once
 
+#include "framework/plot_data.h"
 #include "framework/wnd.h"
-
-#include <string>
-#include <vector>
-
-struct PlotPoint {
-  double where = 0;  // 0 the span's start (left), 1 its end (right)
-  double value = 0;
-};
-
-struct PlotData {
-  std::vector<PlotPoint> points;
-  double low = -1;  // the value at the bottom
-  double high = 1;  // the value at the top
-  std::string highText;   // beside the top
-  std::string lowText;    // beside the bottom
-  std::string startText;  // under the left end
-  std::string endText;    // under the right end
-  std::string emptyText;  // in the middle, when there are no points
-};
 
 class CPlot : public CWnd {
  public:

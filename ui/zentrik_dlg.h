@@ -89,10 +89,14 @@ class CZentrikDlg : public CDialog {
   // does, no other copy of the program runs in the session.
   void HoldSessionClaim(std::unique_ptr<SessionClaim> pClaim) { m_pSessionClaim = std::move(pClaim); }
 
-  // Where every synchronisation of the window leaves its line
-  // (sync/sync_history.h); empty, as for the demonstration: nowhere. Set
-  // before Create.
-  void SetHistoryFile(const std::string& sPath) { m_sHistoryFile = sPath; }
+  // The history file (sync/sync_history.h) that the History window shows
+  // and, with `bRecord`, where every synchronisation of the window leaves
+  // its line: the demonstration's stand-in clock leaves none. Set before
+  // Create.
+  void SetHistoryFile(const std::string& sPath, bool bRecord) {
+    m_sHistoryFile = sPath;
+    m_bRecordHistory = bRecord;
+  }
   // The history window; nullptr until the user first opens it.
   CHistoryDlg* GetHistoryWindow() const { return m_pHistoryDlg.get(); }
 
@@ -218,6 +222,7 @@ class CZentrikDlg : public CDialog {
   // what "Save to File" writes while the field still shows them.
   std::string m_sBufferBytes;
   std::string m_sHistoryFile;
+  bool m_bRecordHistory = false;
   // Whether a history that could not be written was said already.
   bool m_bHistoryFailureTold = false;
   // The port and kind of the synchronisation last started.

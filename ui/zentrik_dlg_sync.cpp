@@ -155,7 +155,7 @@ void CZentrikDlg::ShowResult(const std::string& sStatus, bool bFailed) {
 // cannot be written is said once on standard error; the result stands.
 void CZentrikDlg::RecordInHistory(const char* szResult, const std::optional<std::chrono::milliseconds>& step,
                                   const std::optional<std::chrono::milliseconds>& mayBeLate) {
-  if (m_sHistoryFile.empty()) return;
+  if (m_sHistoryFile.empty() || !m_bRecordHistory) return;
   SYSTEMTIME now;
   GetSystemTime(&now);
   SyncRecord record{ToClockMoment(now), m_sSyncPort, m_sSyncKind, szResult, std::nullopt, std::nullopt};

@@ -3,7 +3,7 @@
 # any path, such as a link to a pseudo-terminal). Plain bash: it needs
 # nothing of the bash-completion package.
 
-_zentrik_options=(--sync-once --read-port --calibrate --feed-chrony --help --version --simulate --port
+_zentrik_options=(--sync-once --read-port --calibrate --feed-chrony --history --help --version --simulate --port
   --baud --parity --data --stop --sentence --zda-mode --dry-run --receiver-delay --one-line --bursts --store
   --buffer-size --save --timeout)
 

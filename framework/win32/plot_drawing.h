@@ -1,7 +1,7 @@
 // A plot control's drawing with GDI, behind a header free of windows.h.
 #pragma once
 
-#include "framework/plot.h"
+#include "framework/plot_data.h"
 
 #include <cstdint>
 

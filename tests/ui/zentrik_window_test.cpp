@@ -72,7 +72,7 @@ CZentrikDlg& ZentrikWindowTest::Start(int nStartShowCmd) {
   Destroy();
   m_pDialog = new CZentrikDlg;
   m_pDialog->m_nStartShowCmd = nStartShowCmd;
-  m_pDialog->SetHistoryFile(m_historyFile);
+  m_pDialog->SetHistoryFile(m_historyFile, true);
   m_pDialog->Create(IDD_ZENTRIK_DIALOG);
   m_app.m_pMainWnd = m_pDialog;
   if (nStartShowCmd == SW_SHOWNORMAL) m_pDialog->ShowWindow(SW_SHOWNORMAL);
