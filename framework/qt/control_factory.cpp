@@ -74,7 +74,11 @@ QWidget* CreateDropDown(const DialogControl& control, const CDialogUnits& units,
 QWidget* CreateLabel(const DialogControl& control, QWidget& dialog) {
   auto* label = new QLabel(ToWindowText(control.text), &dialog);
   label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A label of one line is centred on its height, as the field beside it
+  // centres its text, so that a label and its field read on one line; a
+  // taller one wraps its text from the top, as on Windows.
+  constexpr int kOneLineLabel = 14;
+  label->setAlignment(Qt::AlignLeft | (control.cy <= kOneLineLabel ? Qt::AlignVCenter : Qt::AlignTop));
   label->setWordWrap(true);
   return label;
 }
