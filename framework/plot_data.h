@@ -10,6 +10,10 @@ struct PlotPoint {
   double value = 0;
 };
 
+// The least room, in pixels, that each point has on average for its dot to
+// be drawn; closer points are drawn as their line alone.
+inline constexpr int kDotSpacing = 8;
+
 struct PlotData {
   std::vector<PlotPoint> points;
   double low = -1;  // the value at the bottom

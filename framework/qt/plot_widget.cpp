@@ -56,6 +56,8 @@ void CPlotWidget::paintEvent(QPaintEvent*) {
   for (const PlotPoint& point : m_data.points) path.lineTo(x(point.where), y(point.value));
   painter.setPen(QPen(line, 1.5));
   painter.drawPath(path);
+  // Dots where they stand apart; a dense plot is its line alone.
+  if (static_cast<int>(m_data.points.size()) * kDotSpacing > frame.width()) return;
   painter.setBrush(line);
   for (const PlotPoint& point : m_data.points) painter.drawEllipse(QPointF(x(point.where), y(point.value)), 2.0, 2.0);
 }

@@ -76,9 +76,12 @@ void DrawPlotItem(std::intptr_t drawItem, const PlotData& data) {
     SelectObject(dc, linePen);
     MoveToEx(dc, x(data.points.front().where), y(data.points.front().value), nullptr);
     for (const PlotPoint& point : data.points) LineTo(dc, x(point.where), y(point.value));
-    SelectObject(dc, GetSysColorBrush(COLOR_HIGHLIGHT));
-    for (const PlotPoint& point : data.points) {
-      Ellipse(dc, x(point.where) - 2, y(point.value) - 2, x(point.where) + 3, y(point.value) + 3);
+    // Dots where they stand apart; a dense plot is its line alone.
+    if (static_cast<int>(data.points.size()) * kDotSpacing <= frame.right - frame.left) {
+      SelectObject(dc, GetSysColorBrush(COLOR_HIGHLIGHT));
+      for (const PlotPoint& point : data.points) {
+        Ellipse(dc, x(point.where) - 2, y(point.value) - 2, x(point.where) + 3, y(point.value) + 3);
+      }
     }
   }
   SelectObject(dc, oldBrush);
