@@ -136,7 +136,9 @@ std::string HistoryText(const std::string& path, const std::vector<SyncRecord>& 
   const SyncRecord& last = history.back();
   text += "Last:             " + UtcText(last.at, true, true) + " UTC, " + last.result + ", " + last.sentence +
           " on " + last.port;
-  if (last.stepMs) text += (last.SetTheClock() ? ", clock set by " : ", would have moved by ") + Signed(*last.stepMs) + " ms";
+  if (last.stepMs) {
+    text += (last.SetTheClock() ? ", clock set by " : ", would have moved by ") + Signed(*last.stepMs) + " ms";
+  }
   if (last.mayBeLateMs) text += ", may be late by up to " + std::to_string(*last.mayBeLateMs) + " ms";
   text += "\n";
   text += "Drift:            " + DriftText(EstimateDrift(history, minimumSpan, now), minimumSpan) + "\n";
@@ -145,6 +147,8 @@ std::string HistoryText(const std::string& path, const std::vector<SyncRecord>& 
     text += "  " + UtcText(start, false, false) + "             " + TallyText(tally) + "\n";
   }
   text += "Steps over the last week, by day (UTC, from " + UtcText(now, false, false) + "):\n";
-  for (const auto& [start, tally] : Buckets(history, now, hours(24), 7)) text += "  " + UtcText(start, true, false) + "        " + TallyText(tally) + "\n";
+  for (const auto& [start, tally] : Buckets(history, now, hours(24), 7)) {
+    text += "  " + UtcText(start, true, false) + "        " + TallyText(tally) + "\n";
+  }
   return text;
 }

@@ -5,7 +5,8 @@ std::string UnknownPortText(const std::string& name) {
 }
 
 std::string AbsentPortStoredText(const std::string& name) {
-  return "The port " + name + " is stored, though its device is absent now; a Bluetooth or USB receiver may come later.";
+  return "The port " + name +
+         " is stored, though its device is absent now; a Bluetooth or USB receiver may come later.";
 }
 
 std::string AbsentPortText(const std::string& shown) { return shown + " (absent)"; }

@@ -216,9 +216,11 @@ int MonitorReaderThread() {
   theLink.bytesReceived = 0;
   theLink.receivedText.clear();
   while (static_cast<int>(captured.size()) < theLink.readSize) {
-    const auto left = std::chrono::duration_cast<milliseconds>(theLink.captureDeadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(theLink.captureDeadline - std::chrono::steady_clock::now());
     if (left <= milliseconds(0)) break;
-    theLink.port->SetTimeouts({kShownEvery, milliseconds(0), std::min(left, kShownEvery), milliseconds(0), milliseconds(0)});
+    theLink.port->SetTimeouts(
+        {kShownEvery, milliseconds(0), std::min(left, kShownEvery), milliseconds(0), milliseconds(0)});
     const int read = ReadChunk(buffer.data(), theLink.readSize - static_cast<int>(captured.size()));
     const bool cameMore = !theLink.receivedText.empty();
     captured += theLink.receivedText;

@@ -30,7 +30,9 @@ BOOL CTrayIcon::SetTip(const std::string& sTip) {
 
 BOOL CTrayIcon::SetState(TrayState state) {
   m_state = state;
-  const UINT nIcon = state == TrayState::kOk ? IDI_TRAY_OK : state == TrayState::kFailed ? IDI_TRAY_FAILED : IDR_MAINFRAME;
+  const UINT nIcon = state == TrayState::kOk       ? IDI_TRAY_OK
+                     : state == TrayState::kFailed ? IDI_TRAY_FAILED
+                                                   : IDR_MAINFRAME;
   m_hIcon = LoadIcon(m_hInstance, nIcon);
   // A module without the state's picture keeps the program's icon.
   if (m_hIcon == nullptr) m_hIcon = LoadIcon(m_hInstance, IDR_MAINFRAME);

@@ -3,12 +3,12 @@
 #include "ui/zentrik_dlg.h"
 
 #include "platform/system_clock.h"
+#include "platform/system_time_conversion.h"
 #include "report/product_title.h"
 #include "report/result_texts.h"
 #include "report/tray_tip.h"
 #include "serial/serial_link.h"
 #include "settings/options.h"
-#include "platform/system_time_conversion.h"
 #include "sync/sync_history.h"
 #include "sync/sync_result.h"
 #include "ui/history_dlg.h"
@@ -166,5 +166,7 @@ void CZentrikDlg::RecordInHistory(const char* szResult, const std::optional<std:
       std::cerr << "Zentrik: the history could not be written: " << *failure << "\n";
     }
   }
-  if (m_pHistoryDlg != nullptr && m_pHistoryDlg->IsWindowVisible() != FALSE) m_pHistoryDlg->Refresh(theOptions.GetEvery());
+  if (m_pHistoryDlg != nullptr && m_pHistoryDlg->IsWindowVisible() != FALSE) {
+    m_pHistoryDlg->Refresh(theOptions.GetEvery());
+  }
 }

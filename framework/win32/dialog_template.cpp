@@ -129,7 +129,8 @@ std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& dialog) {
     writer.Dword(static_cast<DWORD>(control.id));
     writer.Word(0xFFFF);
     writer.Word(windowClass.windowClass);
-    writer.Text(control.kind == ControlKind::Picture || control.kind == ControlKind::Plot ? std::string() : control.text);
+    const bool bDrawn = control.kind == ControlKind::Picture || control.kind == ControlKind::Plot;
+    writer.Text(bDrawn ? std::string() : control.text);
     writer.Word(0);  // no creation data
   }
   return writer.Take();

@@ -306,7 +306,8 @@ TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchron
       << "one box, however many ticks failed under it";
   EXPECT_EQ(statusUnderBox, "Synchronization failed. The port COM1 initiation failure! " + held + " | OK")
       << "the ticks under the box said why on the status line; the receiver back, one set the clock";
-  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS) << "the box's own tick, ending, keeps the result shown";
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by "))
+      << Text(IDC_STATUS) << ": the box's own tick, ending, keeps the result shown";
   EXPECT_EQ(ClockSettings(), 1U);
 }
 

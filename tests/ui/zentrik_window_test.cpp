@@ -34,7 +34,8 @@ void ResetOptions() {
 
 ZentrikWindowTest::ZentrikWindowTest() {
   std::random_device random;
-  m_historyFile = (std::filesystem::temp_directory_path() / ("meridane-window-history-" + std::to_string(random()) + ".tsv")).string();
+  const std::string name = "meridane-window-history-" + std::to_string(random()) + ".tsv";
+  m_historyFile = (std::filesystem::temp_directory_path() / name).string();
   StartTestToolkit();
   AfxSetResourceHandle(&ZentrikResources());
   m_app.SetRegistryKey("Tarnwick");
