@@ -4,6 +4,7 @@
 
 #include "settings/options.h"
 #include "framework/message_box.h"
+#include "platform/port_names.h"
 #include "platform/serial_device_list.h"
 #include "report/window_texts.h"
 #include "serial/port_choices.h"
@@ -100,7 +101,7 @@ bool CZentrikDlg::StorePort() {
     return true;
   }
   if (!NamesAPort(sPort)) {
-    TellInBox(UnknownPortText(sPort), MB_ICONEXCLAMATION);
+    TellInBox(UnknownPortText(sPort, PortNameAdvice(sPort)), MB_ICONEXCLAMATION);
     m_cbPort.SetWindowText(sPort);
     m_cbPort.SetFocus();
     m_cbPort.SelectEditText();
