@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     case RunMode::ReadPort:
     case RunMode::Calibrate:
     case RunMode::FeedChrony:
+    case RunMode::FeedShm:
+    case RunMode::Find:
       return RunHeadless(options);
     case RunMode::History:
       return RunHistory(std::cout);

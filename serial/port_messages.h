@@ -17,4 +17,4 @@ constexpr UINT WM_PORT_SYNC_FAILED = WM_USER + 4;
 // Posted at most once until the owner has taken that progress, so that a
 // busy line never floods the owner's queue; the run's own message still
 // comes last.
-constexpr UINT WM_PORT_PROGRESS = WM_USER + 7;
+constexpr UINT WM_PORT_PROGRESS = WM_USER + 9;
