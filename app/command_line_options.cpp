@@ -171,9 +171,13 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
     case RunMode::Version:
       return;
     case RunMode::History:
+      // It reads the history alone; of the commands' options only --json
+      // goes with it.
       for (const auto* names : {&given.commandOnly, &given.syncOnly, &given.readOnly, &given.calibrateOnly,
                                 &given.lineOrWait, &given.store}) {
-        if (!names->empty()) throw CCommandLineError(names->front() + " does not go with --history");
+        for (const std::string& name : *names) {
+          if (name != "--json") throw CCommandLineError(name + " does not go with --history");
+        }
       }
       break;
     case RunMode::Window:
@@ -372,7 +376,7 @@ std::string CommandLineUsage() {
   if (chrony) usage += "       Zentrik --feed-chrony SOCKET [options]\n";
   if (shm) usage += "       Zentrik --feed-shm UNIT [options]\n";
   usage += R"(       Zentrik --find [--port NAME] [--store]
-       Zentrik --history
+       Zentrik --history [--json]
        Zentrik --help | -h
        Zentrik --version
 
@@ -501,11 +505,12 @@ Exit codes of the commands:
      burst could be dated, or the clock is no truth to calibrate against;
      or --feed-chrony's SOCKET can name no socket, or --feed-shm's UNIT
      has a segment this user may not make or write, or one of another
-     size; or --find found no receiver
+     size; or --find found no receiver; or --history could not read its
+     file
 )"
                : R"(  5  Synchronization failed., or the capture could not be read: the port
      failed, or sent nothing (or too little) within the timeout; or --find
-     found no receiver
+     found no receiver; or --history could not read its file
 )";
   usage += R"(  6  the port could not be opened or configured (for --find: the one
      --port names)

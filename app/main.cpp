@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     case RunMode::Find:
       return RunHeadless(options);
     case RunMode::History:
-      return RunHistory(std::cout);
+      return RunHistory(std::cout, std::cerr, options.json ? ResultForm::kJson : ResultForm::kText);
     case RunMode::Window:
       break;
   }

@@ -6,6 +6,7 @@
 #include "sync/sync_result.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -30,19 +31,6 @@ std::optional<long long> ParseNumber(std::string_view text, bool& ok) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) ok = false;
   return value;
-}
-
-// "2027-01-04T13:02:07.412Z"
-std::string FormatTime(std::chrono::sys_time<milliseconds> at) {
-  const auto day = std::chrono::floor<std::chrono::days>(at);
-  const std::chrono::year_month_day date{day};
-  const std::chrono::hh_mm_ss time{at - day};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
-  return text;
 }
 
 std::optional<std::chrono::sys_time<milliseconds>> ParseTime(std::string_view text) {
@@ -97,8 +85,20 @@ std::string SyncHistoryPath() {
   return (std::filesystem::path(folder) / "history.tsv").string();
 }
 
+std::string FormatHistoryTime(std::chrono::sys_time<milliseconds> at) {
+  const auto day = std::chrono::floor<std::chrono::days>(at);
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{at - day};
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
+  return text;
+}
+
 std::string FormatSyncRecord(const SyncRecord& record) {
-  return FormatTime(record.at) + "\t" + OneField(record.port) + "\t" + OneField(record.sentence) + "\t" +
+  return FormatHistoryTime(record.at) + "\t" + OneField(record.port) + "\t" + OneField(record.sentence) + "\t" +
          OneField(record.result) + "\t" + Number(record.stepMs) + "\t" + Number(record.mayBeLateMs);
 }
 
@@ -140,6 +140,20 @@ std::optional<std::string> AppendSyncRecord(const SyncRecord& record, const std:
   if (auto failure = AppendToFile(path, line)) return path + ": " + *failure;
   KeepWithinBound(path);
   return std::nullopt;
+}
+
+std::optional<std::string> HistoryReadFailure(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  // A folder on the way that may not be passed is no missing file.
+  if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+  if (!error && status.type() == std::filesystem::file_type::directory) {
+    error = std::make_error_code(std::errc::is_a_directory);
+  }
+  if (!error && !std::ifstream(path, std::ios::binary)) error.assign(errno, std::generic_category());
+  if (!error) return std::nullopt;
+  return path + ": " + error.message();
 }
 
 // Only whole lines: one without its line end was cut short.

@@ -58,6 +58,13 @@ std::optional<std::string> AppendSyncRecord(const SyncRecord& record, const std:
 // Every line of the history at `path` that can be read, oldest first; none
 // when there is no file.
 std::vector<SyncRecord> ReadSyncHistory(const std::string& path = SyncHistoryPath());
+// Why the history at `path` is there but cannot be read ("/var/lib/meridane/
+// history.tsv: Permission denied"); nullopt when it can be, or is not there,
+// which is a history of none.
+std::optional<std::string> HistoryReadFailure(const std::string& path);
+
+// "2027-01-04T13:02:07.412Z", as a line gives its time.
+std::string FormatHistoryTime(std::chrono::sys_time<std::chrono::milliseconds> at);
 
 // One line, without its line end, and back.
 std::string FormatSyncRecord(const SyncRecord& record);

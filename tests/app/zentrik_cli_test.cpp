@@ -8,6 +8,7 @@
 #include "tests/support/two_gpsd_receivers.h"
 #include "nmea/build_date.h"
 #include "sim/simulator.h"
+#include "sync/sync_history.h"
 
 #include <gtest/gtest.h>
 
@@ -436,16 +437,8 @@ TEST(ZentrikCommandLine, SynchronisationsLeaveTheirLinesInTheHistoryThatHistoryP
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   std::ofstream history(HistoryFile(), std::ios::app);
   for (int hoursAgo : {6, 4, 2}) {
-    const auto at = now - std::chrono::hours(hoursAgo);
-    const auto day = std::chrono::floor<std::chrono::days>(at);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::hh_mm_ss time{at - day};
-    char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02uT%02d:%02d:%02d.000Z", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    history << stamp << "\tCOM1\t$GPRMC\tok\t" << (hoursAgo == 6 ? 0 : -24) << "\t\n";
+    history << FormatHistoryTime(now - std::chrono::hours(hoursAgo)) << "\tCOM1\t$GPRMC\tok\t"
+            << (hoursAgo == 6 ? 0 : -24) << "\t\n";
   }
   history.close();
   const ProgramRun printed = Zentrik({"--history"});

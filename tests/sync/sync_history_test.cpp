@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -105,6 +106,27 @@ TEST_F(SyncHistoryTest, PastItsBoundTheHistoryKeepsItsNewerHalfFromALinesStart) 
   EXPECT_EQ(read.size(), static_cast<std::size_t>(std::ranges::count(kept, '\n'))) << "every line whole";
   EXPECT_EQ(read.back().stepMs, 99);
   EXPECT_EQ(read.front().at, At(2, 0, 0)) << "the oldest went";
+}
+
+// No file is a history of none; one that is there and cannot be read is a
+// failure with its reason. Root passes every permission: those cases are
+// an ordinary user's (the suite runs as one in CI).
+TEST_F(SyncHistoryTest, AHistoryThatCannotBeReadIsToldFromNone) {
+  EXPECT_EQ(HistoryReadFailure(m_path), std::nullopt) << "no file yet";
+  ASSERT_EQ(AppendSyncRecord(Set(At(28, 13, 2), 153), m_path), std::nullopt);
+  EXPECT_EQ(HistoryReadFailure(m_path), std::nullopt);
+
+  const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+  if (geteuid() != 0) {
+    chmod(m_path.c_str(), 0);
+    EXPECT_EQ(HistoryReadFailure(m_path), m_path + ": Permission denied");
+    chmod(folder.c_str(), 0);
+    EXPECT_EQ(HistoryReadFailure(m_path), m_path + ": Permission denied") << "a folder on the way is closed";
+    chmod(folder.c_str(), 0700);
+  }
+  std::filesystem::remove(m_path);
+  std::filesystem::create_directory(m_path);
+  EXPECT_EQ(HistoryReadFailure(m_path), m_path + ": Is a directory");
 }
 
 TEST(SyncHistoryPath, IsTheServicesStateFolderOrTheUsersOwn) {
