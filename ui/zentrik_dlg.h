@@ -133,7 +133,8 @@ class CZentrikDlg : public CDialog {
   // port present, its progress on the status line, and at its end the
   // best receiver's port, line and sentence in the boxes, as if chosen
   // there (stored with the other settings, as a choice is). A
-  // synchronisation due meanwhile waits for its end.
+  // synchronisation due meanwhile waits for its end. While a capture or a
+  // synchronisation reads a port, a box says the search did not start.
   void StartFind();
   void OnFindProgress();
   void OnFindDone();
@@ -182,7 +183,7 @@ class CZentrikDlg : public CDialog {
                        const std::optional<std::chrono::milliseconds>& mayBeLate);
 
   // The NMEA monitor. "Read Port" starts a capture, and pressed while one
-  // runs stops it, keeping what came.
+  // runs stops it, keeping what came; while a search runs, it is refused.
   void OnReadPort();
   void StopCapture();
   // What the capture has received so far, under the waiting notice.

@@ -5,6 +5,7 @@
 #include "framework/message_box.h"
 #include "nmea/capture_scan.h"
 #include "report/capture_file.h"
+#include "report/receiver_search_texts.h"
 #include "report/result_texts.h"
 #include "report/visible_bytes.h"
 #include "serial/capture_timeout.h"
@@ -19,10 +20,16 @@
 
 // The boxes are read as they stand; nothing is stored. A new capture starts
 // with no kinds, errors or ZDA answer of an earlier one. Pressed while its
-// capture runs, "Read Port" stops it instead.
+// capture runs, "Read Port" stops it instead; while a search for the
+// receiver runs, a box says it did not start.
 void CZentrikDlg::OnReadPort() {
   if (m_bCaptureRunning) {
     StopCapture();
+    return;
+  }
+  // The search listens to the ports, the chosen one among them.
+  if (m_pSearch) {
+    TellInBox(kCaptureRefusedText, MB_ICONEXCLAMATION);
     return;
   }
   const std::string sLineParams = FormatLineParams();

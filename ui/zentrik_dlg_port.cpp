@@ -11,6 +11,7 @@
 #include "report/window_texts.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
+#include "serial/serial_link.h"
 
 #include <algorithm>
 #include <string>
@@ -81,11 +82,17 @@ bool CZentrikDlg::SelectPort(const std::string& sPort) {
 }
 
 // The search's item is chosen like a port, but stands for none: the box goes
-// back to the port it stood for.
+// back to the port it stood for. A run that holds a port keeps it: the
+// search would find that port held.
 void CZentrikDlg::StartFind() {
   if (!SelectPort(m_sLastPort)) m_cbPort.SetWindowText(m_sLastPort);
   ShowLineSettingsUse();
   if (m_pSearch) return;
+  if (IsRunOpen()) {
+    TellInBox(SearchRefusedText(m_bCaptureRunning ? m_sMonitorPort : m_sSyncPort, m_bCaptureRunning),
+              MB_ICONEXCLAMATION);
+    return;
+  }
   const std::vector<std::string> ports = SearchablePorts();
   m_nSearchPorts = ports.size();
   m_pSearch = std::make_unique<CReceiverSearch>(ports, GetSafeHwnd());
