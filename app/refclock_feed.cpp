@@ -154,7 +154,7 @@ int RunRefclockFeed(const HeadlessSettings& settings, RefclockSink& sink, CFeedR
       return EXIT_PORT_ERROR;
     }
     const std::optional<UINT> message =
-        window.WaitForMessage(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
+        window.WaitForRunEnd(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
     if (message == WM_CLOSE) {
       ClosePort();
       return EXIT_OK;

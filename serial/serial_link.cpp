@@ -1,5 +1,6 @@
 #include "serial/serial_link.h"
 
+#include "serial/capture_timeout.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
 #include "platform/line_params.h"
@@ -24,6 +25,7 @@ void StartReader(int (*routine)()) {
 // A port that cannot be had starts no reader; the caller tells the user why.
 void StartOnPort(const std::string& portName, const std::string& lineParams, int (*routine)()) {
   theLink.receiverChoice.reset();
+  ClearProgress();
   theLink.portFailure = OpenPort(portName, lineParams);
   if (!theLink.portFailure) StartReader(routine);
 }
@@ -43,9 +45,12 @@ int StartSyncRead(const std::string& kind, const std::string& portName, const st
   return 1;
 }
 
-void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window) {
+void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window,
+                      std::optional<std::chrono::seconds> timeout) {
   if (theLink.reader.joinable()) return;
   theLink.readSize = size;
+  theLink.captureTimeout = timeout.value_or(std::chrono::seconds(DefaultCaptureTimeoutSeconds(size, lineParams)));
+  theLink.captureDeadline = std::chrono::steady_clock::now() + theLink.captureTimeout;
   theLink.ownerWindow = window;
   StartOnPort(portName, lineParams, MonitorReaderThread);
 }
@@ -72,6 +77,7 @@ void ClosePort() {
   theLink.syncStream = ReceivedStream{};
   theLink.receivedText.clear();
   theLink.readSize = 0;
+  ClearProgress();
 }
 
 const std::string& GetReceivedText() { return theLink.receivedText; }
