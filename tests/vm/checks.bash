@@ -385,7 +385,7 @@ check_reader_priority() {
   elif grep -qv ":$reader_realtime_priority\$" <<<"$fifo_seen"; then
     bad "$2: threads at SCHED_FIFO with other priorities than $reader_realtime_priority: $fifo_seen"
   else
-    ok "$2: its reader runs SCHED_FIFO at priority $reader_realtime_priority (thread:priority $(tr '\n' ' ' <<<"$fifo_seen"))"
+    ok "$2: its reader runs SCHED_FIFO at priority $reader_realtime_priority (thread:priority $(paste -sd' ' <<<"$fifo_seen"))"
   fi
 }
 
