@@ -102,6 +102,18 @@ stop_listening() {
   wait "${listener[$device]}" 2>/dev/null
 }
 
+# Waits up to $1 seconds, a tenth at a time, for the command after it to
+# succeed; its last status.
+wait_until() {
+  local tenths=$(($1 * 10))
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
 # True when this machine's clock is within $1 ms of the host's.
 clock_within_ms() {
   measure_offset
@@ -113,10 +125,7 @@ ok "the host's clock answers (round trip $round_trip_us µs; this clock is $(ms 
 
 # --- The receivers' devices ------------------------------------------------
 
-for _ in {1..100}; do
-  [[ -c $usb ]] && break
-  sleep 0.1
-done
+wait_until 10 test -c "$usb"
 [[ -c $uart ]] || fatal "$uart is missing"
 [[ -c $usb ]] || fatal "$usb is missing (the emulated FTDI adapter)"
 uart_type=$(cat /sys/class/tty/ttyS1/type 2>/dev/null)
@@ -450,10 +459,7 @@ if [[ $timer_state == inactive && $chrony_state == active ]]; then
 else
   bad "with chrony $chrony_state, meridane-sync.timer is $timer_state, not inactive"
 fi
-for _ in {1..100}; do
-  [[ -S $socket ]] && break
-  sleep 0.1
-done
+wait_until 10 test -S "$socket"
 socket_rights() { stat -c '%U %G %A' "$socket" 2>&1; }
 made_rights=$(socket_rights)
 
