@@ -433,9 +433,12 @@ else
     bad "meridane-sync.service: result $result, $lines lines of its own in the journal"
   elif ! clock_within_ms 50; then
     bad "after meridane-sync.service the clock is $(ms $((-offset_us))) ms off the host's"
+  elif ! tail -n 1 /var/lib/meridane/history.tsv 2>/dev/null | grep -q $'\tok\t'; then
+    bad "meridane-sync.service left no line of its synchronisation in its state folder's history.tsv"
   else
     ok "meridane-sync.timer ran meridane-sync.service as $service_user with capabilities" \
-      "$unit_capabilities, the step program without its own: \"$journal\", clock $(ms $((-offset_us))) ms off"
+      "$unit_capabilities, the step program without its own: \"$journal\", clock $(ms $((-offset_us))) ms off," \
+      "its line in /var/lib/meridane/history.tsv"
   fi
 fi
 setcap cap_sys_time+ep "$step_program"
