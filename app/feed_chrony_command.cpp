@@ -111,8 +111,9 @@ int RunFeedChrony(const HeadlessSettings& settings, const std::string& socketPat
       if (window.WaitForMessage(runStart + std::chrono::seconds(1)) == WM_CLOSE) return EXIT_OK;
       continue;
     }
-    const BurstReading reading = ReadFoundBurst(settings.receiverDelay, settings.ignoreChecksumError);
+    const std::optional<FoundBurst> found = TakeFoundBurst();
     ClosePort();
+    const BurstReading reading = ReadFoundBurst(found.value(), settings.receiverDelay, settings.ignoreChecksumError);
     if (!reading.sample) {
       report.NoneSent(NoSampleText(reading.whyNone));
       continue;

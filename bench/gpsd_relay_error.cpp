@@ -102,10 +102,11 @@ std::optional<Run> MeasureOne(const std::string& port, int baud, RmcLog& log, Se
   StartSyncRead("$GPRMC", port, line, &window);
   const auto message = window.Take(30s);
   const auto setAt = system_clock::now();
-  const milliseconds age = GetFoundSentenceAge();
-  const std::string found = GetFoundSentence();
+  const std::optional<FoundBurst> taken = TakeFoundBurst();
+  const auto age = taken ? round<milliseconds>(steady_clock::now() - taken->timing.secondBegan) : milliseconds(0);
   ClosePort();
-  if (!message || message->message != WM_PORT_SYNC_FOUND) return std::nullopt;
+  if (!message || message->message != WM_PORT_SYNC_FOUND || !taken) return std::nullopt;
+  const std::string found = taken->sentence;
   const auto lastByte = log.LastByte(found);
   if (!lastByte) return std::nullopt;
   return Run{duration<double, std::milli>(setAt - age - *lastByte).count(),

@@ -53,3 +53,14 @@ int IsChecksumValid(const std::string& sentence) {
   }
   return sum == expected ? 1 : 0;
 }
+
+std::optional<std::string_view> SentenceField(std::string_view sentence, std::size_t index) {
+  const std::size_t star = sentence.rfind('*');
+  std::string_view rest = star == std::string_view::npos ? sentence : sentence.substr(0, star);
+  for (std::size_t field = 0; field < index; ++field) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(comma + 1);
+  }
+  return rest.substr(0, rest.find(','));
+}

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The first complete sentence of `kind` in `text`, or "" when there is none.
 // The kind is matched regardless of letter case, but the result keeps the
@@ -30,3 +31,8 @@ std::optional<SentenceSpan> FindSentenceSpan(const std::string& kind, const std:
 // Characters count as signed 8-bit values, so a sentence with an odd number
 // of bytes above 0x7F in the XORed range never passes.
 int IsChecksumValid(const std::string& sentence);
+
+// The text of field `index` of a cut sentence (0 is the kind), up to the
+// next comma or the '*' before the checksum; nullopt when the sentence has
+// fewer fields.
+std::optional<std::string_view> SentenceField(std::string_view sentence, std::size_t index);

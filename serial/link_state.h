@@ -8,7 +8,7 @@
 #pragma once
 
 #include "framework/message_target.h"
-#include "nmea/burst_timing.h"
+#include "nmea/found_burst.h"
 #include "nmea/sync_failure.h"
 #include "platform/serial_device.h"
 
@@ -30,14 +30,10 @@ struct LinkState {
   int bytesReceived = 0;
   std::string receivedText;
   std::string wantedKind;
-  std::string foundSentence;
-  // A synchronisation run's line: one byte's time on it, and every byte the
-  // run received with its arrival.
+  // A synchronisation run's line: one byte's time on it by its settings.
   std::chrono::nanoseconds byteTime{0};
-  ReceivedStream syncStream;
-  // When the found sentence's second began; none while there is no found
-  // sentence.
-  std::optional<SentenceTiming> foundTiming;
+  // What the synchronisation run found, until the window takes it.
+  std::optional<FoundBurst> found;
   // What the synchronisation run has seen of the wanted kind so far, for the
   // reason of a failure.
   SyncFailure syncFailure;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -67,9 +68,7 @@ void StopReader() {
 void ClosePort() {
   StopReader();
   theLink.port.reset();
-  theLink.foundSentence.clear();
-  theLink.foundTiming.reset();
-  theLink.syncStream = ReceivedStream{};
+  theLink.found.reset();
   theLink.receivedText.clear();
   theLink.readSize = 0;
 }
@@ -78,7 +77,7 @@ const std::string& GetReceivedText() { return theLink.receivedText; }
 
 int GetBytesReceived() { return theLink.bytesReceived; }
 
-const std::string& GetFoundSentence() { return theLink.foundSentence; }
+std::optional<FoundBurst> TakeFoundBurst() { return std::exchange(theLink.found, std::nullopt); }
 
 const SyncFailure& GetSyncFailure() { return theLink.syncFailure; }
 
@@ -86,17 +85,8 @@ const std::optional<std::string>& GetPortFailure() { return theLink.portFailure;
 
 const std::optional<ReceiverChoice>& GetReceiverChoice() { return theLink.receiverChoice; }
 
-std::chrono::milliseconds GetFoundSentenceAge() {
-  if (!theLink.foundTiming) return std::chrono::milliseconds{0};
-  // To the nearest millisecond: cut off, every setting would be half a
-  // millisecond late on average.
-  return std::chrono::round<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                       theLink.foundTiming->secondBegan);
-}
-
 std::optional<std::chrono::milliseconds> GetHandOverLatency() {
   if (!theLink.port) return std::nullopt;
   return theLink.port->HandOverLatency();
 }
 
-const std::optional<SentenceTiming>& GetFoundSentenceTiming() { return theLink.foundTiming; }

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "framework/message_target.h"
-#include "nmea/burst_timing.h"
+#include "nmea/found_burst.h"
 #include "nmea/sync_failure.h"
 #include "platform/serial_device.h"
 
@@ -19,9 +19,10 @@
 #include <string>
 
 // A synchronisation run reads at most SYNC_ATTEMPTS chunks of SYNC_CHUNK_SIZE
-// bytes, and looks for the wanted sentence in each chunk by itself. It takes
-// the first one that holds a true time (FindTimeSentence, with the build date
-// as the floor) and passes the others over, reading on.
+// bytes, each read waiting by the port's timeouts rule, and frames what they
+// bring as one stream: a sentence that spans two chunks is found whole. It
+// dates the sentences of the wanted kind that hold a true time by their
+// bursts and takes the one their comparison agrees on (nmea/sync_stream.h).
 constexpr int SYNC_CHUNK_SIZE = 256;
 constexpr int SYNC_ATTEMPTS = 20;
 
@@ -43,8 +44,8 @@ bool IsRunOpen();
 
 // Ends the open run, if any: a reader still running is woken from its read,
 // posts nothing from then on, and is joined. Closes the port and empties the
-// received text and the found sentence (its age is 0 again); the byte count
-// and what a synchronisation saw stay. Harmless with no run open.
+// received text and what a synchronisation found and was not taken; the byte
+// count and what a synchronisation saw stay. Harmless with no run open.
 void ClosePort();
 
 // Stops the open run's reader, as ClosePort does, but closes nothing and
@@ -72,8 +73,9 @@ const std::string& GetReceivedText();
 // included; 0 from the start of each read until it ends.
 int GetBytesReceived();
 
-// The sentence the synchronisation run found, without CR LF; empty when none.
-const std::string& GetFoundSentence();
+// After WM_PORT_SYNC_FOUND: what the synchronisation run found, handed over
+// once; none before, and after it was taken.
+std::optional<FoundBurst> TakeFoundBurst();
 
 // What the synchronisation run saw of the wanted kind (nmea/sync_failure.h),
 // to tell why it failed: after WM_PORT_SYNC_FAILED, or after ClosePort has
@@ -81,17 +83,7 @@ const std::string& GetFoundSentence();
 // starts.
 const SyncFailure& GetSyncFailure();
 
-// How long ago the found sentence's second began, measured at the call: the
-// first byte of its burst, when a silence before the burst showed where that
-// was, else the CR that ended the sentence (nmea/burst_timing.h). A chunk may fill
-// seconds after the sentence. The receiver's own output delay is not in it.
-// 0 when none was found.
-std::chrono::milliseconds GetFoundSentenceAge();
-
 // How long the open port may hold received bytes before handing them over,
 // where its driver says (a USB adapter's latency timer); none otherwise, and
 // with no port open.
 std::optional<std::chrono::milliseconds> GetHandOverLatency();
-
-// How the found sentence was timed; none when none was found.
-const std::optional<SentenceTiming>& GetFoundSentenceTiming();

@@ -77,17 +77,21 @@ void CZentrikDlg::ShowPortFailure(const std::string& sPort) {
   }
 }
 
-// The found sentence replaces whatever the buffer field showed; it must be
-// read before ClosePort empties it.
+// The found sentence replaces whatever the buffer field showed; the link
+// hands it over once, before ClosePort. A message of a run that was closed
+// before it came (the exit sequence, a capture's stop) finds nothing, and
+// sets nothing.
 void CZentrikDlg::OnSyncFound() {
-  const int nResult =
-      m_TimeSync.Synchronize(m_nZDAType, theOptions.GetIgnorCheckSumError() != 0, theOptions.GetReceiverDelay());
+  const std::optional<FoundBurst> found = TakeFoundBurst();
+  if (!found) return;
+  const int nResult = m_TimeSync.Synchronize(*found, m_nZDAType, theOptions.GetIgnorCheckSumError() != 0,
+                                             theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
   ShowResult(StatusWithLateness(texts.status, m_TimeSync.GetMayBeLateBy()),
              nResult != SYNC_OK && nResult != SYNC_OK_CHECKSUM_IGNORED);
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
-  ShowInBuffer(GetFoundSentence());
+  ShowInBuffer(found->sentence);
   m_sZDADetected = ZdaDetectedText(IsZdaDetected());
   ClosePort();
   UpdateData(FALSE);

@@ -100,12 +100,14 @@ TEST(SyncThroughARelay, SaysHowLateTheClockMayBeWhereTheReceiversPortHoldsBytesB
     CFirstMessage window;
     ASSERT_EQ(StartSyncRead("$GPRMC", "COM7", "baud=4800 parity=N data=8 stop=1", &window), 1);
     ASSERT_EQ(window.Wait(std::chrono::seconds(10)), WM_PORT_SYNC_FOUND);
-    CTimeSync timeSync;
-    const int result = timeSync.Synchronize(ZDA_PC_ZONE, false, 0);
+    const std::optional<FoundBurst> found = TakeFoundBurst();
     ClosePort();
+    ASSERT_TRUE(found);
+    CTimeSync timeSync;
+    const int result = timeSync.Synchronize(*found, ZDA_PC_ZONE, false, 0);
 
     EXPECT_EQ(result, SYNC_OK);
-    EXPECT_EQ(GetFoundSentenceTiming()->basis, TimingBasis::BurstStart);
+    EXPECT_EQ(found->timing.basis, TimingBasis::BurstStart);
     EXPECT_EQ(timeSync.GetMayBeLateBy(), c.mayBeLateBy);
     if (c.mayBeLateBy) {
       EXPECT_EQ(timeSync.GetTimingNote(), std::string(kRelayHeldBackNote) + "16 ms.");

@@ -1,0 +1,134 @@
+#include "tests/nmea/receiver_arrivals.h"
+
+#include "tests/support/after_build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace arrivals {
+
+using namespace std::chrono;
+
+nanoseconds Ms(double ms) { return duration_cast<nanoseconds>(duration<double, std::milli>(ms)); }
+
+namespace {
+
+std::string WithLineEnd(const std::string& body) { return FramedAfterBuild(body) + "\r\n"; }
+
+std::string Checked(char first, const std::string& body) {
+  unsigned sum = 0;
+  for (const char c : body) sum ^= static_cast<unsigned char>(c);
+  char digits[4];
+  std::snprintf(digits, sizeof digits, "%02X", sum);
+  return std::string(1, first) + body + "*" + digits + "\r\n";
+}
+
+struct LineByte {
+  char byte;
+  SteadyTime offTheLine;  // its stop bit
+};
+
+}  // namespace
+
+ReceivedStream Receive(const std::vector<SentBurst>& bursts, const PortModel& port) {
+  const nanoseconds byteTime = nanoseconds(10'000'000'000LL / port.baud);
+  std::vector<LineByte> line;
+  for (const SentBurst& burst : bursts) {
+    SteadyTime at = kListening + Ms(burst.startMs);
+    for (std::size_t p = 0; p < burst.pieces.size(); ++p) {
+      for (const char c : burst.pieces[p]) {
+        at += byteTime;
+        line.push_back({c, at});
+      }
+      if (!burst.pauseAfterMs.empty()) at += Ms(burst.pauseAfterMs[p]);
+    }
+  }
+  // When each byte reaches the reader: with the rest of its hand-over group.
+  std::vector<SteadyTime> handed(line.size());
+  for (std::size_t first = 0; first < line.size();) {
+    std::size_t end = first + 1;
+    while (end < line.size() && end - first < port.handOver &&
+           line[end].offTheLine - line[end - 1].offTheLine <= 4 * byteTime) {
+      ++end;
+    }
+    const SteadyTime at = end - first == port.handOver ? line[end - 1].offTheLine
+                                                        : line[end - 1].offTheLine + 4 * byteTime;
+    for (std::size_t i = first; i < end; ++i) handed[i] = at + Ms(port.lateMs);
+    first = end;
+  }
+
+  ReceivedStream stream;
+  stream.listeningSince = kListening;
+  const auto add = [&stream](const std::string& bytes, SteadyTime at) {
+    if (at < kListening) return;  // purged
+    stream.bytes += bytes;
+    if (!stream.pieces.empty() && stream.pieces.back().at == at) {
+      stream.pieces.back().end = stream.bytes.size();
+    } else {
+      stream.pieces.push_back({stream.bytes.size(), at});
+    }
+  };
+  if (!port.throughGpsd) {
+    for (std::size_t i = 0; i < line.size(); ++i) add(std::string(1, line[i].byte), handed[i]);
+    return stream;
+  }
+  // gpsd passes on the lines that are sentences, whole, when it has them.
+  std::string current;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (current.empty() && line[i].byte != '$') continue;
+    current += line[i].byte;
+    if (line[i].byte == '\n') {
+      add(current, handed[i]);
+      current.clear();
+    }
+  }
+  return stream;
+}
+
+std::string TimeField(double seconds) {
+  const double whole = std::floor(seconds + 1e-9);
+  const int hundredths = static_cast<int>(std::lround((seconds - whole) * 100));
+  const int total = 12 * 3600 + 35 * 60 + static_cast<int>(whole);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%02d%02d.%02d", total / 3600 % 24, total / 60 % 60, total % 60, hundredths);
+  return text;
+}
+
+std::string Rmc(const std::string& time, const std::string& talker) {
+  return WithLineEnd(talker + "RMC," + time + ",A,5232.1040,N,01324.4560,E,0.0,0.0,1507{YY},,,A");
+}
+std::string Zda(const std::string& time, const std::string& talker) {
+  return WithLineEnd(talker + "ZDA," + time + ",15,07,{YYYY},00,00");
+}
+std::string Gga(const std::string& time) {
+  return WithLineEnd("GPGGA," + time + ",5232.1040,N,01324.4560,E,1,08,0.9,45.3,M,46.9,M,,");
+}
+std::string Gll(const std::string& time) { return WithLineEnd("GPGLL,5232.1040,N,01324.4560,E," + time + ",A,A"); }
+std::string Gsa() { return WithLineEnd("GPGSA,A,3,04,05,09,12,24,25,29,31,,,,,1.8,0.9,1.5"); }
+std::string Gsv(int part) {
+  return WithLineEnd("GPGSV,3," + std::to_string(part) + ",12,04,62,283,44,05,37,058,41,09,24,134,38,12,71,201,46");
+}
+std::string VoidRmc() { return WithLineEnd("GPRMC,,V,,,,,,,,,,N"); }
+std::string Txt(std::size_t length) {
+  const std::string head = "GPTXT,01,01,02,";
+  // $, body, *hh, CR LF
+  const std::size_t text = length > head.size() + 6 ? length - head.size() - 6 : 0;
+  return WithLineEnd(head + std::string(text, 'x'));
+}
+std::string Ubx(std::size_t payload) {
+  std::string frame = {'\xB5', 'b', '\x01', '\x07', static_cast<char>(payload & 0xFF),
+                       static_cast<char>(payload >> 8)};
+  for (std::size_t i = 0; i < payload; ++i) frame += static_cast<char>(i * 37 % 251);
+  unsigned char a = 0;
+  unsigned char b = 0;
+  for (std::size_t i = 2; i < frame.size(); ++i) {
+    a = static_cast<unsigned char>(a + static_cast<unsigned char>(frame[i]));
+    b = static_cast<unsigned char>(b + a);
+  }
+  return frame + static_cast<char>(a) + static_cast<char>(b);
+}
+std::string Aivdo() { return Checked('!', "AIVDO,1,1,,,B3P<iP000Fs<8@mMRCA5?wP0000,0"); }
+std::string Aivdm() { return Checked('!', "AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0"); }
+
+}  // namespace arrivals
