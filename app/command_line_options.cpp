@@ -62,7 +62,7 @@ std::string SentenceKind(const std::string& name, const std::string& value) {
   std::transform(kind.begin(), kind.end(), kind.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (std::find(kTimeSentenceKinds.begin(), kTimeSentenceKinds.end(), kind) == kTimeSentenceKinds.end()) {
-    throw CCommandLineError(name + ": " + Quoted(value) + " is not GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA");
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA");
   }
   return kind;
 }
@@ -315,8 +315,8 @@ Options; each one left out takes the stored setting:
   --parity P           N, E, O, M or S
   --data BITS          5, 6, 7 or 8
   --stop BITS          1, 1.5 or 2
-  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA (--sync-once,
-                       --calibrate, --feed-chrony)
+  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA
+                       (--sync-once, --calibrate, --feed-chrony)
   --zda-mode MODE      plain, minus-dst-hour or pc-zone (--sync-once)
   --dry-run            simulated clock: show what the clock would be set to
                        and change nothing (--sync-once)

@@ -40,9 +40,12 @@ struct Candidate {
 
 }  // namespace
 
-LinePace FitRelayedLinePace(const ReceivedStream& stream, const std::optional<LineParams>& reported) {
+LinePace ReportedRelayPace(const std::optional<LineParams>& reported) {
+  return {reported ? ByteTime(*reported) : nanoseconds::zero(), true, 1};
+}
+
+std::optional<LinePace> FitRelayedLinePace(const ReceivedStream& stream, const std::optional<LineParams>& reported) {
   const nanoseconds reportedTime = reported ? ByteTime(*reported) : nanoseconds::zero();
-  const LinePace asReported{reportedTime, true, 1};
   // Only the runs matter here: no sentence is named.
   const std::vector<Frame> none;
   const auto judge = [&](const LinePace& pace) {
@@ -63,13 +66,13 @@ LinePace FitRelayedLinePace(const ReceivedStream& stream, const std::optional<Li
   // fit by chance: those that see the most lines are compared.
   std::size_t most = 0;
   for (const Candidate& candidate : candidates) most = std::max(most, candidate.lines);
-  if (most < kFewestTellingLines) return asReported;
+  if (most < kFewestTellingLines) return std::nullopt;
   std::erase_if(candidates, [most](const Candidate& candidate) { return candidate.lines * 2 < most; });
 
   const auto best = std::min_element(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     return a.lateness < b.lateness;
   });
-  if (arrivals.lateness < best->lateness || best->lateness > kClumped) return {nanoseconds::zero(), true, 1};
+  if (arrivals.lateness < best->lateness || best->lateness > kClumped) return LinePace{nanoseconds::zero(), true, 1};
 
   // Of those that fit about as well, the safest: the smallest group, the
   // reported speed, the fastest line, each of which dates a burst later

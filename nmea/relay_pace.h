@@ -26,8 +26,12 @@
 // group, the reported speed and the faster line are taken, since a pace too
 // slow or a group too large would date bursts before they began. Where no
 // speed explains the lines (lines that come in clumps), no byte time:
-// nothing is dated back. Where the lines are too few to tell (bursts of one
-// or two lines), `reported`, the speed gpsd set up a real serial port with,
-// and each byte as it came; with none reported (a pseudo-terminal or a
-// network source, whose speed is no pace), nothing is dated back.
-LinePace FitRelayedLinePace(const ReceivedStream& stream, const std::optional<LineParams>& reported);
+// nothing is dated back. Nullopt while the lines are too few to tell
+// (bursts of one or two lines, or too few bursts yet).
+std::optional<LinePace> FitRelayedLinePace(const ReceivedStream& stream, const std::optional<LineParams>& reported);
+
+// What a relay's lines are dated by before they can tell their pace: the
+// speed gpsd set up a real serial port with, each byte as it came; with none
+// reported (a pseudo-terminal or a network source, whose speed is no pace),
+// nothing is dated back.
+LinePace ReportedRelayPace(const std::optional<LineParams>& reported);

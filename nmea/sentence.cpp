@@ -1,7 +1,5 @@
 #include "nmea/sentence.h"
 
-#include "nmea/ascii_upper.h"
-
 #include <cstddef>
 #include <cstdint>
 
@@ -27,21 +25,6 @@ int LeadingHexValue(const std::string& digits) {
 }
 
 }  // namespace
-
-std::string FindSentence(const std::string& kind, const std::string& text) {
-  const std::optional<SentenceSpan> span = FindSentenceSpan(kind, text);
-  return span ? text.substr(span->start, span->end - span->start) : std::string();
-}
-
-std::optional<SentenceSpan> FindSentenceSpan(const std::string& kind, const std::string& text, std::size_t from) {
-  const std::size_t start = ToUpperAscii(text).find(ToUpperAscii(kind), from);
-  if (start == std::string::npos || start >= text.size()) return std::nullopt;
-
-  for (std::size_t i = start; i < text.size(); ++i) {
-    if (i >= 3 && text[i] == '\r' && text[i - 3] == '*') return SentenceSpan{start, i};
-  }
-  return std::nullopt;
-}
 
 int IsChecksumValid(const std::string& sentence) {
   const std::size_t n = sentence.size();

@@ -50,11 +50,19 @@ std::vector<ArrivedPiece> PiecesOfLastRead(int count) {
 
 // How fast the run's bytes came down the receiver's line: at the pace its
 // settings give, or, through a relay (gpsd) that sets up the line itself,
-// as the relayed lines show it, the relay's report being the first guess.
-LinePace PaceOfRun(const SyncStream& run) {
-  if (!theLink.port->IsRelay()) return {theLink.byteTime, false, 1};
-  return FitRelayedLinePace(run.Received(), theLink.port->RelayedLine());
-}
+// as the relayed lines show it once there are enough of them, which then
+// holds for the rest of the run; the relay's report until then.
+class CRunPace {
+ public:
+  LinePace Of(const SyncStream& run) {
+    if (!theLink.port->IsRelay()) return {theLink.byteTime, false, 1};
+    if (!m_fitted) m_fitted = FitRelayedLinePace(run.Received(), theLink.port->RelayedLine());
+    return m_fitted.value_or(ReportedRelayPace(theLink.port->RelayedLine()));
+  }
+
+ private:
+  std::optional<LinePace> m_fitted;
+};
 
 // Through a relay of whole lines, a receiver port that holds its bytes back
 // (beyond the millisecond to which clock values are kept) hides when each
@@ -115,17 +123,19 @@ int SyncReaderThread() {
   SyncFailure& seen = theLink.syncFailure;
   // The port was purged just before: from here on it has heard everything.
   SyncStream run(theLink.wantedKind, kBuildDate, std::chrono::steady_clock::now());
+  CRunPace pace;
   bool lastEndedBySilence = false;
   int attempt = 0;
   for (; attempt < SYNC_ATTEMPTS; ++attempt) {
     if (attempt > 0) BoundTheNextRead(run, lastEndedBySilence);
     const int read = ReadChunk(buffer.data(), theLink.readSize);
-    ++seen.reads;
     seen.bytes += theLink.bytesReceived;
+    // ClosePort wakes the port, which fails the pending read and every later
+    // one, so a stop always shows here first; the read it stopped is no read
+    // the run made.
+    if (!read && theLink.stopRequested) return -1;
+    ++seen.reads;
     if (!read) {
-      // ClosePort wakes the port, which fails the pending read and every
-      // later one, so a stop always shows here first.
-      if (theLink.stopRequested) return -1;
       seen.portFailed = true;
       continue;
     }
@@ -136,7 +146,7 @@ int SyncReaderThread() {
     // stopped, and nothing better will come.
     const bool lastChance = attempt + 1 == SYNC_ATTEMPTS || theLink.bytesReceived == 0;
     if (std::optional<FoundBurst> found =
-            run.Choose(PaceOfRun(run), std::chrono::steady_clock::now(), lastChance, seen)) {
+            run.Choose(pace.Of(run), std::chrono::steady_clock::now(), lastChance, seen)) {
       return Post(std::move(*found));
     }
     if (lastChance) {
@@ -145,7 +155,7 @@ int SyncReaderThread() {
     }
   }
   // Reads that failed, up to the last one: the best of what came before.
-  if (std::optional<FoundBurst> found = run.Choose(PaceOfRun(run), std::chrono::steady_clock::now(), true, seen)) {
+  if (std::optional<FoundBurst> found = run.Choose(pace.Of(run), std::chrono::steady_clock::now(), true, seen)) {
     return Post(std::move(*found));
   }
   seen.attemptsUsedUp = attempt == SYNC_ATTEMPTS;

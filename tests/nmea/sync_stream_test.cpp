@@ -93,8 +93,9 @@ Outcome Listen(const Receiver& receiver, const std::string& kind = "$GPRMC", dou
     if (!pieces.empty()) {
       run.Add(std::string_view(all.bytes).substr(from, pieces.back().end), pieces, outcome.seen);
     }
-    const LinePace pace = receiver.port.throughGpsd ? FitRelayedLinePace(run.Received(), reported)
-                                                     : LinePace{byteTime, false, 1};
+    const LinePace pace = receiver.port.throughGpsd
+                              ? FitRelayedLinePace(run.Received(), reported).value_or(ReportedRelayPace(reported))
+                              : LinePace{byteTime, false, 1};
     outcome.found = run.Choose(pace, at, given == all.pieces.size(), outcome.seen);
     if (outcome.found) {
       outcome.tookMs = now;

@@ -35,6 +35,11 @@ const std::string kBadRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N
                                      true);
 // 4 July, 20:15:30 UTC, in a zone two hours behind UTC.
 const std::string kZda = Sentence({"GPZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
+// The other time sentence of each's burst, naming the same moment: a
+// receiver's sentences of one burst name its epoch.
+const std::string kZdaBesideRmc = Sentence({"GPZDA", "121530.00", "15", "06", AfterBuild("{YYYY}"), "02", "00"});
+const std::string kRmcBesideZda = Sentence({"GPRMC", "201530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0",
+                                            "0.0", AfterBuild("0407{YY}"), "", "", "A"});
 // A receiver that has no fix yet.
 const std::string kVoidRmc = Sentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
 
@@ -80,7 +85,7 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
   EXPECT_EQ(Stored("nTimeCmd"), "0");
 
   // A ZDA sentence first: only the chosen kind sets the clock.
-  SendForSync(kZda + kRmc);
+  SendForSync(kZdaBesideRmc + kRmc);
   ASSERT_TRUE(WaitForResult());
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
@@ -127,7 +132,7 @@ TEST_F(WindowSyncTest, AZdaSentenceSetsTheZoneByTheModeAndIsDetected) {
     Store("nZDAType", each.mode);
     Start();
 
-    ASSERT_TRUE(SyncNow(kRmc + kZda));
+    ASSERT_TRUE(SyncNow(kRmcBesideZda + kZda));
     EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
     EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with(each.localAfter)) << Text(IDC_TIME_AFTER);
     EXPECT_EQ(Text(IDC_BUFFER), Cut(kZda));
@@ -215,7 +220,7 @@ TEST_F(WindowSyncTest, TheGnKindsSynchroniseAsTheirGpTwins) {
   Start();
   EXPECT_EQ(Text(IDC_TIME_CMD), "$GNZDA");
   const std::string gnZda = Sentence({"GNZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
-  ASSERT_TRUE(SyncNow(kRmc + gnZda));
+  ASSERT_TRUE(SyncNow(kRmcBesideZda + gnZda));
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
   EXPECT_EQ(Text(IDC_BUFFER), Cut(gnZda));
 
