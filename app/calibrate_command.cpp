@@ -26,6 +26,14 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
       return EXIT_FAILED;
     }
   }
+  // A read compares up to three bursts, so from a receiver that sends every
+  // second each takes about 3 s: said before the wait, which is otherwise
+  // silent for a minute at the default 20 bursts.
+  constexpr int kSecondsPerRead = 3;
+  err << "Zentrik: measuring the receiver's delay on " << request.bursts << " bursts of " << settings.sentence
+      << " from " << settings.port << ", one synchronisation read each: about " << request.bursts * kSecondsPerRead
+      << " s from a receiver that sends every second; a port silent for " << settings.timeoutSeconds
+      << " s ends it\n";
   // One queue for all the bursts, registered for the whole run, so that a
   // signal stops the measuring with the port closed.
   CMessageQueue window;
@@ -45,7 +53,7 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
   // while the line is busy: the shorter the timer, the less to date back.
   if (measured.handOverLatency && *measured.handOverLatency > std::chrono::milliseconds(1)) {
     out << "Port latency:     the USB adapter holds received bytes up to " << measured.handOverLatency->count()
-        << " ms (its latency timer); 1 ms is best, see the README\n";
+        << " ms (its latency timer); 1 ms is best, see THE PORT in man Zentrik\n";
   }
   if (measured.samples.empty()) {
     err << "Zentrik: no burst of the receiver could be dated: no " << settings.sentence

@@ -3,7 +3,9 @@
 #include "app/startup_switch.h"
 #include "framework/command_line.h"
 #include "nmea/time_sentence_kinds.h"
+#include "platform/clock_sync_status.h"
 #include "platform/line_params.h"
+#include "platform/refclock_socket.h"
 #include "sync/sync_result.h"
 
 #include <algorithm>
@@ -180,6 +182,15 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
   if (!given.words.empty()) throw CCommandLineError("unexpected argument " + Quoted(given.words.front()));
 }
 
+// Calibrating needs a clock known to be right, and feeding chrony its
+// socket: where the system has neither, the commands and their own options
+// are not there.
+bool IsInThisBuild(const std::string& name) {
+  if (name == "--calibrate" || name == "--bursts" || name == "--store") return CanReadClockSyncStatus();
+  if (name == "--feed-chrony") return HasRefclockSockets();
+  return true;
+}
+
 }  // namespace
 
 CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& arguments) {
@@ -204,6 +215,8 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--read-port") {
       cursor.NoValue();
       SetMode(options, RunMode::ReadPort, name);
+    } else if (!IsInThisBuild(name)) {
+      throw CCommandLineError("unknown option " + name + " (Zentrik --help lists them)");
     } else if (name == "--calibrate") {
       cursor.NoValue();
       SetMode(options, RunMode::Calibrate, name);
@@ -282,13 +295,18 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
   return options;
 }
 
+// The commands and options this build has: Windows has no truth about its
+// clock to calibrate against and no chrony to feed.
 std::string CommandLineUsage() {
-  return R"(Usage: Zentrik [--simulate] [StartUp]
+  const bool calibrate = CanReadClockSyncStatus();
+  const bool chrony = HasRefclockSockets();
+  std::string usage = R"(Usage: Zentrik [--simulate] [StartUp]
        Zentrik --sync-once [options]
        Zentrik --read-port [options]
-       Zentrik --calibrate [options]
-       Zentrik --feed-chrony SOCKET [options]
-       Zentrik --help | -h
+)";
+  if (calibrate) usage += "       Zentrik --calibrate [options]\n";
+  if (chrony) usage += "       Zentrik --feed-chrony SOCKET [options]\n";
+  usage += R"(       Zentrik --help | -h
        Zentrik --version
 
 Without a command Meridane opens its window; with StartUp as the very last
@@ -297,65 +315,111 @@ word it starts hidden in the notification area.
 Commands, run without a window; they print what the window would show:
   --sync-once          read one time sentence from the port and set the clock
   --read-port          capture one buffer from the port and analyse it
-  --calibrate          measure the receiver's delay against this computer's
+)";
+  if (calibrate) {
+    usage += R"(  --calibrate          measure the receiver's delay against this computer's
                        clock, which NTP must keep right (needs --simulate or
                        a synchronised clock)
-  --feed-chrony SOCKET send chrony samples of the bursts it dates through
+)";
+  }
+  if (chrony) {
+    usage += R"(  --feed-chrony SOCKET send chrony samples of the bursts it dates through
                        its reference-clock socket SOCKET (refclock SOCK in
                        chrony.conf) until stopped; never sets the clock
-  --version            print the version and the build date: the date of
+)";
+  }
+  usage += R"(  --version            print the version and the build date: the date of
                        the source, before which no receiver's date is taken
 
 Options; each one left out takes the stored setting:
-  --port NAME          COMn (on Linux COM1 to COM16 through the [Ports] map),
-                       a device path, or a receiver shared through gpsd:
+)";
+  usage += chrony ? R"(  --port NAME          COMn (COM1 to COM16 through the [Ports] map), a device
+                       path, or a receiver shared through gpsd:
                        gpsd://HOST:PORT, gpsd://HOST:PORT/DEVICE, gpsd://
-                       (localhost:2947; not on Windows)
-  --baud RATE          line speed, such as 4800 or 9600
+                       (localhost:2947)
+)"
+                  : R"(  --port NAME          COMn, such as COM3 or COM21, or \\.\NAME
+)";
+  usage += R"(  --baud RATE          line speed, such as 4800 or 9600
   --parity P           N, E, O, M or S
   --data BITS          5, 6, 7 or 8
   --stop BITS          1, 1.5 or 2
-  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA
+)";
+  if (calibrate && chrony) {
+    usage += R"(  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA
                        (--sync-once, --calibrate, --feed-chrony)
-  --zda-mode MODE      plain, minus-dst-hour or pc-zone (--sync-once)
+)";
+  } else {
+    usage += "  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA\n"
+             "                       (--sync-once)\n";
+  }
+  usage += R"(  --zda-mode MODE      plain, minus-dst-hour or pc-zone (--sync-once)
   --dry-run            simulated clock: show what the clock would be set to
                        and change nothing (--sync-once)
-  --receiver-delay MS  the receiver starts its burst MS ms after the second
+)";
+  if (calibrate && chrony) {
+    usage += R"(  --receiver-delay MS  the receiver starts its burst MS ms after the second
                        it names, -999 to 999, for this run (--sync-once,
                        --feed-chrony; stored as nReceiverDelay by
                        --calibrate --store)
-  --one-line           print the result in one line: the status and the
+)";
+  } else {
+    usage += R"(  --receiver-delay MS  the receiver starts its burst MS ms after the second
+                       it names, -999 to 999, for this run in place of the
+                       stored nReceiverDelay (--sync-once)
+)";
+  }
+  usage += R"(  --one-line           print the result in one line: the status and the
                        step the clock was set by (--sync-once)
-  --bursts N           bursts to measure, 1 to 1000, default 20 (--calibrate)
+)";
+  if (calibrate) {
+    usage += R"(  --bursts N           bursts to measure, 1 to 1000, default 20 (--calibrate)
   --store              keep the measured delay as nReceiverDelay (--calibrate)
-  --buffer-size BYTES  512 to 8192 (--read-port)
+)";
+  }
+  usage += R"(  --buffer-size BYTES  512 to 8192 (--read-port)
   --save[=FILE]        save the capture to FILE, or to the stored save file
                        (Meridane.log in the home folder; on Windows
                        C:\Meridane.log or in Documents) (--read-port)
-  --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
+)";
+  usage += chrony ? R"(  --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
                        (default: 30 for --sync-once and for each read of
                        --feed-chrony; for --read-port the capture's time on
                        the line at its baud rate plus 30)
-  --simulate           demonstration, with the window too: a simulated
+)"
+                  : R"(  --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
+                       (default: 30 for --sync-once; for --read-port the
+                       capture's time on the line at its baud rate plus 30)
+)";
+  usage += R"(  --simulate           demonstration, with the window too: a simulated
                        receiver is COM1 (for this run only) and the default
                        port, and the clock is simulated
 
 Exit codes of the commands:
-  0  Synchronization OK., or the capture was read (and saved), or the
+)";
+  usage += calibrate && chrony ? R"(  0  Synchronization OK., or the capture was read (and saved), or the
      receiver's delay was measured (and stored), or the feed to chrony
      was stopped
-  1  Cmd check sum error.
+)"
+                               : "  0  Synchronization OK., or the capture was read (and saved)\n";
+  usage += R"(  1  Cmd check sum error.
   2  a wrong option or value
   3  System Time set error. Please check user access level.
   4  Synchro OK. Check sum error ignored.
-  5  Synchronization failed., or the capture could not be read: the port
+)";
+  usage += calibrate && chrony ? R"(  5  Synchronization failed., or the capture could not be read: the port
      failed, or sent nothing (or too little) within the timeout; or no
      burst could be dated, or the clock is no truth to calibrate against;
      or --feed-chrony's SOCKET can name no socket
-  6  the port could not be opened or configured
+)"
+                               : R"(  5  Synchronization failed., or the capture could not be read: the port
+     failed, or sent nothing (or too little) within the timeout
+)";
+  usage += R"(  6  the port could not be opened or configured
   7  the capture could not be saved
 
 Exit code of the window:
   8  there is no display to show it on
 )";
+  return usage;
 }

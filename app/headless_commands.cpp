@@ -4,7 +4,9 @@
 #include "app/waiting_command.h"
 #include "nmea/capture_scan.h"
 #include "platform/clock_right_advice.h"
+#include "platform/competing_time_service.h"
 #include "platform/system_clock.h"
+#include "platform/system_log.h"
 #include "report/capture_file.h"
 #include "report/result_texts.h"
 #include "report/visible_bytes.h"
@@ -87,12 +89,22 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   const CWaitingCommand waiting(window);
   CTimeSync timeSync;
   const bool oneLine = report == SyncReport::kOneLine;
+  if (const auto note = CompetingTimeServiceNote()) err << "Zentrik: " << *note << "\n";
   if (!oneLine) {
     PrintField(out, "Last status:", kManualSyncStartText);
     out.flush();
   }
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
+  if (const std::optional<std::string> failure = GetPortFailure()) {
+    ReportPortFailure(settings.port, failure, err);
+    // A log reads the failure in the same one line as every other result.
+    if (oneLine) {
+      const std::string line = PortInitiationFailureText(settings.port, "") + " " + *failure;
+      out << line << "\n";
+      AddToSystemLog(line, true);
+    }
+    return EXIT_PORT_ERROR;
+  }
 
   const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
   if (message == WM_CLOSE) {
@@ -106,6 +118,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     const SyncFailure& failure = GetSyncFailure();
     if (oneLine) {
       out << SyncFailedText(failure) << "\n";
+      AddToSystemLog(SyncFailedText(failure), true);
     } else {
       PrintField(out, "Last status:", SyncFailedText(failure));
       PrintField(out, "Synchronized at:", SyncTime());
@@ -123,7 +136,9 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   NoteReceiverChoice(err);
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
   if (oneLine) {
-    out << OneLineResult(result, timeSync, settings) << "\n";
+    const std::string line = OneLineResult(result, timeSync, settings);
+    out << line << "\n";
+    AddToSystemLog(line, result == SYNC_CHECKSUM_ERROR || result == SYNC_SET_TIME_ERROR);
   } else {
     if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
     PrintField(out, "Last status:", StatusWithLateness(texts.status, timeSync.GetMayBeLateBy()));

@@ -35,11 +35,12 @@ constexpr int kLeastBytesPerSecond = 70;
 int DefaultCaptureTimeoutSeconds(int bufferSize, const std::string& lineParams);
 
 // From `options` over theOptions, which must be loaded. With --simulate the
-// port is the demonstration receiver's unless one is given. A stored sentence
-// index or capture size that the window's lists do not have gives way to its
-// default, as in the window, with a note on `notes`; the stored port and line
-// settings go to the serial link as they are, which judges them. A port that
-// reads the receiver through gpsd gets a note that the line settings do not
-// apply.
+// port is the demonstration receiver's unless one is given. A stored setting
+// that the window's lists do not have (a sentence index, a capture size, a
+// line setting such as the parity "Y" of earlier versions, a port that names
+// no port) gives way to its default, as in the window, with the window's one
+// note on `notes`; what the command line gives goes to the serial link as it
+// is, which judges it. A port that reads the receiver through gpsd gets a note
+// that the line settings do not apply.
 // The timeout is the one given or the default above.
 HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes);

@@ -43,9 +43,12 @@ include(GNUInstallDirs)
 set(meridane_doc_dir ${CMAKE_CURRENT_BINARY_DIR}/packaging/doc)
 file(MAKE_DIRECTORY ${meridane_doc_dir})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${meridane_doc_dir}/changelog @ONLY)
+# gzip writes beside its input rather than over it: the configured changelog
+# is this command's input and must outlive it, or the next build has nothing
+# to make the .gz from.
 add_custom_command(
   OUTPUT ${meridane_doc_dir}/changelog.gz
-  COMMAND gzip -9nf changelog
+  COMMAND sh -c "gzip -9nc changelog > changelog.gz"
   WORKING_DIRECTORY ${meridane_doc_dir}
   DEPENDS ${meridane_doc_dir}/changelog
   VERBATIM)

@@ -6,14 +6,25 @@
 ; It installs for all users under Program Files (so it runs elevated), adds
 ; a Start-menu entry and an entry in Apps & features, and, as an option that
 ; is chosen by default, a Task Scheduler task that starts Meridane in the
-; notification area at the installing user's logon with the highest rights
+; notification area at the logon of whichever user logs on (the Users
+; group's task, not the installing administrator's) with the highest rights
 ; that user holds: an elevated process is what may set the clock, and a task
-; gets it without a prompt at every logon. The uninstaller removes all of
-; that and leaves the user's settings (HKCU\Software\Tarnwick\Zentrik).
+; gets it without a prompt at every logon. A second option, off by default,
+; is a task that synchronises the clock at boot and every few minutes
+; without anyone logged on, as LOCAL SERVICE with the right to set the clock
+; alone, writing each result to the event log. The uninstaller removes all
+; of that and leaves the user's settings (HKCU\Software\Tarnwick\Zentrik).
 ; Both ask a running Meridane to end, and wait for it, before they replace
-; or remove its files. The finish page starts Meridane only through the logon
-; task, as the user it was made for: run by the installer it would have the
-; installer's elevated rights.
+; or remove its files; a copy that does not end (in another user's session,
+; or hung) is named, and the user ends it and retries, or the uninstaller
+; removes the files at the next restart and says so. The finish page starts
+; Meridane only through the logon task, as the user who logs on: run by the
+; installer it would have the installer's elevated rights. It also names
+; Windows Time when that is set to keep the clock from the network.
+;
+; Silent installs take the boot task's settings from the command line:
+;   Meridane-Setup.exe /S /BOOTTASK [/BOOTPORT=COM3] [/BOOTBAUD=9600] [/BOOTEVERY=10]
+; (by default the installing user's stored port, baud rate and interval).
 
 ; Zentrik.exe is a 64-bit program, and so is its installer: it writes the
 ; 64-bit uninstall entry and Program Files folder without further ado.
@@ -33,6 +44,16 @@ ManifestDPIAware true
 !define MAKER "Tarnwick"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Meridane"
 !define LOGON_TASK "Meridane at logon"
+!define BOOT_TASK "Meridane at boot"
+!define EVENT_SOURCE_KEY "SYSTEM\CurrentControlSet\Services\EventLog\Application\Meridane"
+!define SETTINGS_KEY "Software\Tarnwick\Zentrik\Options"
+!define W32TIME_KEY "SYSTEM\CurrentControlSet\Services\W32Time"
+!define WINDOWS_TIME_TEXT "Windows Time is set to synchronise this PC from the network ($0) and will pull the clock back to its own server. Stop it (net stop w32time, and set its start to Disabled) or set it to NoSync (w32tm /config /syncfromflags:NO /update)."
+
+Var FinishText
+Var BootPort
+Var BootBaud
+Var BootEvery
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -56,6 +77,8 @@ VIAddVersionKey "LegalCopyright" "${MAKER}"
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_FUNCTION RunFromLogonTask
+!define MUI_FINISHPAGE_TEXT "$FinishText"
+!define MUI_PAGE_CUSTOMFUNCTION_PRE SayWhatCompetesForTheClock
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW OfferRunFromLogonTask
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -133,9 +156,42 @@ FunctionEnd
 !insertmacro EndRunningProgram ""
 !insertmacro EndRunningProgram "un."
 
+; Whether Zentrik.exe is still held by a running copy: $0 is 1 when it is.
+!macro ProgramStillRuns UN
+Function ${UN}ProgramStillRuns
+  StrCpy $0 0
+  ${If} ${FileExists} "$INSTDIR\Zentrik.exe"
+    ClearErrors
+    FileOpen $1 "$INSTDIR\Zentrik.exe" a
+    ${If} ${Errors}
+      StrCpy $0 1
+    ${Else}
+      FileClose $1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro ProgramStillRuns ""
+!insertmacro ProgramStillRuns "un."
+
+!define STILL_RUNS_TEXT "${PRODUCT} is still running and did not end when asked: it may run in another user's session, or not respond. End Zentrik.exe in Task Manager (Details), then choose Retry."
+
 Section "${PRODUCT}" SectionProgram
   SectionIn RO
   Call EndRunningProgram
+  ; An upgrade never leaves the old copy running beside new files.
+  ${Do}
+    Call ProgramStillRuns
+    ${If} $0 == 0
+      ${Break}
+    ${EndIf}
+    DetailPrint "${PRODUCT} is still running; nothing was installed."
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${STILL_RUNS_TEXT}$\r$\n$\r$\nCancel stops the installation; nothing is changed." /SD IDCANCEL IDRETRY retry_install
+    SetErrorLevel 2
+    Abort "${PRODUCT} is still running; nothing was installed."
+    retry_install:
+    Call EndRunningProgram
+  ${Loop}
   SetOutPath "$INSTDIR"
   File "/oname=Zentrik.exe" "${ZENTRIK_EXE}"
   File "/oname=Zentrik.com" "${ZENTRIK_COM}"
@@ -154,6 +210,10 @@ Section "${PRODUCT}" SectionProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" "$\"$INSTDIR\Uninstall.exe$\" /S"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  Call WindowsTimeSynchronises
+  ${If} $0 != ""
+    DetailPrint "${WINDOWS_TIME_TEXT}"
+  ${EndIf}
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   IntFmt $0 "0x%08X" $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
@@ -181,10 +241,11 @@ FunctionEnd
 ; starts it and whose program it runs, the highest rights, no time limit,
 ; and that it starts on battery power too). It stays beside the program, so
 ; that the task can be made again by hand from it.
+; The task is the Users group's (BUILTIN\Users, S-1-5-32-545): it starts
+; Meridane as the user who logs on, in that user's session, whoever ran the
+; installer; an administrator's copy runs elevated, a standard user's with
+; that user's own rights.
 Section "Start ${PRODUCT} at logon" SectionLogon
-  ReadEnvStr $1 "USERDOMAIN"
-  ReadEnvStr $2 "USERNAME"
-  !insertmacro XmlText "$1\$2" $3
   !insertmacro XmlText "$INSTDIR" $4
   FileOpen $9 "$INSTDIR\logon-task.xml" w
   FileWriteWord $9 0xFEFF
@@ -192,18 +253,16 @@ Section "Start ${PRODUCT} at logon" SectionLogon
   !insertmacro XmlLine `<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">`
   !insertmacro XmlLine `  <RegistrationInfo>`
   !insertmacro XmlLine `    <Author>${MAKER}</Author>`
-  !insertmacro XmlLine `    <Description>Starts ${PRODUCT} in the notification area at logon, with the right to set the clock.</Description>`
+  !insertmacro XmlLine `    <Description>Starts ${PRODUCT} in the notification area at each user's logon, with the highest rights the user holds.</Description>`
   !insertmacro XmlLine `  </RegistrationInfo>`
   !insertmacro XmlLine `  <Triggers>`
   !insertmacro XmlLine `    <LogonTrigger>`
   !insertmacro XmlLine `      <Enabled>true</Enabled>`
-  !insertmacro XmlLine `      <UserId>$3</UserId>`
   !insertmacro XmlLine `    </LogonTrigger>`
   !insertmacro XmlLine `  </Triggers>`
   !insertmacro XmlLine `  <Principals>`
   !insertmacro XmlLine `    <Principal id="Author">`
-  !insertmacro XmlLine `      <UserId>$3</UserId>`
-  !insertmacro XmlLine `      <LogonType>InteractiveToken</LogonType>`
+  !insertmacro XmlLine `      <GroupId>S-1-5-32-545</GroupId>`
   !insertmacro XmlLine `      <RunLevel>HighestAvailable</RunLevel>`
   !insertmacro XmlLine `    </Principal>`
   !insertmacro XmlLine `  </Principals>`
@@ -231,6 +290,147 @@ Section "Start ${PRODUCT} at logon" SectionLogon
   ${EndIf}
 SectionEnd
 
+; The counterpart of Linux's meridane-sync.timer: Zentrik.com --sync-once
+; --one-line a minute after boot and every BOOTEVERY minutes after that,
+; whether anyone is logged on or not. It runs as LOCAL SERVICE, which Windows
+; grants the right to set the clock, and its token holds that right and the
+; zone's alone; its settings beyond the port, baud rate and interval are
+; LOCAL SERVICE's own (the defaults). Each result goes to the event log
+; (Application, source Meridane). Its definition stays beside the program.
+Section /o "Synchronise the clock at boot, without a logon" SectionBoot
+  Call BootTaskSettings
+  !insertmacro XmlText "$INSTDIR" $4
+  !insertmacro XmlText "$BootPort" $5
+  StrCpy $6 $BootEvery
+  StrCpy $7 $BootBaud
+  WriteRegExpandStr HKLM "${EVENT_SOURCE_KEY}" "EventMessageFile" "$INSTDIR\Zentrik.exe"
+  WriteRegDWORD HKLM "${EVENT_SOURCE_KEY}" "TypesSupported" 7
+  FileOpen $9 "$INSTDIR\boot-task.xml" w
+  FileWriteWord $9 0xFEFF
+  !insertmacro XmlLine `<?xml version="1.0" encoding="UTF-16"?>`
+  !insertmacro XmlLine `<Task version="1.3" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">`
+  !insertmacro XmlLine `  <RegistrationInfo>`
+  !insertmacro XmlLine `    <Author>${MAKER}</Author>`
+  !insertmacro XmlLine `    <Description>Sets the clock from the GPS receiver on $5 at boot and every $6 minutes, without a logon; each result goes to the event log (source ${PRODUCT}).</Description>`
+  !insertmacro XmlLine `  </RegistrationInfo>`
+  !insertmacro XmlLine `  <Triggers>`
+  !insertmacro XmlLine `    <BootTrigger>`
+  !insertmacro XmlLine `      <Enabled>true</Enabled>`
+  !insertmacro XmlLine `      <Delay>PT1M</Delay>`
+  !insertmacro XmlLine `      <Repetition>`
+  !insertmacro XmlLine `        <Interval>PT$6M</Interval>`
+  !insertmacro XmlLine `        <StopAtDurationEnd>false</StopAtDurationEnd>`
+  !insertmacro XmlLine `      </Repetition>`
+  !insertmacro XmlLine `    </BootTrigger>`
+  !insertmacro XmlLine `  </Triggers>`
+  !insertmacro XmlLine `  <Principals>`
+  !insertmacro XmlLine `    <Principal id="LocalService">`
+  !insertmacro XmlLine `      <UserId>S-1-5-19</UserId>`
+  !insertmacro XmlLine `      <RunLevel>LeastPrivilege</RunLevel>`
+  !insertmacro XmlLine `      <RequiredPrivileges>`
+  !insertmacro XmlLine `        <Privilege>SeSystemtimePrivilege</Privilege>`
+  !insertmacro XmlLine `        <Privilege>SeTimeZonePrivilege</Privilege>`
+  !insertmacro XmlLine `      </RequiredPrivileges>`
+  !insertmacro XmlLine `    </Principal>`
+  !insertmacro XmlLine `  </Principals>`
+  !insertmacro XmlLine `  <Settings>`
+  !insertmacro XmlLine `    <MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>`
+  !insertmacro XmlLine `    <DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries>`
+  !insertmacro XmlLine `    <StopIfGoingOnBatteries>false</StopIfGoingOnBatteries>`
+  !insertmacro XmlLine `    <ExecutionTimeLimit>PT5M</ExecutionTimeLimit>`
+  !insertmacro XmlLine `    <Priority>5</Priority>`
+  !insertmacro XmlLine `  </Settings>`
+  !insertmacro XmlLine `  <Actions Context="LocalService">`
+  !insertmacro XmlLine `    <Exec>`
+  !insertmacro XmlLine `      <Command>"$4\Zentrik.com"</Command>`
+  !insertmacro XmlLine `      <Arguments>--sync-once --one-line --port "$5" --baud $7</Arguments>`
+  !insertmacro XmlLine `      <WorkingDirectory>$4</WorkingDirectory>`
+  !insertmacro XmlLine `    </Exec>`
+  !insertmacro XmlLine `  </Actions>`
+  !insertmacro XmlLine `</Task>`
+  FileClose $9
+  nsExec::ExecToLog `"$SYSDIR\schtasks.exe" /Create /F /TN "${BOOT_TASK}" /XML "$INSTDIR\boot-task.xml"`
+  Pop $0
+  ${If} $0 != 0
+    DetailPrint "The boot task could not be created (schtasks: $0)."
+    MessageBox MB_ICONEXCLAMATION "${PRODUCT} could not be set to synchronise the clock at boot (schtasks returned $0)." /SD IDOK
+  ${EndIf}
+SectionEnd
+
+; The boot task's port, baud rate and interval: the command line's, else the
+; installing user's stored ones, else the program's defaults. A value that
+; does not fit is the default.
+Function BootTaskSettings
+  ${GetParameters} $R0
+  ReadRegStr $BootPort HKCU "${SETTINGS_KEY}" "sPort"
+  ReadRegStr $BootBaud HKCU "${SETTINGS_KEY}" "sBaud"
+  ReadRegDWORD $BootEvery HKCU "${SETTINGS_KEY}" "nEvery"
+  ClearErrors
+  ${GetOptions} $R0 "/BOOTPORT=" $R1
+  ${IfNot} ${Errors}
+    StrCpy $BootPort $R1
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/BOOTBAUD=" $R1
+  ${IfNot} ${Errors}
+    StrCpy $BootBaud $R1
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/BOOTEVERY=" $R1
+  ${IfNot} ${Errors}
+    StrCpy $BootEvery $R1
+  ${EndIf}
+  ; A port name holds no quote; a baud rate and an interval are whole numbers.
+  ${WordFind} "$BootPort" '"' "E#" $R2
+  ${If} $BootPort == ""
+  ${OrIfNot} ${Errors}
+    StrCpy $BootPort "COM1"
+  ${EndIf}
+  IntOp $R2 $BootBaud + 0
+  ${If} "$R2" != "$BootBaud"
+  ${OrIf} $R2 <= 0
+    StrCpy $BootBaud 4800
+  ${EndIf}
+  IntOp $R2 $BootEvery + 0
+  ${If} "$R2" != "$BootEvery"
+  ${OrIf} $R2 < 1
+  ${OrIf} $R2 > 1440
+    StrCpy $BootEvery 10
+  ${EndIf}
+FunctionEnd
+
+; Windows Time set to synchronise from the network would pull the clock back
+; to its own server after every synchronisation: the last page says so, as
+; the program does. Its settings are never changed here.
+Function SayWhatCompetesForTheClock
+  StrCpy $FinishText "${PRODUCT} is installed on this computer."
+  Call WindowsTimeSynchronises
+  ${If} $0 != ""
+    StrCpy $FinishText "$FinishText$\r$\n$\r$\n${WINDOWS_TIME_TEXT}"
+  ${EndIf}
+FunctionEnd
+
+
+; $0: Windows Time's source type when it is set to synchronise, else "".
+Function WindowsTimeSynchronises
+  ReadRegStr $0 HKLM "${W32TIME_KEY}\Parameters" "Type"
+  ReadRegDWORD $1 HKLM "${W32TIME_KEY}" "Start"
+  ${If} $0 == "NoSync"
+  ${OrIf} $1 == 4
+    StrCpy $0 ""
+  ${EndIf}
+FunctionEnd
+
+; A silent install chooses the boot task with /BOOTTASK.
+Function .onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/BOOTTASK" $R1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SectionBoot}
+  ${EndIf}
+FunctionEnd
+
 ; Without the logon task nothing would start the program as the user who
 ; logged on, so the finish page does not offer to start it.
 Function OfferRunFromLogonTask
@@ -245,17 +445,53 @@ Function RunFromLogonTask
   Pop $0
 FunctionEnd
 
+; A copy that cannot be ended keeps Zentrik.exe in use: the user ends it and
+; retries, stops the uninstall (nothing is removed), or has the files removed
+; at the next restart (MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT). Then the
+; entry in Apps & features stays until that restart has removed the files:
+; the first administrator's logon after it removes the entry (HKLM's RunOnce
+; runs for administrators). A silent uninstall takes the restart, and ends
+; with 3010, "a restart is needed", which deployment tools read.
 Section "Uninstall"
   Call un.EndRunningProgram
+  StrCpy $8 0
+  ${Do}
+    Call un.ProgramStillRuns
+    ${If} $0 == 0
+      ${Break}
+    ${EndIf}
+    MessageBox MB_ABORTRETRYIGNORE|MB_ICONEXCLAMATION "${STILL_RUNS_TEXT}$\r$\n$\r$\nAbort stops the uninstall and removes nothing; Ignore removes ${PRODUCT} at the next restart." /SD IDIGNORE IDRETRY retry_uninstall IDIGNORE at_restart
+    DetailPrint "${PRODUCT} is still running; nothing was removed."
+    SetErrorLevel 2
+    Abort "${PRODUCT} is still running; nothing was removed."
+    retry_uninstall:
+    Call un.EndRunningProgram
+    ${Continue}
+    at_restart:
+    StrCpy $8 1
+    ${Break}
+  ${Loop}
   nsExec::ExecToLog `"$SYSDIR\schtasks.exe" /Delete /F /TN "${LOGON_TASK}"`
   Pop $0
+  nsExec::ExecToLog `"$SYSDIR\schtasks.exe" /Delete /F /TN "${BOOT_TASK}"`
+  Pop $0
+  DeleteRegKey HKLM "${EVENT_SOURCE_KEY}"
   SetShellVarContext all
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-  Delete "$INSTDIR\Zentrik.exe"
-  Delete "$INSTDIR\Zentrik.com"
-  Delete "$INSTDIR\Zentrik.chm"
-  Delete "$INSTDIR\logon-task.xml"
-  Delete "$INSTDIR\Uninstall.exe"
-  RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Delete /REBOOTOK "$INSTDIR\Zentrik.exe"
+  Delete /REBOOTOK "$INSTDIR\Zentrik.com"
+  Delete /REBOOTOK "$INSTDIR\Zentrik.chm"
+  Delete /REBOOTOK "$INSTDIR\logon-task.xml"
+  Delete /REBOOTOK "$INSTDIR\boot-task.xml"
+  Delete /REBOOTOK "$INSTDIR\Uninstall.exe"
+  RMDir /REBOOTOK "$INSTDIR"
+  ${If} $8 == 1
+  ${OrIf} ${RebootFlag}
+    WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\RunOnce" "Meridane uninstall" `"$SYSDIR\reg.exe" delete "HKLM\${UNINSTALL_KEY}" /f`
+    DetailPrint "${PRODUCT} is still running: its files will be removed at the next restart, and its entry in Apps & features after it."
+    MessageBox MB_ICONINFORMATION "${PRODUCT} is still running: its files will be removed when Windows restarts next, and its entry in Apps & features after that." /SD IDOK
+    SetErrorLevel 3010
+  ${Else}
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${EndIf}
 SectionEnd

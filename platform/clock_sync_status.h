@@ -16,3 +16,8 @@ struct ClockSyncStatus {
 
 // Nullopt where the system cannot tell.
 std::optional<ClockSyncStatus> ReadClockSyncStatus();
+
+// Whether this system can tell at all. Where it cannot, a receiver cannot be
+// calibrated against the computer's clock, and the command line has no
+// --calibrate.
+bool CanReadClockSyncStatus();

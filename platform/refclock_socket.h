@@ -32,3 +32,7 @@ class RefclockSocket {
 // A socket that sends to the path `path`, or none with `failure` set when
 // this system has no such sockets or the path cannot name one (too long).
 std::unique_ptr<RefclockSocket> OpenRefclockSocket(const std::string& path, std::string& failure);
+
+// Whether this system has such sockets; where it has not, the command line
+// has no --feed-chrony.
+bool HasRefclockSockets();

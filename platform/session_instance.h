@@ -5,9 +5,10 @@
 // `key` names the program ("Tarnwick.Zentrik"): letters, digits, dots and
 // dashes. On Windows the claim is a named mutex of the session's namespace
 // and the request a named event; on Linux both are a local socket in the
-// user's runtime directory ($XDG_RUNTIME_DIR). Where the claim cannot be
-// made at all (no runtime directory), it is granted: the program then runs
-// unguarded rather than not at all.
+// user's runtime directory ($XDG_RUNTIME_DIR). Only the user's own copies
+// count. Where the claim cannot be made at all (no runtime directory that is
+// the user's alone), it is granted: the program then runs unguarded rather
+// than not at all.
 #pragma once
 
 #include <functional>

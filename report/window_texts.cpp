@@ -1,7 +1,7 @@
 #include "report/window_texts.h"
 
-std::string UnknownPortText(const std::string& name) {
-  return "\"" + name + "\" names no port. Type COM and its number, a device path such as /dev/rfcomm0, or gpsd://host.";
+std::string UnknownPortText(const std::string& name, const std::string& advice) {
+  return "\"" + name + "\" names no port. " + advice;
 }
 
 std::string AbsentPortText(const std::string& shown) { return shown + " (absent)"; }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-// For a typed name that is neither a COM port, a device path nor a gpsd
-// name: why it cannot be the port.
-std::string UnknownPortText(const std::string& name);
+// For a typed name that names no port on this system, with the system's
+// advice on what to type instead (platform/port_names.h).
+std::string UnknownPortText(const std::string& name, const std::string& advice);
 
 // How the Port list shows a stored port whose device is absent now, after
 // the name it shows otherwise: "/dev/rfcomm0 (absent)".

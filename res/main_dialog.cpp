@@ -28,7 +28,7 @@ DialogTemplate MainDialogTemplate() {
           {IDC_STATIC, Label, "Synchronized at:", 193, 8, 54, 10},
           {IDC_SYNC_TIME, Edit, "", 251, 7, 98, 12, kTab | ES_READONLY},
           {IDC_HIDE, DefPushButton, "Hide", 370, 7, 63, 12, kTab},
-          {IDC_STATIC, Label, "Use Command:", 73, 23, 49, 14},
+          {IDC_STATIC, Label, "Use Command:", 73, 23, 55, 14},
           {IDC_TIME_CMD, DropDown, "", 129, 22, 50, 39, kTab | CBS_SORT},
           {IDC_STATIC, Label, "Time before:", 193, 21, 42, 11},
           {IDC_TIME_BEFORE, Edit, "", 251, 21, 97, 12, kTab | ES_READONLY},

@@ -1,6 +1,7 @@
 #include "platform/gpsd_address.h"
 #include "platform/gpsd_source.h"
 #include "platform/line_params.h"
+#include "platform/port_names.h"
 #include "platform/serial_device.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
@@ -35,12 +36,18 @@ SerialOpenResult OpenDevice(const std::string& portName, const std::string& devi
   return OpenSerialDevice(devicePath);
 }
 
+// A gpsd name that names no port is one this system does not read, which
+// the system's advice says.
+std::string UnresolvedPortReason(const std::string& portName) {
+  return IsGpsdName(portName) ? PortNameAdvice(portName) : "no device has this name";
+}
+
 }  // namespace
 
 std::optional<std::string> OpenPort(const std::string& portName, const std::string& lineParams) {
   const auto devicePath = PortDevicePath(portName);
-  SerialOpenResult opened =
-      devicePath ? OpenDevice(portName, *devicePath) : SerialOpenResult{nullptr, portName + ": no device has this name"};
+  SerialOpenResult opened = devicePath ? OpenDevice(portName, *devicePath)
+                                        : SerialOpenResult{nullptr, portName + ": " + UnresolvedPortReason(portName)};
   if (!opened.device) return opened.failure;
   theLink.port = std::move(opened.device);
   const auto params = ParseLineParams(lineParams);

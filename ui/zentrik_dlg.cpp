@@ -4,6 +4,7 @@
 #include "framework/message_map.h"
 #include "framework/registered_message.h"
 #include "framework/win_app.h"
+#include "platform/competing_time_service.h"
 #include "report/product_title.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
@@ -137,6 +138,12 @@ BOOL CZentrikDlg::OnInitDialog() {
   // An interval out of range (only a store edited by hand holds one) has
   // given way to the default here.
   FillControls();
+  // Said once, at the start: another service keeping the clock from the
+  // network would undo every synchronisation.
+  if (const auto sNote = CompetingTimeServiceNote()) {
+    m_sStatus = m_sStatus.empty() ? *sNote : m_sStatus + " " + *sNote;
+    UpdateData(FALSE);
+  }
   SetTimer(SYNC_TIMER_ID, static_cast<UINT>(m_nEvery) * kMillisecondsPerMinute);
   // "Hide" takes the focus, though the tab order starts at the interval.
   GetDlgItem(IDC_HIDE)->SetFocus();

@@ -4,6 +4,7 @@
 
 #include "settings/options.h"
 #include "framework/message_box.h"
+#include "platform/port_names.h"
 #include "platform/serial_device_list.h"
 #include "report/window_texts.h"
 #include "serial/port_choices.h"
@@ -101,7 +102,7 @@ void CZentrikDlg::StorePort() {
   if (PortDevicePath(sPort)) {
     theOptions.SetPort(sPort);
   } else {
-    TellInBox(UnknownPortText(sPort), MB_ICONEXCLAMATION);
+    TellInBox(UnknownPortText(sPort, PortNameAdvice(sPort)), MB_ICONEXCLAMATION);
   }
   FillPortList(theOptions.GetPort());
   SelectPort(theOptions.GetPort());

@@ -10,6 +10,7 @@
 #include "report/result_texts.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
+#include "settings/line_setting_choices.h"
 #include "settings/options.h"
 
 #include <algorithm>
@@ -54,6 +55,12 @@ void SelectValue(CDigStrCombo& box, const char* szKey, int nStored, int nDefault
   }
 }
 
+template <std::size_t N>
+void FillLineBox(CDigStrCombo& box, const std::array<LineSettingChoice, N>& choices) {
+  box.ClearValues();
+  for (const LineSettingChoice& choice : choices) box.AddValue(choice.value, choice.text);
+}
+
 }  // namespace
 
 void CZentrikDlg::FillControls() {
@@ -87,29 +94,13 @@ void CZentrikDlg::FillControls() {
     unlisted.push_back("sPort=" + theOptions.GetPort());
   }
 
-  m_cbBaud.ClearValues();
-  for (const int nBaud : {4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200}) {
-    m_cbBaud.AddValue(nBaud, std::to_string(nBaud));
-  }
+  FillLineBox(m_cbBaud, kBaudChoices);
   SelectText(m_cbBaud, "sBaud", theOptions.GetBaud(), defaults.GetBaud(), unlisted);
-
-  // What serial drivers take: none, even, odd.
-  m_cbParity.ClearValues();
-  m_cbParity.AddValue(0, "N");
-  m_cbParity.AddValue(2, "E");
-  m_cbParity.AddValue(1, "O");
+  FillLineBox(m_cbParity, kParityChoices);
   SelectText(m_cbParity, "sParity", theOptions.GetParity(), defaults.GetParity(), unlisted);
-
-  m_cbData.ClearValues();
-  m_cbData.AddValue(8, "8");
-  m_cbData.AddValue(7, "7");
+  FillLineBox(m_cbData, kDataBitsChoices);
   SelectText(m_cbData, "sData", theOptions.GetData(), defaults.GetData(), unlisted);
-
-  // The box sorts its list itself; these come in sorted order, so list and
-  // values stay in step.
-  m_cbStop.ClearValues();
-  m_cbStop.AddValue(1, "1");
-  m_cbStop.AddValue(2, "2");
+  FillLineBox(m_cbStop, kStopBitsChoices);
   SelectText(m_cbStop, "sStop", theOptions.GetStop(), defaults.GetStop(), unlisted);
 
   m_cbBuffSize.ClearValues();

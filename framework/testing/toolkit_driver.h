@@ -49,7 +49,8 @@ void ClickCloseBox(CWnd& window);
 // Gives `control` the focus and presses and releases the key there.
 void PressKey(CWnd& control, UINT virtualKey);
 
-// Gives the edit the focus, empties it and types `text` into it key by key.
+// Gives the edit (or the edit of a drop-down box that takes typing) the
+// focus, empties it and types `text` into it key by key.
 void TypeText(CWnd& edit, const std::string& text);
 
 // Waits, at most 5 s, until the window is the active one, which a shown

@@ -14,3 +14,5 @@ std::optional<ClockSyncStatus> ReadClockSyncStatus() {
   status.maximumError = std::chrono::microseconds(state.maxerror);
   return status;
 }
+
+bool CanReadClockSyncStatus() { return true; }

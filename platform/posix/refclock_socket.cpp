@@ -76,3 +76,5 @@ std::unique_ptr<RefclockSocket> OpenRefclockSocket(const std::string& path, std:
   }
   return std::make_unique<UnixDatagramSocket>(fd, address);
 }
+
+bool HasRefclockSockets() { return true; }

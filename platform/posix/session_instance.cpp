@@ -2,11 +2,18 @@
 // copy that can connect to it knows that another copy holds the session. A
 // socket file left behind by a copy that died refuses connections, and is
 // replaced.
+//
+// Only the user's own copies count: the runtime directory is used only when
+// it is the user's and no one else may write in it, and a listener of
+// another account there (root's, say) is no holder, so that it can neither
+// make a start end at once nor receive the show request. The holder, in
+// turn, takes requests from its own user only.
 #include "platform/session_instance.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -25,9 +32,16 @@ constexpr std::string_view kShowRequest = "show\n";
 // How long the holder waits for a connected copy to say what it wants.
 constexpr int kRequestTimeoutMs = 1000;
 
+// A directory of this user's alone: owned by it, writable by no other.
+bool IsOwnDirectory(const char* path) {
+  struct stat status {};
+  return stat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+         (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::optional<sockaddr_un> SocketAddress(const std::string& key) {
   const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (runtimeDir == nullptr || *runtimeDir == '\0') return std::nullopt;
+  if (runtimeDir == nullptr || *runtimeDir == '\0' || !IsOwnDirectory(runtimeDir)) return std::nullopt;
   const std::string path = std::string(runtimeDir) + "/" + key + ".socket";
   sockaddr_un address{};
   if (path.size() >= sizeof address.sun_path) return std::nullopt;
@@ -42,11 +56,18 @@ bool Connect(int fd, const sockaddr_un& address) {
   return connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
-// A connection to the holder; -1 when nothing listens there.
+// Whether the process at the other end of `connection` runs as this user.
+bool IsOwnUsersPeer(int connection) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+// A connection to the holder; -1 when nothing of this user listens there.
 int ConnectToHolder(const sockaddr_un& address) {
   const int fd = NewSocket();
   if (fd < 0) return -1;
-  if (Connect(fd, address)) return fd;
+  if (Connect(fd, address) && IsOwnUsersPeer(fd)) return fd;
   close(fd);
   return -1;
 }
@@ -89,7 +110,7 @@ class PosixSessionClaim final : public SessionClaim {
       if (fds[0].revents == 0) continue;
       const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
       if (connection < 0) continue;
-      const bool show = ReadShowRequest(connection);
+      const bool show = IsOwnUsersPeer(connection) && ReadShowRequest(connection);
       close(connection);
       if (show) m_onShowRequest();
     }
@@ -113,7 +134,7 @@ struct Listening {
   bool heldByOther = false;
 };
 
-// Listens at `address`, replacing a dead copy's file.
+// Listens at `address`, replacing a dead copy's file or another account's.
 Listening Listen(const sockaddr_un& address) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int fd = NewSocket();

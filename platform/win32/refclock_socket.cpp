@@ -6,3 +6,5 @@ std::unique_ptr<RefclockSocket> OpenRefclockSocket(const std::string&, std::stri
   failure = "feeding chrony is not available on Windows";
   return nullptr;
 }
+
+bool HasRefclockSockets() { return false; }

@@ -1,17 +1,79 @@
 // The claim is a named mutex in the session's own namespace (Local\), made by
 // the first copy; a show request is a named auto-reset event beside it, which
 // a thread of the holder waits on.
+//
+// Both carry a security descriptor of their own. Without one they would get
+// the creator's default, which for an elevated copy (the logon task, "Run as
+// administrator") lets only administrators in: an unelevated copy of the
+// same user, whose administrators' group is for denying only, would be
+// refused them, and would have run beside the first. So the user who made
+// them may use them with any token, and the session's interactive user
+// (another account elevated over the shoulder of a standard user) may wait
+// on the mutex and signal the event. A copy that is refused the mutex all
+// the same counts it as held: something holds it.
 #include "platform/session_instance.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
 std::string MutexName(const std::string& key) { return "Local\\" + key + ".instance"; }
 std::string EventName(const std::string& key) { return "Local\\" + key + ".show"; }
+
+// The process's own account as an SDDL SID string, "" when it cannot be read.
+std::string ProcessUserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  std::string sid;
+  char* text = nullptr;
+  if (size != 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+      ConvertSidToStringSidA(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+    sid = text;
+    LocalFree(text);
+  }
+  CloseHandle(token);
+  return sid;
+}
+
+// Security attributes from an SDDL text, freed with the object.
+class SecurityAttributes {
+ public:
+  explicit SecurityAttributes(const std::string& sddl) {
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &m_descriptor,
+                                                             nullptr)) {
+      m_attributes.lpSecurityDescriptor = m_descriptor;
+    }
+  }
+  ~SecurityAttributes() { LocalFree(m_descriptor); }
+  SecurityAttributes(const SecurityAttributes&) = delete;
+  SecurityAttributes& operator=(const SecurityAttributes&) = delete;
+
+  // The creator's default where the text could not be made into one.
+  SECURITY_ATTRIBUTES* Get() { return m_descriptor != nullptr ? &m_attributes : nullptr; }
+
+ private:
+  PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+  SECURITY_ATTRIBUTES m_attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+
+// All rights for the system, administrators and the process's own account
+// (whatever its token), `interactiveRights` for the session's interactive
+// user.
+std::string ClaimObjectSddl(const std::string& userSid, DWORD interactiveRights) {
+  std::string sddl = "D:(A;;GA;;;SY)(A;;GA;;;BA)";
+  if (!userSid.empty()) sddl += "(A;;GA;;;" + userSid + ")";
+  char rights[16];
+  wsprintfA(rights, "0x%08lx", interactiveRights);
+  return sddl + "(A;;" + rights + ";;;IU)";
+}
 
 class Win32SessionClaim final : public SessionClaim {
  public:
@@ -47,13 +109,19 @@ class UnguardedClaim final : public SessionClaim {};
 }  // namespace
 
 std::unique_ptr<SessionClaim> ClaimSession(const std::string& key, std::function<void()> onShowRequest) {
-  const HANDLE mutex = CreateMutexA(nullptr, FALSE, MutexName(key).c_str());
-  if (mutex == nullptr) return std::make_unique<UnguardedClaim>();
+  const std::string userSid = ProcessUserSid();
+  SecurityAttributes mutexSecurity(ClaimObjectSddl(userSid, SYNCHRONIZE));
+  const HANDLE mutex = CreateMutexA(mutexSecurity.Get(), FALSE, MutexName(key).c_str());
+  if (mutex == nullptr) {
+    if (GetLastError() == ERROR_ACCESS_DENIED) return nullptr;
+    return std::make_unique<UnguardedClaim>();
+  }
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mutex);
     return nullptr;
   }
-  const HANDLE showRequest = CreateEventA(nullptr, FALSE, FALSE, EventName(key).c_str());
+  SecurityAttributes eventSecurity(ClaimObjectSddl(userSid, SYNCHRONIZE | EVENT_MODIFY_STATE));
+  const HANDLE showRequest = CreateEventA(eventSecurity.Get(), FALSE, FALSE, EventName(key).c_str());
   const HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (showRequest == nullptr || stop == nullptr) {
     if (showRequest != nullptr) CloseHandle(showRequest);

@@ -309,7 +309,18 @@ TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {
   const std::string failure =
       "The port /dev/meridane-no-such-port initiation failure!\n"
       "/dev/meridane-no-such-port: no such device\n";
-  EXPECT_EQ(m_err.str(), failure + failure + failure);
+  const std::string measuring = "Zentrik: measuring the receiver's delay on 3 bursts of $GPRMC from "
+                                "/dev/meridane-no-such-port, one synchronisation read each: about 9 s from a "
+                                "receiver that sends every second; a port silent for 20 s ends it\n";
+  EXPECT_EQ(m_err.str(), failure + failure + measuring + failure);
+
+  // A log's one line says it too.
+  m_out.str("");
+  m_err.str("");
+  EXPECT_EQ(RunSyncOnce(settings, m_out, m_err, SyncReport::kOneLine), EXIT_PORT_ERROR);
+  EXPECT_EQ(m_out.str(),
+            "The port /dev/meridane-no-such-port initiation failure! /dev/meridane-no-such-port: no such device\n");
+  EXPECT_EQ(m_err.str(), failure);
 }
 
 TEST_F(HeadlessCommandsTest, ACaptureIsShownAnalysedAndSaved) {
@@ -434,7 +445,9 @@ TEST_F(HeadlessCommandsTest, CalibratingASilentPortEndsAfterOneTimeout) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(CalibrateOnASilentPort(1), EXIT_FAILED);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "one timeout, not one for each of 20 bursts";
-  EXPECT_EQ(m_err.str(), "The port " + m_receiver->DevicePath() + " sent nothing within 1 s.\n");
+  // What it waits for, then why it stopped.
+  const std::string silent = "The port " + m_receiver->DevicePath() + " sent nothing within 1 s.\n";
+  EXPECT_TRUE(m_err.str().ends_with("a port silent for 1 s ends it\n" + silent)) << m_err.str();
   EXPECT_NE(OpenSerialDevice(m_receiver->DevicePath()).device, nullptr) << "the port is free";
 }
 

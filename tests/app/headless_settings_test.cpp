@@ -118,6 +118,35 @@ TEST_F(HeadlessSettingsTest, StoredValuesOffTheWindowsListsGiveWayToTheirDefault
   EXPECT_EQ(Resolve({"--sync-once", "--sentence", "GPZDA"}).sentence, "$GPZDA") << "a given one needs no default";
 }
 
+// What the window's boxes do not offer (the parity "Y" that earlier versions
+// did, a port that names none) gives way to the default with one note, as
+// the window gives it; the same words on the command line go to the port.
+TEST_F(HeadlessSettingsTest, StoredLineSettingsAndPortsOffTheWindowsListsGiveWayToTheirDefaults) {
+  theOptions.SetParity("Y");
+  theOptions.SetBaud("1234");
+  theOptions.SetStop("1.5");
+  theOptions.SetData("5");
+  for (const char* port : {"", "xyz"}) {
+    SCOPED_TRACE(port);
+    m_notes.str("");
+    theOptions.SetPort(port);
+    const HeadlessSettings sync = Resolve({"--sync-once"});
+    EXPECT_EQ(sync.port, "COM1");
+    EXPECT_EQ(sync.lineParams, "baud=4800 parity=N data=8 stop=1");
+    EXPECT_EQ(m_notes.str(), "Zentrik: The stored sPort=" + std::string(port) +
+                                 ", sBaud=1234, sParity=Y, sData=5, sStop=1.5 in the stored settings are not among "
+                                 "the choices; the default is used.\n");
+  }
+  m_notes.str("");
+  const HeadlessSettings given =
+      Resolve({"--read-port", "--port", "COM2", "--parity", "M", "--baud", "1234", "--data", "5", "--stop", "1.5"});
+  EXPECT_EQ(given.lineParams, "baud=1234 parity=M data=5 stop=1.5");
+  EXPECT_EQ(m_notes.str(), "");
+  EXPECT_EQ(Resolve({"--sync-once", "--simulate", "--parity", "E", "--baud", "9600", "--data", "8", "--stop", "2"}).port,
+            "COM1");
+  EXPECT_EQ(m_notes.str(), "") << "the demonstration's port is no stored one";
+}
+
 TEST_F(HeadlessSettingsTest, APortThroughGpsdSaysTheLineSettingsDoNotApply) {
   const CRunPortMapping mapping("COM3", "gpsd://localhost:2947");
   EXPECT_EQ(Resolve({"--sync-once", "--baud", "4800"}).lineParams, "baud=4800 parity=E data=7 stop=2");

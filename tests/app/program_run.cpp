@@ -17,8 +17,11 @@
 namespace {
 
 // A root process gets back every capability of its bounding set when it
-// starts a program, so the right to set the clock goes from that set; a child
-// that cannot give it up ends with this code instead of starting.
+// starts a program, so the right to set the clock goes from that set. An
+// ordinary user may not change that set, and needs no change: without the
+// right itself, only a file's capabilities could grant it at exec, and
+// no_new_privs refuses those. A child that cannot give the right up ends with
+// this code instead of starting.
 constexpr int kCannotDropTheRight = 127;
 
 std::string ReadAll(const std::string& path) {
@@ -38,7 +41,12 @@ std::string TempFile(const char* stem) {
 // the allocator's lock.
 [[noreturn]] void ExecWithoutClockRight(char* const* argv, const char* outPath, const char* errPath) {
   prctl(PR_CAPBSET_DROP, CAP_SYS_TIME, 0, 0, 0);
-  if (prctl(PR_CAPBSET_READ, CAP_SYS_TIME, 0, 0, 0) != 0) _exit(kCannotDropTheRight);
+  if (prctl(PR_CAPBSET_READ, CAP_SYS_TIME, 0, 0, 0) != 0 &&
+      (geteuid() == 0 || prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)) {
+    _exit(kCannotDropTheRight);
+  }
+  // An ambient capability would outlive the exec of a file without any.
+  prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_LOWER, CAP_SYS_TIME, 0, 0);
   dup2(open(outPath, O_WRONLY | O_TRUNC), STDOUT_FILENO);
   dup2(open(errPath, O_WRONLY | O_TRUNC), STDERR_FILENO);
   execv(argv[0], argv);

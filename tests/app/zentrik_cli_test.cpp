@@ -131,6 +131,10 @@ TEST(ZentrikCommandLine, TheDemonstrationsReceiverCalibratesToAboutNoDelay) {
   median = std::stod(run.out.substr(at + 25));
   EXPECT_LT(std::abs(median), 20.0) << run.out;
   EXPECT_NE(run.out.find(" over 3 bursts"), std::string::npos) << run.out;
+  // What the quiet wait is for and how long it takes, before it begins.
+  EXPECT_TRUE(run.err.starts_with("Zentrik: measuring the receiver's delay on 3 bursts of $GPRMC from COM1, one "
+                                  "synchronisation read each: about 9 s"))
+      << run.err;
   EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "nothing is stored";
 }
 

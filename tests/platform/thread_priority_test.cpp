@@ -1,7 +1,8 @@
 // The reader thread's priority on this system, with and without the right to
 // real-time scheduling. Each case runs in a child that first gives up every
 // capability, so that only its resource limits grant anything, as for a user
-// without root.
+// without root; the case with the right is tried only where the tests hold
+// it (as root), and the limits only where they may be raised.
 #include "platform/thread_priority.h"
 
 #include <linux/capability.h>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kCannotGiveUpRights = 8;
 constexpr int kCannotGrantLimits = 7;
+constexpr int kHasNoRightToRealTime = 6;
 
 struct Child {
   bool keepsRights;  // else it gives up every capability
@@ -37,6 +39,11 @@ int ChildOutcome(const Child& child, int wantedPriority) {
   // container may not give.
   if (setrlimit(RLIMIT_RTPRIO, &rt) != 0 || setrlimit(RLIMIT_NICE, &nice) != 0) return kCannotGrantLimits;
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct held[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &header, held) != 0) return kCannotGiveUpRights;
+  if (child.keepsRights && (held[CAP_TO_INDEX(CAP_SYS_NICE)].effective & CAP_TO_MASK(CAP_SYS_NICE)) == 0) {
+    return kHasNoRightToRealTime;
+  }
   __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
   if (!child.keepsRights && syscall(SYS_capset, &header, none) != 0) return kCannotGiveUpRights;
   const ThreadPriority got = RaiseThreadPriority();
@@ -78,6 +85,10 @@ TEST(RaiseThreadPriority, TakesTheHighestTheProcessMayAndFallsBackQuietly) {
     ASSERT_NE(*outcome, kCannotGiveUpRights) << c.what << ": the child could not give up its rights";
     if (*outcome == kCannotGrantLimits) {
       std::printf("not tried here, the limits cannot be raised: %s\n", c.what);
+      continue;
+    }
+    if (*outcome == kHasNoRightToRealTime) {
+      std::printf("not tried here, the tests run without the right to real time: %s\n", c.what);
       continue;
     }
     EXPECT_EQ(*outcome, c.expected) << c.what;

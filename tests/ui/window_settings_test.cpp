@@ -1,5 +1,7 @@
 // Storing the window's controls: the interval's validation on "Hide", the
 // line defaults, the checksum box and the texts other commands read.
+#include "platform/port_names.h"
+#include "report/window_texts.h"
 #include "res/resource_ids.h"
 #include "settings/options.h"
 #include "tests/ui/zentrik_window_test.h"
@@ -55,6 +57,19 @@ TEST_F(WindowSettingsTest, HideTakesAnIntervalWithBlanksAroundOrLettersAfter) {
     EXPECT_EQ(Stored("nEvery"), "15");
     EXPECT_EQ(TimerPeriod(), 10 * 60000) << "a new interval waits for the next start";
   }
+}
+
+// A slip of the keyboard names no port on either system; the box says what
+// to type, and the stored port stays.
+TEST_F(WindowSettingsTest, ATypedNameThatNamesNoPortIsRefusedAndTheStoredPortStays) {
+  Store("sPort", "COM2");
+  Start();
+  Type(IDC_PORT, "xyz");
+  Click(IDC_HIDE);
+  const CMessageBoxRecorder::Box refusal{UnknownPortText("xyz", PortNameAdvice("xyz")), MB_ICONEXCLAMATION};
+  EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{refusal});
+  EXPECT_EQ(Stored("sPort"), "COM2");
+  EXPECT_EQ(Text(IDC_PORT), "COM2");
 }
 
 TEST_F(WindowSettingsTest, HideStoresEveryControl) {

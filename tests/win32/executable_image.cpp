@@ -65,6 +65,17 @@ bool CExecutableImage::HasBitmap(int id) const {
   return FindResourceA(Module(m_module), MAKEINTRESOURCEA(id), RT_BITMAP) != nullptr;
 }
 
+std::optional<std::string> CExecutableImage::EventMessage(unsigned id, const std::string& insert) const {
+  char text[512];
+  // FormatMessage takes the inserts as an array of pointer-sized values.
+  DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(insert.c_str())};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, m_module, id,
+                                      MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text,
+                                      reinterpret_cast<va_list*>(inserts));
+  if (length == 0) return std::nullopt;
+  return std::string(text, length);
+}
+
 std::string CExecutableImage::Manifest() const {
   return ResourceBytes(Module(m_module), RT_MANIFEST, MAKEINTRESOURCEA(1));
 }

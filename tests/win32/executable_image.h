@@ -19,6 +19,9 @@ class CExecutableImage {
   // The pixel widths of icon group `id`'s images (256 where the file says 0).
   std::vector<int> IconSizes(int id) const;
   bool HasBitmap(int id) const;
+  // Message `id` of its message table, as the Event Viewer shows an event
+  // whose one inserted text is `insert`; nullopt without such a message.
+  std::optional<std::string> EventMessage(unsigned id, const std::string& insert) const;
   // The process manifest (resource 1 of type RT_MANIFEST).
   std::string Manifest() const;
   // A value of the version resource's US English, Unicode string table.

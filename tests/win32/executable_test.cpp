@@ -38,6 +38,14 @@ TEST_F(ExecutableTest, NamesTheProductTheMakerAndTheVersion) {
   EXPECT_EQ(m_exe.VersionText("OriginalFilename"), "Zentrik.exe");
 }
 
+// The boot task's result lines reach the event log under the source
+// "Meridane", whose messages the installer finds in Zentrik.exe.
+TEST_F(ExecutableTest, ItsMessageTableShowsAResultLineAsItIs) {
+  ASSERT_TRUE(m_exe.Loaded());
+  const std::string line = "Synchronization OK. Clock set by +153 ms ($GPRMC on COM3).";
+  EXPECT_EQ(m_exe.EventMessage(1, line), line + "\r\n");
+}
+
 TEST_F(ExecutableTest, ItsManifestAsksForCommonControls6PerMonitorDpiAndTheUsersRights) {
   ASSERT_TRUE(m_exe.Loaded());
   const std::string manifest = m_exe.Manifest();

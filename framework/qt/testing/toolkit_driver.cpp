@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -76,7 +77,10 @@ void PressKey(CWnd& control, UINT virtualKey) {
 }
 
 void TypeText(CWnd& edit, const std::string& text) {
-  auto* widget = dynamic_cast<QLineEdit*>(&CNativeWindow::Required(edit));
+  QWidget& native = CNativeWindow::Required(edit);
+  // A drop-down box that takes typing has a one-line edit of its own.
+  auto* box = dynamic_cast<QComboBox*>(&native);
+  auto* widget = box != nullptr ? box->lineEdit() : dynamic_cast<QLineEdit*>(&native);
   if (widget == nullptr) throw std::logic_error("the window is no one-line edit");
   widget->setFocus();
   widget->clear();
