@@ -53,6 +53,10 @@ class WireLog {
     const std::lock_guard lock(m_mutex);
     return m_written;
   }
+  void Clear() {
+    const std::lock_guard lock(m_mutex);
+    m_written.clear();
+  }
 
  private:
   std::mutex m_mutex;
@@ -60,7 +64,8 @@ class WireLog {
 };
 
 // How late the port handed each sentence's last byte to a reader of its
-// own, reading for about three seconds.
+// own, reading for about three seconds: of the sentences that name their
+// epoch, and so come once.
 std::vector<double> DeliveryMs(const std::string& device, WireLog& wire) {
   SerialOpenResult opened = OpenSerialDevice(device);
   std::vector<double> late;
@@ -68,6 +73,7 @@ std::vector<double> DeliveryMs(const std::string& device, WireLog& wire) {
   SerialDevice& port = *opened.device;
   port.SetTimeouts({milliseconds(1000), milliseconds(0), milliseconds(3000), milliseconds(0), milliseconds(0)});
   port.Purge();
+  wire.Clear();
   std::string bytes(8192, '\0');
   const int count = port.Read(bytes.data(), static_cast<int>(bytes.size()));
   const auto steadyNow = steady_clock::now();
@@ -76,7 +82,7 @@ std::vector<double> DeliveryMs(const std::string& device, WireLog& wire) {
   bytes.resize(static_cast<std::size_t>(count));
   for (const auto& [piece, written] : wire.Written()) {
     const std::size_t at = bytes.find(piece);
-    if (at == std::string::npos) continue;
+    if (at == std::string::npos || bytes.find(piece, at + 1) != std::string::npos) continue;
     const auto arrived = port.ArrivalTime(static_cast<int>(at + piece.size() - 1));
     if (!arrived) continue;
     const auto arrivedSystem = systemNow - duration_cast<system_clock::duration>(steadyNow - *arrived);
