@@ -19,7 +19,7 @@ bool IsOfKind(const std::string& sentence, const std::string& kind) {
 }
 
 void TimeSentenceSearch::Take(const std::vector<Frame>& frames, SyncFailure& seen) {
-  const std::string type = ToUpperAscii(m_kind.substr(3));
+  const std::string type = m_kind.size() >= 4 ? ToUpperAscii(m_kind.substr(3)) : std::string();
   for (const Frame& frame : frames) {
     if (frame.kind != Frame::Kind::Sentence) continue;
     const std::string& sentence = frame.sentence;
@@ -31,7 +31,7 @@ void TimeSentenceSearch::Take(const std::vector<Frame>& frames, SyncFailure& see
         seen.strongest = StrongerFault(seen.strongest, fault);
         ++seen.passedOver;
       }
-    } else if (SentenceType(sentence) == type && !seen.twinHasTrueTime) {
+    } else if (!type.empty() && SentenceType(sentence) == type && !seen.twinHasTrueTime) {
       // Another talker's; judged as its own kind's twin.
       const bool trueTime = JudgeTimeSentence(sentence, m_floor) == TimeSentenceFault::kNone;
       if (seen.twinKind.empty() || trueTime) seen.twinKind = ToUpperAscii(sentence.substr(0, 6));
