@@ -16,6 +16,7 @@
 #include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
+#include "nmea/named_time_of_day.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "tests/support/private_gpsd.h"
@@ -89,12 +90,8 @@ struct Run {
 // The moment an RMC's time field names, on the day that puts it nearest to
 // `near`.
 system_clock::time_point RmcTime(const std::string& sentence, system_clock::time_point near) {
-  const std::size_t field = sentence.find(',') + 1;
-  const auto digits = [&sentence, field](std::size_t at) { return std::stoi(sentence.substr(field + at, 2)); };
-  const auto time = floor<days>(near) + hours{digits(0)} + minutes{digits(2)} + seconds{digits(4)};
-  if (time - near > 12h) return time - days{1};
-  if (near - time > 12h) return time + days{1};
-  return time;
+  const auto timeOfDay = NamedTimeOfDay(sentence)->SinceMidnight();
+  return near + duration_cast<system_clock::duration>(TimeOfDayDifference(timeOfDay, near - floor<days>(near)));
 }
 
 std::optional<Run> MeasureOne(const std::string& port, int baud, RmcLog& log, SerialTimedWindow& window) {

@@ -265,6 +265,44 @@ TEST_F(SynchronizeTest, AnotherKindSetsTheClockToItsOwnReading) {
   EXPECT_FALSE(timeSync.GetTimeBefore().empty());
 }
 
+// How far the found burst's dating may be trusted is said with the
+// setting, in the status's lateness and the note beside it.
+TEST_F(SynchronizeTest, SaysHowLateTheClockMayBeAndWhy) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    TimingBasis basis;
+    milliseconds mayBeLateBy;
+    milliseconds relayHeldBack;
+    bool disagree;
+    std::optional<milliseconds> said;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"dated from its burst's start", TimingBasis::BurstStart, milliseconds(0), milliseconds(0), false, std::nullopt,
+       ""},
+      {"timed from its own end", TimingBasis::SentenceEnd, milliseconds(540), milliseconds(0), false,
+       milliseconds(540), std::string(kTimedFromSentenceEndNote) + "540 ms."},
+      {"bytes that name no time just before its burst", TimingBasis::BurstStart, milliseconds(80), milliseconds(0),
+       false, milliseconds(80), std::string(kDoubtfulBurstStartNote) + "80 ms."},
+      {"through a relay whose port holds bytes back", TimingBasis::BurstStart, milliseconds(0), milliseconds(16), false,
+       milliseconds(16), std::string(kRelayHeldBackNote) + "16 ms."},
+      {"time sentences that disagree", TimingBasis::BurstStart, milliseconds(0), milliseconds(0), true, std::nullopt,
+       kTimeSentencesDisagreeNote},
+  };
+  for (const Case& c : cases) {
+    CInstalledClock installed(kPcStart, CentralEurope());
+    FoundBurst found = Found(kRmc);
+    found.timing.basis = c.basis;
+    found.timing.mayBeLateBy = c.mayBeLateBy;
+    found.timing.relayHeldBackUpTo = c.relayHeldBack;
+    found.timing.timeSentencesDisagree = c.disagree;
+    EXPECT_EQ(timeSync.Synchronize(found, ZDA_PLAIN, false, 0), SYNC_OK) << c.what;
+    EXPECT_EQ(timeSync.GetMayBeLateBy(), c.said) << c.what;
+    EXPECT_EQ(timeSync.GetTimingNote(), c.note) << c.what;
+  }
+}
+
 TEST(SynchronizeAfterAColdStart, PassesOverTheNoFixPhaseAndSetsTheFirstTrueTime) {
   // Two seconds of void RMC and default-date ZDA, then the fix: the run reads
   // on past them and sets the time of a sentence with a fix.
