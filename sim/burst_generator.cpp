@@ -38,18 +38,12 @@ std::string TalkerName(Talker talker) {
   return "GP";
 }
 
-// A u-blox NAV-PVT frame: sync bytes, class and id, the length, a payload of
-// 92 bytes (a third of them NUL, as a receiver's are), and its checksum.
+// A u-blox NAV-PVT frame of 100 bytes: its payload of 92, a third of them
+// NUL, as a receiver's are.
 std::string UbxNavPvt(unsigned burst) {
-  std::string frame = {'\xB5', 'b', '\x01', '\x07', '\x5C', '\x00'};
-  for (unsigned i = 0; i < 92; ++i) frame += static_cast<char>(i % 3 == 0 ? 0 : (i * 37 + burst) % 251);
-  unsigned char a = 0;
-  unsigned char b = 0;
-  for (std::size_t i = 2; i < frame.size(); ++i) {
-    a = static_cast<unsigned char>(a + static_cast<unsigned char>(frame[i]));
-    b = static_cast<unsigned char>(b + a);
-  }
-  return frame + static_cast<char>(a) + static_cast<char>(b);
+  std::string payload;
+  for (unsigned i = 0; i < 92; ++i) payload += static_cast<char>(i % 3 == 0 ? 0 : (i * 37 + burst) % 251);
+  return UbxFrame(0x01, 0x07, payload);
 }
 
 // An AIS unit's own position, class B: armoured six-bit text.

@@ -1,5 +1,6 @@
 #include "tests/nmea/receiver_arrivals.h"
 
+#include "sim/sentence_builder.h"
 #include "tests/support/after_build.h"
 
 #include <algorithm>
@@ -117,16 +118,9 @@ std::string Txt(std::size_t length) {
   return WithLineEnd(head + std::string(text, 'x'));
 }
 std::string Ubx(std::size_t payload) {
-  std::string frame = {'\xB5', 'b', '\x01', '\x07', static_cast<char>(payload & 0xFF),
-                       static_cast<char>(payload >> 8)};
-  for (std::size_t i = 0; i < payload; ++i) frame += static_cast<char>(i * 37 % 251);
-  unsigned char a = 0;
-  unsigned char b = 0;
-  for (std::size_t i = 2; i < frame.size(); ++i) {
-    a = static_cast<unsigned char>(a + static_cast<unsigned char>(frame[i]));
-    b = static_cast<unsigned char>(b + a);
-  }
-  return frame + static_cast<char>(a) + static_cast<char>(b);
+  std::string bytes;
+  for (std::size_t i = 0; i < payload; ++i) bytes += static_cast<char>(i * 37 % 251);
+  return nmeasim::UbxFrame(0x01, 0x07, bytes);
 }
 std::string Aivdo() { return Checked('!', "AIVDO,1,1,,,B3P<iP000Fs<8@mMRCA5?wP0000,0"); }
 std::string Aivdm() { return Checked('!', "AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0"); }
