@@ -7,6 +7,7 @@
 // as the receiver delay setting. Returns its exit code (exit_codes.h).
 #pragma once
 
+#include "app/headless_commands.h"
 #include "app/headless_settings.h"
 
 #include <ostream>
@@ -20,4 +21,4 @@ struct CalibrateRequest {
 };
 
 int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& request, std::ostream& out,
-                 std::ostream& err);
+                 std::ostream& err, ResultForm form = ResultForm::kText);

@@ -5,6 +5,7 @@
 #include "nmea/time_sentence_kinds.h"
 #include "platform/clock_sync_status.h"
 #include "platform/line_params.h"
+#include "platform/ntp_shm.h"
 #include "platform/refclock_socket.h"
 #include "sync/sync_result.h"
 
@@ -104,11 +105,30 @@ struct Given {
   std::vector<std::string> readOnly;
   std::vector<std::string> commandOnly;
   std::vector<std::string> calibrateOnly;
-  // Of the synchronisation's options, those that a feed to chrony does not
-  // take: it sets neither clock nor zone.
+  // Of the synchronisation's options, those that a feed does not take: it
+  // sets neither clock nor zone.
   std::vector<std::string> setsClock;
+  // The line's settings and the wait for the port, which a search for the
+  // receiver chooses itself.
+  std::vector<std::string> lineOrWait;
+  std::vector<std::string> store;
   std::vector<std::string> words;
 };
+
+constexpr char kCommands[] = "--sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm or --find";
+constexpr char kReadingCommands[] = "--sync-once, --read-port, --calibrate, --feed-chrony or --feed-shm";
+
+// A unit of NTP's shared memory: the last byte of ntpd's 127.127.28.UNIT.
+int ShmUnit(const std::string& name, const std::string& value) {
+  int unit = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, unit);
+  if (value.empty() || error != std::errc() || stop != end || unit < 0 || unit > kMaxNtpShmUnit) {
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not a unit of NTP's shared memory, 0 to " +
+                            std::to_string(kMaxNtpShmUnit));
+  }
+  return unit;
+}
 
 // A word that is no "--" option: "-h", a toolkit option for the window (with
 // its value), the window's "StartUp" switch in whatever form its rule takes,
@@ -151,21 +171,22 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
     case RunMode::Version:
       return;
     case RunMode::Window:
-      if (!given.commandOnly.empty()) {
-        throw CCommandLineError(given.commandOnly.front() +
-                                " needs --sync-once, --read-port, --calibrate or --feed-chrony");
-      }
+      if (!given.commandOnly.empty()) throw CCommandLineError(given.commandOnly.front() + " needs " + kCommands);
+      if (!given.lineOrWait.empty()) throw CCommandLineError(given.lineOrWait.front() + " needs " + kReadingCommands);
       if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " needs --sync-once");
       if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " needs --calibrate");
+      if (!given.store.empty()) throw CCommandLineError("--store needs --calibrate or --find");
       if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " needs --read-port");
       return;
     case RunMode::SyncOnce:
       if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " belongs to --read-port");
       if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " belongs to --calibrate");
+      if (!given.store.empty()) throw CCommandLineError("--store belongs to --calibrate or --find");
       break;
     case RunMode::ReadPort:
       if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " belongs to --sync-once");
       if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " belongs to --calibrate");
+      if (!given.store.empty()) throw CCommandLineError("--store belongs to --calibrate or --find");
       break;
     case RunMode::Calibrate:
       if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " belongs to --read-port");
@@ -174,20 +195,33 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
       }
       break;
     case RunMode::FeedChrony:
+    case RunMode::FeedShm:
       if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " belongs to --read-port");
       if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " belongs to --calibrate");
+      if (!given.store.empty()) throw CCommandLineError("--store belongs to --calibrate or --find");
       if (!given.setsClock.empty()) throw CCommandLineError(given.setsClock.front() + " belongs to --sync-once");
+      break;
+    case RunMode::Find:
+      if (!given.readOnly.empty()) throw CCommandLineError(given.readOnly.front() + " belongs to --read-port");
+      if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " belongs to --calibrate");
+      if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " belongs to --sync-once");
+      if (!given.lineOrWait.empty()) {
+        throw CCommandLineError(given.lineOrWait.front() +
+                                " does not go with --find, which tries each speed itself for a bounded time");
+      }
       break;
   }
   if (!given.words.empty()) throw CCommandLineError("unexpected argument " + Quoted(given.words.front()));
 }
 
-// Calibrating needs a clock known to be right, and feeding chrony its
-// socket: where the system has neither, the commands and their own options
-// are not there.
+// Calibrating needs a clock known to be right, feeding chrony its socket and
+// feeding NTP's shared memory System V segments: where the system has none
+// of them, the commands and their own options are not there. --store also
+// keeps what --find found, which every system has.
 bool IsInThisBuild(const std::string& name) {
-  if (name == "--calibrate" || name == "--bursts" || name == "--store") return CanReadClockSyncStatus();
+  if (name == "--calibrate" || name == "--bursts") return CanReadClockSyncStatus();
   if (name == "--feed-chrony") return HasRefclockSockets();
+  if (name == "--feed-shm") return HasNtpShm();
   return true;
 }
 
@@ -223,6 +257,16 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--feed-chrony") {
       options.chronySocket = NonEmpty(name, cursor.Value());
       SetMode(options, RunMode::FeedChrony, name);
+    } else if (name == "--feed-shm") {
+      options.shmUnit = ShmUnit(name, cursor.Value());
+      SetMode(options, RunMode::FeedShm, name);
+    } else if (name == "--find") {
+      cursor.NoValue();
+      SetMode(options, RunMode::Find, name);
+    } else if (name == "--json") {
+      cursor.NoValue();
+      options.json = true;
+      given.commandOnly.push_back(name);
     } else if (name == "--one-line") {
       cursor.NoValue();
       options.oneLine = true;
@@ -234,7 +278,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--store") {
       cursor.NoValue();
       options.store = true;
-      given.calibrateOnly.push_back(name);
+      given.store.push_back(name);
     } else if (name == "--receiver-delay") {
       options.receiverDelay =
           WholeNumber(name, cursor.Value(), -kMaxReceiverDelayOption, kMaxReceiverDelayOption, "milliseconds");
@@ -252,16 +296,16 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
       given.commandOnly.push_back(name);
     } else if (name == "--baud") {
       options.baud = LineSetting(name, "baud", cursor.Value());
-      given.commandOnly.push_back(name);
+      given.lineOrWait.push_back(name);
     } else if (name == "--parity") {
       options.parity = LineSetting(name, "parity", cursor.Value());
-      given.commandOnly.push_back(name);
+      given.lineOrWait.push_back(name);
     } else if (name == "--data") {
       options.data = LineSetting(name, "data", cursor.Value());
-      given.commandOnly.push_back(name);
+      given.lineOrWait.push_back(name);
     } else if (name == "--stop") {
       options.stop = LineSetting(name, "stop", cursor.Value());
-      given.commandOnly.push_back(name);
+      given.lineOrWait.push_back(name);
     } else if (name == "--sentence") {
       options.sentence = SentenceKind(name, cursor.Value());
       given.syncOnly.push_back(name);
@@ -279,7 +323,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
       given.readOnly.push_back(name);
     } else if (name == "--timeout") {
       options.timeoutSeconds = WholeNumber(name, cursor.Value(), kMinTimeout, kMaxTimeout, "seconds");
-      given.commandOnly.push_back(name);
+      given.lineOrWait.push_back(name);
     } else {
       throw CCommandLineError("unknown option " + name + " (Zentrik --help lists them)");
     }
@@ -292,21 +336,34 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     throw CCommandLineError("--feed-chrony cannot go with --simulate: chrony would take this computer's own "
                             "clock for a GPS receiver");
   }
+  if (options.mode == RunMode::FeedShm && options.simulate) {
+    throw CCommandLineError("--feed-shm cannot go with --simulate: the NTP daemon would take this computer's own "
+                            "clock for a GPS receiver");
+  }
+  if (options.mode == RunMode::Find && options.simulate) {
+    throw CCommandLineError("--find cannot go with --simulate: the simulated receiver is on no serial port");
+  }
+  if (options.json && options.oneLine) throw CCommandLineError("--json cannot go with --one-line");
   return options;
 }
 
 // The commands and options this build has: Windows has no truth about its
-// clock to calibrate against and no chrony to feed.
+// clock to calibrate against, no chrony to feed and no System V shared
+// memory.
 std::string CommandLineUsage() {
   const bool calibrate = CanReadClockSyncStatus();
   const bool chrony = HasRefclockSockets();
+  const bool shm = HasNtpShm();
+  const bool feed = chrony || shm;
   std::string usage = R"(Usage: Zentrik [--simulate] [StartUp]
        Zentrik --sync-once [options]
        Zentrik --read-port [options]
 )";
   if (calibrate) usage += "       Zentrik --calibrate [options]\n";
   if (chrony) usage += "       Zentrik --feed-chrony SOCKET [options]\n";
-  usage += R"(       Zentrik --help | -h
+  if (shm) usage += "       Zentrik --feed-shm UNIT [options]\n";
+  usage += R"(       Zentrik --find [--port NAME] [--store]
+       Zentrik --help | -h
        Zentrik --version
 
 Without a command Meridane opens its window; with StartUp as the very last
@@ -328,7 +385,17 @@ Commands, run without a window; they print what the window would show:
                        chrony.conf) until stopped; never sets the clock
 )";
   }
-  usage += R"(  --version            print the version and the build date: the date of
+  if (shm) {
+    usage += R"(  --feed-shm UNIT      send ntpd, NTPsec or chrony the same samples through
+                       NTP's shared memory, unit 0 to 255 (ntpd's
+                       127.127.28.UNIT, chrony's refclock SHM UNIT); units 0
+                       and 1 are root's
+)";
+  }
+  usage += R"(  --find               look for a receiver on every serial port present (or
+                       on --port alone) at 4800 to 115200 baud, listening
+                       only, and list those that sent NMEA, best first
+  --version            print the version and the build date: the date of
                        the source, before which no receiver's date is taken
 
 Options; each one left out takes the stored setting:
@@ -345,9 +412,9 @@ Options; each one left out takes the stored setting:
   --data BITS          5, 6, 7 or 8
   --stop BITS          1, 1.5 or 2
 )";
-  if (calibrate && chrony) {
+  if (calibrate && chrony && shm) {
     usage += R"(  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA
-                       (--sync-once, --calibrate, --feed-chrony)
+                       (--sync-once, --calibrate, --feed-chrony, --feed-shm)
 )";
   } else {
     usage += "  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA\n"
@@ -357,11 +424,11 @@ Options; each one left out takes the stored setting:
   --dry-run            simulated clock: show what the clock would be set to
                        and change nothing (--sync-once)
 )";
-  if (calibrate && chrony) {
+  if (calibrate && chrony && shm) {
     usage += R"(  --receiver-delay MS  the receiver starts its burst MS ms after the second
                        it names, -999 to 999, for this run (--sync-once,
-                       --feed-chrony; stored as nReceiverDelay by
-                       --calibrate --store)
+                       --feed-chrony, --feed-shm; stored as nReceiverDelay
+                       by --calibrate --store)
 )";
   } else {
     usage += R"(  --receiver-delay MS  the receiver starts its burst MS ms after the second
@@ -374,18 +441,26 @@ Options; each one left out takes the stored setting:
 )";
   if (calibrate) {
     usage += R"(  --bursts N           bursts to measure, 1 to 1000, default 20 (--calibrate)
-  --store              keep the measured delay as nReceiverDelay (--calibrate)
+  --store              keep the measured delay as nReceiverDelay
+                       (--calibrate), or the best receiver found as the
+                       window's port, line and sentence (--find)
+)";
+  } else {
+    usage += R"(  --store              keep the best receiver found as the window's port,
+                       line and sentence (--find)
 )";
   }
-  usage += R"(  --buffer-size BYTES  512 to 8192 (--read-port)
+  usage += R"(  --json               print the result as one JSON object, or one JSON line
+                       for each sample of a feed (every command)
+  --buffer-size BYTES  512 to 8192 (--read-port)
   --save[=FILE]        save the capture to FILE, or to the stored save file
                        (Meridane.log in the home folder; on Windows
                        C:\Meridane.log or in Documents) (--read-port)
 )";
-  usage += chrony ? R"(  --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
+  usage += feed ? R"(  --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
                        (default: 30 for --sync-once and for each read of
-                       --feed-chrony; for --read-port the capture's time on
-                       the line at its baud rate plus 30)
+                       a feed; for --read-port the capture's time on the
+                       line at its baud rate plus 30)
 )"
                   : R"(  --timeout SECONDS    stop waiting for the port after this long, 1 to 86400
                        (default: 30 for --sync-once; for --read-port the
@@ -397,25 +472,32 @@ Options; each one left out takes the stored setting:
 
 Exit codes of the commands:
 )";
-  usage += calibrate && chrony ? R"(  0  Synchronization OK., or the capture was read (and saved), or the
-     receiver's delay was measured (and stored), or the feed to chrony
-     was stopped
+  usage += calibrate && feed ? R"(  0  Synchronization OK., or the capture was read (and saved), or the
+     receiver's delay was measured (and stored), or a feed was stopped,
+     or a receiver was found (and stored)
 )"
-                               : "  0  Synchronization OK., or the capture was read (and saved)\n";
+                             : R"(  0  Synchronization OK., or the capture was read (and saved), or a
+     receiver was found (and stored)
+)";
   usage += R"(  1  Cmd check sum error.
   2  a wrong option or value
   3  System Time set error. Please check user access level.
   4  Synchro OK. Check sum error ignored.
 )";
-  usage += calibrate && chrony ? R"(  5  Synchronization failed., or the capture could not be read: the port
+  usage += calibrate && chrony && shm
+               ? R"(  5  Synchronization failed., or the capture could not be read: the port
      failed, or sent nothing (or too little) within the timeout; or no
      burst could be dated, or the clock is no truth to calibrate against;
-     or --feed-chrony's SOCKET can name no socket
+     or --feed-chrony's SOCKET can name no socket, or --feed-shm's UNIT
+     has a segment this user may not make or write, or one of another
+     size; or --find found no receiver
 )"
-                               : R"(  5  Synchronization failed., or the capture could not be read: the port
-     failed, or sent nothing (or too little) within the timeout
+               : R"(  5  Synchronization failed., or the capture could not be read: the port
+     failed, or sent nothing (or too little) within the timeout; or --find
+     found no receiver
 )";
-  usage += R"(  6  the port could not be opened or configured
+  usage += R"(  6  the port could not be opened or configured (for --find: the one
+     --port names)
   7  the capture could not be saved
 
 Exit code of the window:

@@ -14,6 +14,8 @@ enum class RunMode {
   ReadPort,  // --read-port: one monitor capture, printed
   Calibrate, // --calibrate: the receiver's output delay, measured
   FeedChrony, // --feed-chrony: samples for chrony, until stopped
+  FeedShm,   // --feed-shm: samples for NTP's shared memory, until stopped
+  Find,      // --find: the serial ports searched for a receiver
   Help,      // --help
   Version,   // --version
 };
@@ -36,10 +38,12 @@ struct CommandLineOptions {
   std::optional<std::string> saveFile;  // with save: this file in place of the stored one
   std::optional<int> receiverDelay;     // ms, for this run in place of the stored one
   int bursts = 20;                      // bursts a calibration measures
-  bool store = false;                   // the calibration's result becomes the stored receiver delay
+  bool store = false;                   // the calibration's or the search's result is stored
   std::optional<int> timeoutSeconds;     // kMinTimeout to kMaxTimeout
   std::string chronySocket;             // --feed-chrony's socket
+  int shmUnit = 0;                      // --feed-shm's unit, 0 to kMaxNtpShmUnit
   bool oneLine = false;                 // --sync-once's result in one line
+  bool json = false;                    // the command's result as JSON
 };
 
 // The values --receiver-delay and --bursts take.

@@ -8,6 +8,7 @@
 #include "platform/system_clock.h"
 #include "platform/system_log.h"
 #include "report/capture_file.h"
+#include "report/json_writer.h"
 #include "report/result_texts.h"
 #include "report/visible_bytes.h"
 #include "serial/message_queue.h"
@@ -76,6 +77,51 @@ void NoteReceiverChoice(std::ostream& err) {
   if (const auto& choice = GetReceiverChoice()) err << "Zentrik: " << ReceiverChoiceText(*choice) << "\n";
 }
 
+// The first line of a text of lines.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::optional<long long> Milliseconds(const std::optional<std::chrono::milliseconds>& duration) {
+  if (!duration) return std::nullopt;
+  return duration->count();
+}
+
+std::optional<std::string> UnlessEmpty(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+// What every command's object begins with.
+void BeginResult(CJsonWriter& json, const char* command, int exitCode, const std::string& port) {
+  json.BeginObject().Field("command", command).Field("exit_code", exitCode).Field("port", port);
+}
+
+// A synchronisation that found no sentence to set the clock from.
+std::string SyncFailedJson(const HeadlessSettings& settings, const std::string& status, const std::string& failure) {
+  CJsonWriter json;
+  BeginResult(json, "sync-once", EXIT_FAILED, settings.port);
+  json.Field("status", status).Field("sentence_kind", settings.sentence).Field("failure", failure);
+  return json.EndObject().Text();
+}
+
+std::string SyncJson(const HeadlessSettings& settings, int result, const CTimeSync& timeSync,
+                     const SyncResultTexts& texts, const std::string& sentence) {
+  CJsonWriter json;
+  BeginResult(json, "sync-once", ExitCodeForResult(result), settings.port);
+  json.Field("status", StatusWithLateness(texts.status, timeSync.GetMayBeLateBy()))
+      .Field("sentence_kind", settings.sentence)
+      .Field("sentence", sentence)
+      .Field("clock_set", result == SYNC_OK || result == SYNC_OK_CHECKSUM_IGNORED)
+      .Field("step_ms", Milliseconds(timeSync.GetClockStep()))
+      .Field("may_be_late_ms", Milliseconds(timeSync.GetMayBeLateBy()))
+      .Field("synchronized_at", SyncTime())
+      .Field("time_before", texts.timeBefore)
+      .Field("time_after", texts.timeAfter)
+      .Field("zda_detected", IsZdaDetected("", sentence) != 0)
+      .Field("timing_note", UnlessEmpty(timeSync.GetTimingNote()))
+      .Field("failure", result == SYNC_SET_TIME_ERROR ? std::optional<std::string>(ClockRightAdvice()) : std::nullopt);
+  return json.EndObject().Text();
+}
+
 }  // namespace
 
 bool ReportPortFailure(const std::string& port, const std::optional<std::string>& failure, std::ostream& err) {
@@ -84,18 +130,27 @@ bool ReportPortFailure(const std::string& port, const std::optional<std::string>
   return true;
 }
 
+std::string PortFailureJson(const std::string& command, const std::string& port, const std::string& failure) {
+  CJsonWriter json;
+  BeginResult(json, command.c_str(), EXIT_PORT_ERROR, port);
+  json.Field("status", FirstLine(PortInitiationFailureText(port, failure))).Field("failure", failure);
+  return json.EndObject().Text();
+}
+
 int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostream& err, SyncReport report) {
   CMessageQueue window;
   const CWaitingCommand waiting(window);
   CTimeSync timeSync;
   const bool oneLine = report == SyncReport::kOneLine;
+  const bool json = report == SyncReport::kJson;
   if (const auto note = CompetingTimeServiceNote()) err << "Zentrik: " << *note << "\n";
-  if (!oneLine) {
+  if (report == SyncReport::kFields) {
     PrintField(out, "Last status:", kManualSyncStartText);
     out.flush();
   }
   StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
   if (const std::optional<std::string> failure = GetPortFailure()) {
+    if (json) out << PortFailureJson("sync-once", settings.port, *failure) << "\n";
     ReportPortFailure(settings.port, failure, err);
     // A log reads the failure in the same one line as every other result.
     if (oneLine) {
@@ -116,7 +171,10 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     ClosePort();
     NoteReceiverChoice(err);
     const SyncFailure& failure = GetSyncFailure();
-    if (oneLine) {
+    const std::string failureLine = SyncFailureLine(failure, message ? 0 : settings.timeoutSeconds);
+    if (json) {
+      out << SyncFailedJson(settings, SyncFailedText(failure), failureLine) << "\n";
+    } else if (oneLine) {
       out << SyncFailedText(failure) << "\n";
       AddToSystemLog(SyncFailedText(failure), true);
     } else {
@@ -125,7 +183,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
       PrintField(out, "Time before:", kNoReadingText);
       PrintField(out, "Time after:", kNoReadingText);
     }
-    err << SyncFailureLine(failure, message ? 0 : settings.timeoutSeconds) << "\n";
+    err << failureLine << "\n";
     return EXIT_FAILED;
   }
   const std::optional<FoundBurst> found = TakeFoundBurst();
@@ -135,7 +193,10 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   const std::string& sentence = found.value().sentence;
   NoteReceiverChoice(err);
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
-  if (oneLine) {
+  if (json) {
+    out << SyncJson(settings, result, timeSync, texts, sentence) << "\n";
+    if (!timeSync.GetTimingNote().empty()) err << "Zentrik: " << timeSync.GetTimingNote() << "\n";
+  } else if (oneLine) {
     const std::string line = OneLineResult(result, timeSync, settings);
     out << line << "\n";
     AddToSystemLog(line, result == SYNC_CHECKSUM_ERROR || result == SYNC_SET_TIME_ERROR);
@@ -153,13 +214,51 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   return ExitCodeForResult(result);
 }
 
-int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err) {
+namespace {
+
+// What a capture gave, for either form.
+struct CaptureResult {
+  int exitCode = EXIT_OK;
+  int bytesReceived = 0;
+  std::string text;  // the bytes as they came
+  std::set<std::string> kinds;
+  int errorPercent = 0;
+  bool zdaDetected = false;
+  std::optional<std::string> failure;  // the line on standard error
+  std::optional<std::string> savedTo;
+};
+
+std::string CaptureJson(const HeadlessSettings& settings, const CaptureResult& capture) {
+  CJsonWriter json;
+  BeginResult(json, "read-port", capture.exitCode, settings.port);
+  json.Field("bytes_received", capture.bytesReceived)
+      .Field("buffer_size", settings.bufferSize)
+      // As the window shows them: every byte that is not text as \xNN.
+      .Field("capture", VisibleBytes(capture.text))
+      .Field("kinds", std::vector<std::string>(capture.kinds.begin(), capture.kinds.end()))
+      .Field("checksum_error_percent", capture.errorPercent)
+      .Field("zda_detected", capture.zdaDetected)
+      .Field("saved_to", capture.savedTo)
+      .Field("failure", capture.failure);
+  return json.EndObject().Text();
+}
+
+}  // namespace
+
+int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostream& err, ResultForm form) {
+  const bool json = form == ResultForm::kJson;
   CMessageQueue window;
   std::optional<CWaitingCommand> waiting(std::in_place, window);
-  PrintBlock(out, "Buffer content:", kPortReadingNotice);
-  out.flush();
+  if (!json) {
+    PrintBlock(out, "Buffer content:", kPortReadingNotice);
+    out.flush();
+  }
   StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window);
-  if (ReportPortFailure(settings.port, GetPortFailure(), err)) return EXIT_PORT_ERROR;
+  if (const std::optional<std::string>& failure = GetPortFailure()) {
+    if (json) out << PortFailureJson("read-port", settings.port, *failure) << "\n";
+    ReportPortFailure(settings.port, failure, err);
+    return EXIT_PORT_ERROR;
+  }
 
   const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
   if (message == WM_CLOSE) {
@@ -169,45 +268,59 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   // The command's own time limit stops the read; what came before it is
   // shown and saved all the same, as a short capture.
   if (!message) StopReader();
-  const std::string text = GetReceivedText();
-  const int bytesReceived = GetBytesReceived();
+  CaptureResult capture;
+  capture.text = GetReceivedText();
+  capture.bytesReceived = GetBytesReceived();
   ClosePort();
   NoteReceiverChoice(err);
   // A read may end by a time limit with nothing: no capture to show or keep.
-  if (bytesReceived == 0 && message != WM_PORT_MONITOR_FAILED) {
-    err << "The port " << settings.port << " sent nothing"
-        << (message ? "" : " within " + std::to_string(settings.timeoutSeconds) + " s") << ".\n";
+  if (capture.bytesReceived == 0 && message != WM_PORT_MONITOR_FAILED) {
+    capture.exitCode = EXIT_FAILED;
+    capture.failure = "The port " + settings.port + " sent nothing" +
+                      (message ? "" : " within " + std::to_string(settings.timeoutSeconds) + " s") + ".";
+    if (json) out << CaptureJson(settings, capture) << "\n";
+    err << *capture.failure << "\n";
     return EXIT_FAILED;
   }
 
-  std::set<std::string> kinds;
-  const int errors = ChecksumErrorPercent(TallyCapture(text, MonitorPrefixes(), kinds));
-  const std::string kindList = FormatKindList(kinds);
+  capture.errorPercent = ChecksumErrorPercent(TallyCapture(capture.text, MonitorPrefixes(), capture.kinds));
+  const std::string kindList = FormatKindList(capture.kinds);
+  capture.zdaDetected = IsZdaDetected(kindList, capture.text) != 0;
   // Shown as the window shows it; saved as it came.
-  const std::string capture = FormatCaptureHeader(bytesReceived) + text;
-  PrintBlock(out, "Buffer content:", VisibleBytes(capture));
-  PrintBlock(out, "Detected commands:", kindList);
-  PrintField(out, "Errors:", std::to_string(errors) + " %");
-  PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected(kindList, text)));
+  const std::string shown = FormatCaptureHeader(capture.bytesReceived) + capture.text;
+  if (!json) {
+    PrintBlock(out, "Buffer content:", VisibleBytes(shown));
+    PrintBlock(out, "Detected commands:", kindList);
+    PrintField(out, "Errors:", std::to_string(capture.errorPercent) + " %");
+    PrintField(out, "$PGZDA detected:", ZdaDetectedText(capture.zdaDetected ? 1 : 0));
+  }
   // A capture cut short by the time limit or by the port is kept, but the
   // command says so and fails.
-  int code = EXIT_OK;
   if (!message) {
-    err << "The port " << settings.port << " sent " << bytesReceived << " of " << settings.bufferSize
-        << " bytes within " << settings.timeoutSeconds << " s: the capture is short.\n";
-    code = EXIT_FAILED;
+    capture.failure = "The port " + settings.port + " sent " + std::to_string(capture.bytesReceived) + " of " +
+                      std::to_string(settings.bufferSize) + " bytes within " +
+                      std::to_string(settings.timeoutSeconds) + " s: the capture is short.";
   } else if (*message != WM_PORT_MONITOR_DONE) {
-    err << PortFailedText(settings.port) << "\n";
-    code = EXIT_FAILED;
+    capture.failure = PortFailedText(settings.port);
+  }
+  if (capture.failure) {
+    err << *capture.failure << "\n";
+    capture.exitCode = EXIT_FAILED;
   }
 
-  if (!settings.saveFile) return code;
-  // No port is held any more: a signal may end the process at once.
-  waiting.reset();
-  if (const auto failure = SaveCaptureFile(*settings.saveFile, capture, Deadline(settings))) {
-    err << SaveFailedText(*settings.saveFile, *failure) << "\n";
-    return EXIT_SAVE_ERROR;
+  if (settings.saveFile) {
+    // No port is held any more: a signal may end the process at once.
+    waiting.reset();
+    if (const auto failure = SaveCaptureFile(*settings.saveFile, shown, Deadline(settings))) {
+      const std::string saveFailed = SaveFailedText(*settings.saveFile, *failure);
+      err << saveFailed << "\n";
+      capture.exitCode = EXIT_SAVE_ERROR;
+      capture.failure = saveFailed;
+    } else {
+      capture.savedTo = *settings.saveFile;
+      if (!json) out << SavedToFileText(*settings.saveFile) << "\n";
+    }
   }
-  out << SavedToFileText(*settings.saveFile) << "\n";
-  return code;
+  if (json) out << CaptureJson(settings, capture) << "\n";
+  return capture.exitCode;
 }

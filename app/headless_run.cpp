@@ -2,9 +2,10 @@
 
 #include "app/calibrate_command.h"
 #include "app/demonstration.h"
-#include "app/feed_chrony_command.h"
+#include "app/find_command.h"
 #include "app/headless_commands.h"
 #include "app/headless_settings.h"
+#include "app/refclock_feed.h"
 #include "app/waiting_command.h"
 #include "app/stand_in_clock.h"
 #include "app/zentrik_app.h"
@@ -40,28 +41,35 @@ int RunHeadless(const CommandLineOptions& options) {
   }
 
   const HeadlessSettings settings = ResolveHeadlessSettings(options, std::cerr);
+  const ResultForm form = options.json ? ResultForm::kJson : ResultForm::kText;
+  SyncReport syncReport = options.oneLine ? SyncReport::kOneLine : SyncReport::kFields;
+  if (options.json) syncReport = SyncReport::kJson;
   int exitCode = EXIT_OK;
   switch (options.mode) {
-    case RunMode::SyncOnce:
-      exitCode = RunSyncOnce(settings, std::cout, std::cerr,
-                             options.oneLine ? SyncReport::kOneLine : SyncReport::kFields);
-      break;
-    case RunMode::ReadPort: exitCode = RunReadPort(settings, std::cout, std::cerr); break;
+    case RunMode::SyncOnce: exitCode = RunSyncOnce(settings, std::cout, std::cerr, syncReport); break;
+    case RunMode::ReadPort: exitCode = RunReadPort(settings, std::cout, std::cerr, form); break;
     case RunMode::Calibrate:
-      exitCode = RunCalibrate(settings, {options.bursts, options.store, options.simulate}, std::cout, std::cerr);
+      exitCode =
+          RunCalibrate(settings, {options.bursts, options.store, options.simulate}, std::cout, std::cerr, form);
       break;
-    case RunMode::FeedChrony: exitCode = RunFeedChrony(settings, options.chronySocket, std::cout, std::cerr); break;
+    case RunMode::FeedChrony:
+      exitCode = RunFeedChrony(settings, options.chronySocket, std::cout, std::cerr, form);
+      break;
+    case RunMode::FeedShm: exitCode = RunFeedShm(settings, options.shmUnit, std::cout, std::cerr, form); break;
+    case RunMode::Find: exitCode = RunFind({options.port, options.store}, std::cout, std::cerr, form); break;
     default: break;
   }
   if (g_endingSignal != 0) {
     std::cout.flush();
     EndBySignal(g_endingSignal);
   }
+  // Standard output holds the JSON alone.
+  std::ostream& notes = options.json ? std::cerr : std::cout;
   if (demonstration) {
-    std::cout << "Demonstration: a simulated receiver on " << CDemoReceiver::kPortName
-              << " and a simulated clock; the computer's clock was not changed.\n";
+    notes << "Demonstration: a simulated receiver on " << CDemoReceiver::kPortName
+          << " and a simulated clock; the computer's clock was not changed.\n";
   } else if (dryRunClock) {
-    std::cout << "Dry run: a simulated clock; the computer's clock was not changed.\n";
+    notes << "Dry run: a simulated clock; the computer's clock was not changed.\n";
   }
   return exitCode;
 }

@@ -81,7 +81,7 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
   Unlisted unlisted;
   HeadlessSettings settings;
   const bool sentenceNeeded = options.mode == RunMode::SyncOnce || options.mode == RunMode::Calibrate ||
-                              options.mode == RunMode::FeedChrony;
+                              options.mode == RunMode::FeedChrony || options.mode == RunMode::FeedShm;
   // In the window's order, so that the note reads as the window's.
   if (sentenceNeeded) settings.sentence = options.sentence ? *options.sentence : StoredSentence(unlisted);
   if (options.port) {
@@ -107,11 +107,12 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
   if (const auto gpsdName = PortGpsdSource(settings.port)) {
     notes << "Zentrik: " << GpsdLineSettingsText(settings.port, *gpsdName) << "\n";
   }
-  if (options.mode == RunMode::Calibrate || options.mode == RunMode::FeedChrony) {
+  const bool feed = options.mode == RunMode::FeedChrony || options.mode == RunMode::FeedShm;
+  if (options.mode == RunMode::Calibrate || feed) {
     // Each burst measured or fed is one synchronisation read, bounded as one.
     settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
   }
-  if (options.mode == RunMode::FeedChrony) {
+  if (feed) {
     settings.ignoreChecksumError = theOptions.GetIgnorCheckSumError() != 0;
     settings.receiverDelay = options.receiverDelay.value_or(theOptions.GetReceiverDelay());
   }

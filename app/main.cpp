@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     case RunMode::ReadPort:
     case RunMode::Calibrate:
     case RunMode::FeedChrony:
+    case RunMode::FeedShm:
+    case RunMode::Find:
       return RunHeadless(options);
     case RunMode::Window:
       break;

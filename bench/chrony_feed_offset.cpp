@@ -1,20 +1,25 @@
-// How close chrony comes to the true time when Zentrik --feed-chrony feeds
-// it: a simulated receiver on a pseudo-terminal, running on this machine's
-// clock and starting each burst D = 37 ms (jitter ±0.3 ms) after its second,
-// is read by the installed-to-be program with --receiver-delay 37, which
-// feeds a chronyd of the harness's own (-x: the clock is never touched,
-// refclock polled every 16 s as by default). The truth is this machine's
-// clock, so every figure below is an error:
+// How close chrony comes to the true time when Zentrik --feed-chrony (its
+// SOCK refclock) or Zentrik --feed-shm (its SHM refclock, NTP's shared
+// memory) feeds it: a simulated receiver on a pseudo-terminal, running on
+// this machine's clock and starting each burst D = 37 ms (jitter ±0.3 ms)
+// after its second, is read by the installed-to-be program with
+// --receiver-delay 37, which feeds a chronyd of the harness's own (-x: the
+// clock is never touched, refclock polled every 16 s as by default). The
+// truth is this machine's clock, so every figure below is an error:
 //   sample   each sample as chronyd took it (its refclocks log), true minus
 //            system time: the dating of one burst;
 //   chrony   chronyd's estimate of the clock's error ("System time" of
 //            tracking) once it has selected the receiver, read every 4 s:
 //            what chrony would correct the clock by.
 //
-//   chrony_feed_offset [minutes]     (default 3 minutes at each baud rate)
+//   chrony_feed_offset [minutes] [none|busy]
+//     (default 3 minutes at each baud rate for each feed; busy: under the
+//     harness's own load, two busy threads per core)
+#include "bench/busy_load.h"
 #include "bench/receiver_on_time.h"
 #include "nmea/receiver_delay.h"
 #include "tests/app/program_run.h"
+#include "tests/support/ntp_shm_reader.h"
 #include "tests/support/private_chronyd.h"
 #include "sim/simulator.h"
 
@@ -25,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -54,17 +60,22 @@ std::vector<double> LoggedSamples(const std::filesystem::path& log) {
   return samples;
 }
 
-void PrintRow(const char* what, int baud, const std::vector<double>& ms) {
+void PrintRow(const char* feed, const char* what, int baud, const std::vector<double>& ms) {
   if (ms.empty()) {
-    std::printf("| %5d | %-6s | none |\n", baud, what);
+    std::printf("| %5d | %s | %-6s | none |\n", baud, feed, what);
     return;
   }
-  std::printf("| %5d | %-6s | %4zu | %+8.2f | %7.2f | %7.2f |\n", baud, what, ms.size(), Percentile(ms, 0.5),
-              Percentile(Absolute(ms), 0.95), Percentile(ms, 0.95) - Percentile(ms, 0.05));
+  std::printf("| %5d | %s | %-6s | %4zu | %+8.2f | %7.2f | %7.2f |\n", baud, feed, what, ms.size(),
+              Percentile(ms, 0.5), Percentile(Absolute(ms), 0.95), Percentile(ms, 0.95) - Percentile(ms, 0.05));
 }
 
-void MeasureAt(int baud, minutes length) {
-  PrivateChronyd chronyd("", true);
+enum class Feed { kSock, kShm };
+
+void MeasureAt(int baud, minutes length, Feed feed) {
+  // A unit of the harness's own, made by chronyd and removed after.
+  std::optional<NtpShmReader> unit;
+  if (feed == Feed::kShm) unit.emplace();
+  PrivateChronyd chronyd("", true, unit ? std::optional<int>(unit->Unit()) : std::nullopt);
   nmeasim::SimOptions options;
   options.baud = baud;
   options.outputDelay = 37ms;
@@ -75,10 +86,15 @@ void MeasureAt(int baud, minutes length) {
   }
 
   std::vector<double> estimates;
+  std::vector<std::string> arguments = {"--port", receiver.DevicePath(), "--baud", std::to_string(baud),
+                                        "--sentence", "GPRMC", "--receiver-delay", "37"};
+  if (unit) {
+    arguments.insert(arguments.begin(), {"--feed-shm", std::to_string(unit->Unit())});
+  } else {
+    arguments.insert(arguments.begin(), {"--feed-chrony", chronyd.RefclockSocket()});
+  }
   const ProgramRun run = RunProgram(
-      ZENTRIK_PROGRAM,
-      {"--feed-chrony", chronyd.RefclockSocket(), "--port", receiver.DevicePath(), "--baud", std::to_string(baud),
-       "--sentence", "GPRMC", "--receiver-delay", "37"},
+      ZENTRIK_PROGRAM, arguments,
       duration_cast<seconds>(length) + 60s, [&](int pid) {
         const auto end = steady_clock::now() + length;
         while (steady_clock::now() < end) {
@@ -88,20 +104,25 @@ void MeasureAt(int baud, minutes length) {
         kill(pid, SIGTERM);
       });
   if (!run.err.empty()) std::fprintf(stderr, "%s", run.err.c_str());
-  PrintRow("sample", baud, LoggedSamples(chronyd.RefclockLog()));
-  PrintRow("chrony", baud, estimates);
+  const char* name = unit ? "SHM " : "SOCK";
+  PrintRow(name, "sample", baud, LoggedSamples(chronyd.RefclockLog()));
+  PrintRow(name, "chrony", baud, estimates);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const minutes length{argc > 1 ? std::atoi(argv[1]) : 3};
-  if (length.count() < 1) {
-    std::fprintf(stderr, "usage: chrony_feed_offset [minutes]\n");
+  const std::string load = argc > 2 ? argv[2] : "none";
+  if (length.count() < 1 || (load != "none" && load != "busy")) {
+    std::fprintf(stderr, "usage: chrony_feed_offset [minutes] [none|busy]\n");
     return 2;
   }
-  std::printf("| baud | figure | count | median ms | p95 of abs ms | spread 5th-95th ms |\n");
-  std::printf("|---|---|---|---|---|---|\n");
-  for (const int baud : {4800, 9600, 38400}) MeasureAt(baud, length);
+  const BusyLoad busy(load == "busy");
+  std::printf("| baud | feed | figure | count | median ms | p95 of abs ms | spread 5th-95th ms |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (const int baud : {4800, 9600, 38400}) {
+    for (const Feed feed : {Feed::kSock, Feed::kShm}) MeasureAt(baud, length, feed);
+  }
   return 0;
 }

@@ -45,6 +45,12 @@ std::size_t IndexHolding(const Items& items, std::size_t offset, EndOf endOf) {
 
 }  // namespace
 
+void AppendRead(ReceivedStream& stream, std::string_view bytes, const std::vector<ArrivedPiece>& pieces) {
+  const std::size_t offset = stream.bytes.size();
+  stream.bytes.append(bytes);
+  for (const ArrivedPiece& piece : pieces) stream.pieces.push_back({offset + piece.end, piece.at});
+}
+
 nanoseconds ByteTime(const LineParams& line) {
   // In half bits, for one and a half stop bits.
   long long halfBits = 2 * (1 + line.dataBits.value_or(8));

@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using SteadyTime = std::chrono::steady_clock::time_point;
@@ -57,6 +58,10 @@ struct ReceivedStream {
   std::vector<ArrivedPiece> pieces;
   SteadyTime listeningSince;
 };
+
+// Adds a read's bytes to `stream`, in the pieces they came in: each
+// piece's end counted from the read's first byte.
+void AppendRead(ReceivedStream& stream, std::string_view bytes, const std::vector<ArrivedPiece>& pieces);
 
 // How long the line must stay quiet between the end of one burst and the
 // first byte of the next for that byte to count as a burst's start. Longer

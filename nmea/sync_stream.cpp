@@ -12,9 +12,7 @@ SyncStream::SyncStream(std::string kind, std::chrono::sys_days floor, SteadyTime
 }
 
 void SyncStream::Add(std::string_view bytes, const std::vector<ArrivedPiece>& pieces, SyncFailure& seen) {
-  const std::size_t offset = m_stream.bytes.size();
-  m_stream.bytes.append(bytes);
-  for (const ArrivedPiece& piece : pieces) m_stream.pieces.push_back({offset + piece.end, piece.at});
+  AppendRead(m_stream, bytes, pieces);
   m_framer.Add(bytes);
   std::vector<Frame> completed = m_framer.Take();
   m_search.Take(completed, seen);

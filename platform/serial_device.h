@@ -106,3 +106,17 @@ struct SerialOpenResult {
 // also when another program has it open without holding it, where the system
 // lets us see that, since the two would share the bytes the receiver sends.
 SerialOpenResult OpenSerialDevice(const std::string& devicePath);
+
+// Opens the device as OpenSerialDevice does, to listen to it only, as a
+// search for the receiver does: Configure() sets the line's speed and framing
+// alone, leaving the modem lines and the driver's latency as they are, and
+// the settings the port had at the open are put back before it is closed.
+// Nothing is written to the port.
+SerialOpenResult OpenSerialDeviceToListen(const std::string& devicePath);
+
+// Who holds the device at `devicePath`, as far as this system shows without
+// opening it: OpenSerialDevice's failure line for a held port, such as
+// "/dev/ttyUSB0: held by another program: cat (process 4242)"; nullopt when
+// none is seen, and always on Windows, where an open of a held port is
+// refused without touching its holder.
+std::optional<std::string> FindPortHolder(const std::string& devicePath);

@@ -15,6 +15,14 @@
 // devices of their own).
 std::vector<std::string> ListSerialDevices();
 
+// Every serial port present now that a receiver may be on: those of
+// ListSerialDevices(), then, on POSIX systems, the computer's own serial
+// ports that have a UART behind them (/dev/ttyS0, a Raspberry Pi's
+// /dev/ttyAMA0), which the kernel lists under /sys/class/tty with a known
+// port type, in the device folder above. On Windows the same as
+// ListSerialDevices(), whose map holds the built-in ports too.
+std::vector<std::string> ListPresentSerialPorts();
+
 // A name the user can read for a device that ListSerialDevices gives. For a
 // stable USB name, what it says of the device (the maker, the model and the
 // serial number, as the system wrote them into the name) and the device it

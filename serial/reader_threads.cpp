@@ -4,6 +4,7 @@
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
 #include "serial/port_messages.h"
+#include "serial/read_pieces.h"
 #include "serial/serial_link.h"
 #include "platform/thread_priority.h"
 
@@ -29,23 +30,6 @@ void PostToOwner(UINT message) {
 // line glitch bring NUL bytes that end no text.
 std::vector<char> ReadBuffer(int readSize) {
   return std::vector<char>(static_cast<std::size_t>(readSize < 0 ? 0 : readSize));
-}
-
-// The last read's `count` bytes in the pieces the port handed them over in:
-// bytes that came out of the port together share a moment.
-std::vector<ArrivedPiece> PiecesOfLastRead(int count) {
-  std::vector<ArrivedPiece> pieces;
-  for (int offset = 0; offset < count; ++offset) {
-    const auto arrival = theLink.port->ArrivalTime(offset);
-    if (!arrival) break;
-    const auto end = static_cast<std::size_t>(offset) + 1;
-    if (!pieces.empty() && pieces.back().at == *arrival) {
-      pieces.back().end = end;
-    } else {
-      pieces.push_back({end, *arrival});
-    }
-  }
-  return pieces;
 }
 
 // How fast the run's bytes came down the receiver's line: at the pace its
@@ -140,7 +124,7 @@ int SyncReaderThread() {
       continue;
     }
     run.Add(std::string_view(buffer.data(), static_cast<std::size_t>(theLink.bytesReceived)),
-            PiecesOfLastRead(theLink.bytesReceived), seen);
+            PiecesOfLastRead(*theLink.port, theLink.bytesReceived), seen);
     lastEndedBySilence = theLink.bytesReceived < theLink.readSize;
     // A read that got nothing waited its whole timeout: the receiver has
     // stopped, and nothing better will come.

@@ -10,7 +10,7 @@ else()
   set(sysusers_dir "${prefix}/lib/sysusers.d")
 endif()
 
-foreach(unit meridane-feed-chrony.service meridane-sync.service)
+foreach(unit meridane-feed-chrony.service meridane-feed-shm@.service meridane-sync.service)
   configure_file("${MERIDANE_UNITS_SOURCE_DIR}/${unit}.in" "${MERIDANE_UNITS_BINARY_DIR}/${unit}" @ONLY)
   file(INSTALL "${MERIDANE_UNITS_BINARY_DIR}/${unit}" DESTINATION "${unit_dir}")
 endforeach()

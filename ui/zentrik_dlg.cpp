@@ -92,6 +92,7 @@ LRESULT CZentrikDlg::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       // The program is being ended from outside: the port must not stay
       // held (and marked exclusive). Nothing is saved, as when a session ends.
+      m_pSearch.reset();
       ClosePort();
       return 0;
     case WM_PORT_MONITOR_FAILED:
@@ -108,6 +109,12 @@ LRESULT CZentrikDlg::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_SHOW_REQUEST:
       BringForward();
+      return 0;
+    case WM_FIND_PROGRESS:
+      OnFindProgress();
+      return 0;
+    case WM_FIND_DONE:
+      OnFindDone();
       return 0;
     default:
       break;

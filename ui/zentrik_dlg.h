@@ -13,6 +13,7 @@
 #include "nmea/capture_scan.h"
 #include "platform/session_instance.h"
 #include "res/resource_ids.h"
+#include "serial/receiver_search.h"
 #include "sync/time_sync.h"
 #include "ui/dig_str_combo.h"
 
@@ -112,6 +113,18 @@ class CZentrikDlg : public CDialog {
   void OnSelChangeSetting();
   void FocusHideAfterListChoice();
   void OnSelChangePort();
+  // The Port list's last item, "Find receiver...": a search of every serial
+  // port present, its progress on the status line, and at its end the
+  // best receiver's port, line and sentence in the boxes, as if chosen
+  // there (stored with the other settings, as a choice is). A
+  // synchronisation due meanwhile waits for its end.
+  void StartFind();
+  void OnFindProgress();
+  void OnFindDone();
+  void ShowFoundSettings(const PortFinding& best);
+  // Shows `sStatus` on the status line alone, leaving every other control as
+  // the user left it.
+  void ShowStatus(const std::string& sStatus);
   // A port that reads the receiver through gpsd has no line of ours to set:
   // the line boxes are off while it is chosen, and their tip says why.
   void ShowLineSettingsUse();
@@ -182,6 +195,11 @@ class CZentrikDlg : public CDialog {
     std::string sShown;
   };
   std::vector<PortItem> m_ports;
+  // The port the box stood for before "Find receiver..." was chosen.
+  std::string m_sLastPort;
+  // The search that "Find receiver..." runs, while it runs.
+  std::unique_ptr<CReceiverSearch> m_pSearch;
+  std::size_t m_nSearchPorts = 0;
   CDigStrCombo m_cbBaud;
   CDigStrCombo m_cbParity;
   CDigStrCombo m_cbData;
@@ -215,7 +233,8 @@ class CZentrikDlg : public CDialog {
   // Whether a capture of "Read Port" holds the port.
   bool m_bCaptureRunning = false;
   // The start text of a synchronisation refused while a capture held the
-  // port; nullptr when none waits.
+  // port, or held back while a search listened to the ports; nullptr when
+  // none waits.
   const char* m_szSyncAfterCapture = nullptr;
   // Whether the user asked for that synchronisation ("Sync Now").
   bool m_bSyncAfterCaptureAsked = false;

@@ -30,8 +30,9 @@ void CZentrikDlg::HandleClose() {
   // Help files open in the desktop's own viewer, which is no window of ours
   // to close.
   theTrayIcon.Remove();
-  // Stops a reader still waiting for its sentence before the window it
-  // reports to goes.
+  // Stops a reader still waiting for its sentence, and a search, before the
+  // window they report to goes.
+  m_pSearch.reset();
   ClosePort();
   KillTimer(SYNC_TIMER_ID);
   PostMessage(WM_QUIT, 0, 0);

@@ -4,17 +4,23 @@
 
 #include "settings/options.h"
 #include "framework/message_box.h"
+#include "nmea/time_sentence_kinds.h"
 #include "platform/port_names.h"
 #include "platform/serial_device_list.h"
+#include "report/receiver_search_texts.h"
 #include "report/window_texts.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The value of the "Find receiver..." item: no place in m_ports.
+constexpr int kFindReceiverValue = -1;
 
 bool IsOneOfTheSixteen(const std::string& sName) {
   for (int nPort = 1; nPort <= 16; ++nPort) {
@@ -54,6 +60,7 @@ void CZentrikDlg::FillPortList(const std::string& sSelected) {
     const std::string sShown = ReadableDeviceName(sSelected);
     AddPort(sSelected, IsPortDeviceAbsent(sSelected) ? AbsentPortText(sShown) : sShown, sSelected);
   }
+  m_cbPort.AddValue(kFindReceiverValue, kFindReceiverItem);
   m_cbPort.FitDroppedWidth();
 }
 
@@ -69,13 +76,64 @@ bool CZentrikDlg::SelectPort(const std::string& sPort) {
   const auto found = std::ranges::find(m_ports, sPort, &PortItem::sName);
   if (found == m_ports.end()) return false;
   m_cbPort.SelectValue(static_cast<int>(found - m_ports.begin()));
+  m_sLastPort = sPort;
   return true;
+}
+
+// The search's item is chosen like a port, but stands for none: the box goes
+// back to the port it stood for.
+void CZentrikDlg::StartFind() {
+  if (!SelectPort(m_sLastPort)) m_cbPort.SetWindowText(m_sLastPort);
+  ShowLineSettingsUse();
+  if (m_pSearch) return;
+  const std::vector<std::string> ports = SearchablePorts();
+  m_nSearchPorts = ports.size();
+  m_pSearch = std::make_unique<CReceiverSearch>(ports, GetSafeHwnd());
+  ShowStatus(SearchStartText(m_nSearchPorts));
+}
+
+void CZentrikDlg::OnFindProgress() {
+  if (m_pSearch) ShowStatus(SearchProgressText(m_nSearchPorts, m_pSearch->PercentDone()));
+}
+
+void CZentrikDlg::OnFindDone() {
+  if (!m_pSearch) return;
+  const std::vector<PortFinding> findings = m_pSearch->Findings();
+  m_pSearch.reset();
+  if (!findings.empty() && findings.front().outcome == PortOutcome::kReceiver) ShowFoundSettings(findings.front());
+  ShowStatus(SearchResultText(findings));
+  if (const char* szStartText = std::exchange(m_szSyncAfterCapture, nullptr)) {
+    StartSync(szStartText, m_bSyncAfterCaptureAsked);
+  }
+}
+
+// As if the user had chosen them: 8 data bits, no parity and one stop bit,
+// the speeds the search tried, and the time sentence it heard that the
+// clock setter reads best.
+void CZentrikDlg::ShowFoundSettings(const PortFinding& best) {
+  FillPortList(best.port);
+  SelectPort(best.port);
+  m_cbBaud.SelectText(std::to_string(best.baud));
+  m_cbParity.SelectText("N");
+  m_cbData.SelectText("8");
+  m_cbStop.SelectText("1");
+  if (const auto kind = PreferredTimeSentence(best.heard)) {
+    m_cbTimeCmd.SelectText(*kind);
+    EnableZDAModes(LayoutOfTimeSentence(*kind) == TimeSentenceLayout::kZda ? TRUE : FALSE);
+  }
+  ShowLineSettingsUse();
+}
+
+void CZentrikDlg::ShowStatus(const std::string& sStatus) {
+  m_sStatus = sStatus;
+  GetDlgItem(IDC_STATUS)->SetWindowText(sStatus);
 }
 
 // The list shows what is plugged in at the moment it opens; the port chosen
 // or typed before stays chosen.
 void CZentrikDlg::OnDropDownPort() {
   const std::string sChosen = ChosenPort();
+  m_sLastPort = sChosen;
   FillPortList(sChosen);
   if (!SelectPort(sChosen)) m_cbPort.SetWindowText(sChosen);
 }
@@ -83,8 +141,10 @@ void CZentrikDlg::OnDropDownPort() {
 // The box's text field shows the chosen item's name, or what the user typed
 // over it.
 std::string CZentrikDlg::ChosenPort() {
+  const int nSelected = m_cbPort.GetSelectedValue();
+  if (nSelected == kFindReceiverValue) return m_sLastPort;
   const std::string sShown = Trimmed(m_cbPort.GetWindowText());
-  const PortItem& selected = m_ports.at(static_cast<std::size_t>(m_cbPort.GetSelectedValue()));
+  const PortItem& selected = m_ports.at(static_cast<std::size_t>(nSelected));
   if (sShown.empty() || sShown == selected.sShown) return selected.sName;
   const auto found = std::ranges::find(m_ports, sShown, &PortItem::sShown);
   return found != m_ports.end() ? found->sName : sShown;

@@ -7,6 +7,7 @@
 #include "framework/win_app.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/gpsd_address.h"
+#include "report/receiver_search_texts.h"
 #include "report/result_texts.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
@@ -164,6 +165,11 @@ void CZentrikDlg::FocusHideAfterListChoice() {
 
 void CZentrikDlg::OnSelChangePort() {
   OnSelChangeSetting();
+  if (m_cbPort.GetSelectedText() == kFindReceiverItem) {
+    StartFind();
+    return;
+  }
+  m_sLastPort = ChosenPort();
   ShowLineSettingsUse();
 }
 

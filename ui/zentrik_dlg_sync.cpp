@@ -35,6 +35,13 @@ void CZentrikDlg::OnSyncTimer(UINT_PTR nIDEvent) {
 // synchronisation whose result must not be overwritten by this start's text
 // once the box closes.
 void CZentrikDlg::StartSync(const char* szStartText, bool bAskedByUser) {
+  // A search holds the ports it listens to; the synchronisation starts at
+  // its end, on the port it found.
+  if (m_pSearch) {
+    m_szSyncAfterCapture = szStartText;
+    m_bSyncAfterCaptureAsked = bAskedByUser;
+    return;
+  }
   const std::string sLineParams = FormatLineParams();
   m_sStatus = szStartText;
   UpdateData(FALSE);

@@ -3,9 +3,9 @@
 # any path, such as a link to a pseudo-terminal). Plain bash: it needs
 # nothing of the bash-completion package.
 
-_zentrik_options=(--sync-once --read-port --calibrate --feed-chrony --help --version --simulate --port
-  --baud --parity --data --stop --sentence --zda-mode --dry-run --receiver-delay --one-line --bursts --store
-  --buffer-size --save --timeout)
+_zentrik_options=(--sync-once --read-port --calibrate --feed-chrony --feed-shm --find --help --version --simulate
+  --port --baud --parity --data --stop --sentence --zda-mode --dry-run --receiver-delay --one-line --bursts --store
+  --buffer-size --save --timeout --json)
 
 # The port box's names, then the serial receivers present.
 _zentrik_ports() {
@@ -54,6 +54,8 @@ _zentrik() {
     --sentence) COMPREPLY=($(compgen -W $'GPRMC\nGPZDA\nZQZDA\nGNRMC\nGNZDA\nINRMC\nINZDA' -- "$cur")); return ;;
     --zda-mode) COMPREPLY=($(compgen -W $'plain\nminus-dst-hour\npc-zone' -- "$cur")); return ;;
     --buffer-size) COMPREPLY=($(compgen -W $'512\n1024\n2048\n4096\n8192' -- "$cur")); return ;;
+    # NTP's convention: units 0 and 1 are root's, 2 and up everyone's.
+    --feed-shm) COMPREPLY=($(compgen -W $'0\n1\n2\n3' -- "$cur")); return ;;
     --receiver-delay | --bursts | --timeout) return ;;
   esac
   COMPREPLY=($(compgen -W "$(printf '%s\n' "${_zentrik_options[@]}" StartUp)" -- "$cur"))

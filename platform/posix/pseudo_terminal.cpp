@@ -19,7 +19,9 @@ namespace {
 }  // namespace
 
 PseudoTerminal::PseudoTerminal() {
-  m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  // Close-on-exec: a program started beside the receiver (a test's) must
+  // not keep its master open, or closing it would hang nothing up.
+  m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (m_master < 0) Fail("posix_openpt");
   char path[128];
   if (grantpt(m_master) != 0 || unlockpt(m_master) != 0 || ptsname_r(m_master, path, sizeof path) != 0) {
@@ -38,7 +40,7 @@ PseudoTerminal::PseudoTerminal() {
   // Until the far end has been opened once, the master does not report that
   // nobody has it open; one open and close puts it into that state, which
   // HasListener tests.
-  const int farEnd = open(path, O_RDWR | O_NOCTTY);
+  const int farEnd = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (farEnd >= 0) close(farEnd);
 }
 

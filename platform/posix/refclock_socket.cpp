@@ -31,7 +31,7 @@ std::string SendFailure(int error) {
   }
 }
 
-class UnixDatagramSocket final : public RefclockSocket {
+class UnixDatagramSocket final : public RefclockSink {
  public:
   UnixDatagramSocket(int fd, const sockaddr_un& address) : m_fd(fd), m_address(address) {}
   ~UnixDatagramSocket() override { close(m_fd); }
@@ -61,7 +61,7 @@ class UnixDatagramSocket final : public RefclockSocket {
 
 }  // namespace
 
-std::unique_ptr<RefclockSocket> OpenRefclockSocket(const std::string& path, std::string& failure) {
+std::unique_ptr<RefclockSink> OpenRefclockSocket(const std::string& path, std::string& failure) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path.empty() || path.size() >= sizeof address.sun_path) {

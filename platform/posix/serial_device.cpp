@@ -39,9 +39,13 @@ timespec TimeUntil(Clock::time_point until) {
 // poll() so that another thread can end a read that is waiting for data.
 class PosixSerialDevice final : public SerialDevice {
  public:
-  explicit PosixSerialDevice(int fd, int wakeFd) : m_fd(fd), m_wakeFd(wakeFd) {}
+  // With `restore`, the device is only listened to, and gets these settings
+  // back before it is closed.
+  PosixSerialDevice(int fd, int wakeFd, std::optional<termios2> restore)
+      : m_fd(fd), m_wakeFd(wakeFd), m_restore(restore) {}
 
   ~PosixSerialDevice() override {
+    if (m_restore) ioctl(m_fd, TCSETS2, &*m_restore);
     // On a pseudo-terminal whose far end stays open the exclusive flag
     // outlives this descriptor; cleared, the port can be opened again.
     ioctl(m_fd, TIOCNXCL);
@@ -59,6 +63,7 @@ class PosixSerialDevice final : public SerialDevice {
     if (ioctl(m_fd, TCGETS2, &settings) != 0) return false;
     if (!ApplyLineParams(params, settings)) return false;
     if (ioctl(m_fd, TCSETS2, &settings) != 0) return false;
+    if (m_restore) return true;
     // Every millisecond a byte waits in the driver is one the clock is set late.
     RequestLowLatency(m_fd);
     int rts = TIOCM_RTS;
@@ -109,13 +114,14 @@ class PosixSerialDevice final : public SerialDevice {
 
   const int m_fd;
   const int m_wakeFd;
+  const std::optional<termios2> m_restore;
   SerialTimeouts m_timeouts{};
   ReadArrivals m_arrivals;
 };
 
-}  // namespace
-
-SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
+// Opens the device, exclusively; one only listened to keeps the settings it
+// had, to be put back.
+SerialOpenResult OpenDevice(const std::string& devicePath, bool listenOnly) {
   const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {nullptr, DescribeOpenError(devicePath, errno)};
   const auto fail = [fd](std::string failure) {
@@ -134,11 +140,35 @@ SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
     ioctl(fd, TIOCNXCL);
     return fail(DescribeHeldDevice(devicePath, opener));
   }
+  std::optional<termios2> restore;
+  if (listenOnly) {
+    termios2 settings{};
+    if (ioctl(fd, TCGETS2, &settings) != 0) {
+      const int error = errno;
+      ioctl(fd, TIOCNXCL);
+      return fail(devicePath + ": " + std::strerror(error));
+    }
+    restore = settings;
+  }
   const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd < 0) {
     const int error = errno;
     ioctl(fd, TIOCNXCL);
     return fail(devicePath + ": " + std::strerror(error));
   }
-  return {std::make_unique<PosixSerialDevice>(fd, wakeFd), {}};
+  return {std::make_unique<PosixSerialDevice>(fd, wakeFd, restore), {}};
+}
+
+}  // namespace
+
+SerialOpenResult OpenSerialDevice(const std::string& devicePath) { return OpenDevice(devicePath, false); }
+
+SerialOpenResult OpenSerialDeviceToListen(const std::string& devicePath) { return OpenDevice(devicePath, true); }
+
+std::optional<std::string> FindPortHolder(const std::string& devicePath) {
+  struct stat status{};
+  if (stat(devicePath.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return std::nullopt;
+  if (const DeviceLock lock = FindDeviceLock(status); lock.locked) return DescribeHeldDevice(devicePath, lock.holder);
+  if (const auto opener = FindOtherOpener(status.st_rdev)) return DescribeHeldDevice(devicePath, opener);
+  return std::nullopt;
 }

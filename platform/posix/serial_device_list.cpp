@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -66,4 +67,29 @@ std::vector<std::string> ListSerialDevices() {
   std::ranges::sort(plainNames);
   stableNames.insert(stableNames.end(), plainNames.begin(), plainNames.end());
   return stableNames;
+}
+
+// A serial-core port (8250, PL011, ...) shows its UART's type in sysfs; 0
+// is a port the driver reserved without finding a UART there, as most of
+// the legacy /dev/ttyS1 to ttyS31 are.
+std::vector<std::string> ListPresentSerialPorts() {
+  std::vector<std::string> ports = ListSerialDevices();
+  std::set<fs::path> listed;
+  for (const std::string& port : ports) {
+    std::error_code error;
+    listed.insert(fs::canonical(port, error));
+  }
+  const fs::path dir = DeviceDir();
+  std::vector<std::string> builtIn;
+  ForEachEntry("/sys/class/tty", [&](const fs::path& tty) {
+    int type = 0;
+    if (!(std::ifstream(tty / "type") >> type) || type == 0) return;
+    const fs::path device = dir / tty.filename();
+    std::error_code error;
+    if (!fs::exists(device, error) || listed.contains(fs::canonical(device, error))) return;
+    builtIn.push_back(device.string());
+  });
+  std::ranges::sort(builtIn);
+  ports.insert(ports.end(), builtIn.begin(), builtIn.end());
+  return ports;
 }

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -134,4 +136,27 @@ std::optional<std::string> FindOtherOpener(dev_t device) {
     return true;
   });
   return opener;
+}
+
+// "1: FLOCK  ADVISORY  WRITE 4242 00:05:87 0 EOF": the lock's kind, the
+// holder, and the file as major:minor:inode, the device numbers in hex.
+DeviceLock FindDeviceLock(const struct stat& status) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string id, kind, mode, access, file;
+    pid_t pid = 0;
+    // A waiter's line has "->" in the kind's place: it holds nothing.
+    if (!(fields >> id >> kind) || kind != "FLOCK" || !(fields >> mode >> access >> pid >> file)) {
+      continue;
+    }
+    unsigned long fileMajor = 0, fileMinor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(file.c_str(), "%lx:%lx:%llu", &fileMajor, &fileMinor, &inode) != 3) continue;
+    if (fileMajor != major(status.st_dev) || fileMinor != minor(status.st_dev) || inode != status.st_ino) continue;
+    if (pid == getpid()) return {true, std::nullopt};
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    return {true, ProcessName(process) + " (process " + std::to_string(pid) + ")"};
+  }
+  return {};
 }

@@ -3,6 +3,7 @@
 // where there is one, the fix.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -23,3 +24,14 @@ std::string DescribeNotATerminal(const std::string& devicePath);
 // that this user may see, leaving out this process and, for a pseudo-terminal,
 // the processes that hold its master; nullopt when none is seen.
 std::optional<std::string> FindOtherOpener(dev_t device);
+
+// Whether a process holds the whole-file lock (flock) that an open of ours
+// takes on the device file `status` describes, and which one, as
+// FindOtherOpener names it; none for a lock of this process's own. Read from
+// /proc/locks, which every user may read, so even another account's holder
+// is seen.
+struct DeviceLock {
+  bool locked = false;
+  std::optional<std::string> holder;
+};
+DeviceLock FindDeviceLock(const struct stat& status);

@@ -49,12 +49,26 @@ DWORD MillisecondsUntil(Clock::time_point until) {
   return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
 }
 
+// What a port is set to, as it was before a search listened to it.
+struct PortState {
+  DCB dcb;
+  COMMTIMEOUTS timeouts;
+};
+
 class Win32SerialDevice final : public SerialDevice {
  public:
-  Win32SerialDevice(HANDLE port, HANDLE readDone, HANDLE wake, HANDLE claim)
-      : m_port(port), m_readDone(readDone), m_wake(wake), m_claim(claim) {}
+  // With `restore`, the port is only listened to, and gets this state back
+  // before it is closed.
+  Win32SerialDevice(HANDLE port, HANDLE readDone, HANDLE wake, HANDLE claim, std::optional<PortState> restore)
+      : m_port(port), m_readDone(readDone), m_wake(wake), m_claim(claim), m_restore(restore) {}
 
   ~Win32SerialDevice() override {
+    if (m_restore) {
+      // The calls take no const record, though they only read it.
+      PortState before = *m_restore;
+      SetCommState(m_port, &before.dcb);
+      SetCommTimeouts(m_port, &before.timeouts);
+    }
     CloseHandle(m_port);
     CloseHandle(m_readDone);
     CloseHandle(m_wake);
@@ -80,14 +94,17 @@ class Win32SerialDevice final : public SerialDevice {
     dcb.fParity = dcb.Parity != NOPARITY;
     dcb.fOutxCtsFlow = FALSE;
     dcb.fOutxDsrFlow = FALSE;
-    dcb.fDtrControl = DTR_CONTROL_ENABLE;
     dcb.fDsrSensitivity = FALSE;
     dcb.fOutX = FALSE;
     dcb.fInX = FALSE;
     dcb.fErrorChar = FALSE;
     dcb.fNull = FALSE;
-    dcb.fRtsControl = RTS_CONTROL_ENABLE;
     dcb.fAbortOnError = FALSE;
+    // A port only listened to keeps its modem lines as they were.
+    if (!m_restore) {
+      dcb.fDtrControl = DTR_CONTROL_ENABLE;
+      dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    }
     return SetCommState(m_port, &dcb) != FALSE;
   }
 
@@ -148,6 +165,7 @@ class Win32SerialDevice final : public SerialDevice {
   const HANDLE m_readDone;
   const HANDLE m_wake;
   const HANDLE m_claim;
+  const std::optional<PortState> m_restore;
   SerialTimeouts m_timeouts{};
   ReadArrivals m_arrivals;
 };
@@ -200,9 +218,9 @@ HANDLE ClaimPort(const std::string& devicePath) {
   return claim;
 }
 
-}  // namespace
-
-SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
+// Opens the port, held until closed; one only listened to keeps the state it
+// had, to be put back.
+SerialOpenResult OpenDevice(const std::string& devicePath, bool listenOnly) {
   // No sharing: a COM port opened here is held until closed, and any other
   // open of it fails with ERROR_ACCESS_DENIED.
   const HANDLE port = CreateFileA(devicePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -220,6 +238,11 @@ SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
     CloseHandle(port);
     return {nullptr, PortName(devicePath) + ": held by another program"};
   }
+  std::optional<PortState> restore;
+  if (listenOnly) {
+    restore = PortState{dcb, {}};
+    GetCommTimeouts(port, &restore->timeouts);
+  }
   // All zero: a read waits for its count, however long; the waits above
   // bound it.
   COMMTIMEOUTS noTimeouts{};
@@ -233,5 +256,13 @@ SerialOpenResult OpenSerialDevice(const std::string& devicePath) {
     if (wake != nullptr) CloseHandle(wake);
     return {nullptr, PortName(devicePath) + ": " + SystemMessage(error)};
   }
-  return {std::make_unique<Win32SerialDevice>(port, readDone, wake, claim), ""};
+  return {std::make_unique<Win32SerialDevice>(port, readDone, wake, claim, restore), ""};
 }
+
+}  // namespace
+
+SerialOpenResult OpenSerialDevice(const std::string& devicePath) { return OpenDevice(devicePath, false); }
+
+SerialOpenResult OpenSerialDeviceToListen(const std::string& devicePath) { return OpenDevice(devicePath, true); }
+
+std::optional<std::string> FindPortHolder(const std::string&) { return std::nullopt; }

@@ -49,3 +49,5 @@ std::vector<std::string> ListSerialDevices() {
   });
   return ports;
 }
+
+std::vector<std::string> ListPresentSerialPorts() { return ListSerialDevices(); }

@@ -81,6 +81,32 @@ TEST(CommandLineOptions, FeedChronyTakesItsSocketAndTheSynchronisationsReading) 
   EXPECT_TRUE(ParseCommandLineOptions({"--sync-once", "--one-line"}).oneLine);
 }
 
+TEST(CommandLineOptions, FeedShmTakesItsUnitAndTheSynchronisationsReading) {
+  const CommandLineOptions options =
+      ParseCommandLineOptions({"--feed-shm", "2", "--port", "/dev/ttyUSB0", "--sentence=GNRMC", "--receiver-delay",
+                               "-5", "--json"});
+  EXPECT_EQ(options.mode, RunMode::FeedShm);
+  EXPECT_EQ(options.shmUnit, 2);
+  EXPECT_EQ(options.sentence, "$GNRMC");
+  EXPECT_EQ(options.receiverDelay, -5);
+  EXPECT_TRUE(options.json);
+  EXPECT_EQ(ParseCommandLineOptions({"--feed-shm=0"}).shmUnit, 0);
+  EXPECT_EQ(ParseCommandLineOptions({"--feed-shm", "255"}).shmUnit, 255);
+}
+
+TEST(CommandLineOptions, FindTakesAPortAndStore) {
+  const CommandLineOptions every = ParseCommandLineOptions({"--find"});
+  EXPECT_EQ(every.mode, RunMode::Find);
+  EXPECT_FALSE(every.port);
+  EXPECT_FALSE(every.store);
+  const CommandLineOptions one = ParseCommandLineOptions({"--find", "--port", "COM3", "--store", "--json"});
+  EXPECT_EQ(one.port, "COM3");
+  EXPECT_TRUE(one.store && one.json);
+  for (const char* command : {"--sync-once", "--read-port", "--calibrate"}) {
+    EXPECT_TRUE(ParseCommandLineOptions({command, "--json"}).json) << command;
+  }
+}
+
 TEST(CommandLineOptions, HelpWinsOverEverythingElse) {
   EXPECT_EQ(ParseCommandLineOptions({"--sync-once", "--help", "--buffer-size", "512"}).mode, RunMode::Help);
   EXPECT_EQ(ParseCommandLineOptions({"-h"}).mode, RunMode::Help);
@@ -102,9 +128,9 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
   } cases[] = {
       {{"--bogus"}, "unknown option --bogus (Zentrik --help lists them)"},
       {{"--sync-once", "--read-port"}, "--read-port cannot be combined with another command"},
-      {{"--port", "COM2"}, "--port needs --sync-once, --read-port, --calibrate or --feed-chrony"},
+      {{"--port", "COM2"}, "--port needs --sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm or --find"},
       {{"--bursts", "5"}, "--bursts needs --calibrate"},
-      {{"--sync-once", "--store"}, "--store belongs to --calibrate"},
+      {{"--sync-once", "--store"}, "--store belongs to --calibrate or --find"},
       {{"--calibrate", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
       {{"--calibrate", "--receiver-delay", "5"}, "--receiver-delay belongs to --sync-once"},
       {{"--calibrate", "--bursts", "0"}, "--bursts: \"0\" is not a number of bursts from 1 to 1000"},
@@ -140,7 +166,7 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--sync-once", "-platform", "offscreen"}, "unexpected argument \"-platform\""},
       {{"--sync-once", "--timeout", "0"}, "--timeout: \"0\" is not a number of seconds from 1 to 86400"},
       {{"--read-port", "--timeout=86401"}, "--timeout: \"86401\" is not a number of seconds from 1 to 86400"},
-      {{"--timeout", "30"}, "--timeout needs --sync-once, --read-port, --calibrate or --feed-chrony"},
+      {{"--timeout", "30"}, "--timeout needs --sync-once, --read-port, --calibrate, --feed-chrony or --feed-shm"},
       {{"--feed-chrony"}, "--feed-chrony needs a value"},
       {{"--feed-chrony="}, "--feed-chrony needs a value"},
       {{"--feed-chrony", "s.sock", "--sync-once"}, "--sync-once cannot be combined with another command"},
@@ -148,11 +174,30 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--feed-chrony", "s.sock", "--zda-mode", "plain"}, "--zda-mode belongs to --sync-once"},
       {{"--feed-chrony", "s.sock", "--one-line"}, "--one-line belongs to --sync-once"},
       {{"--feed-chrony", "s.sock", "--buffer-size", "512"}, "--buffer-size belongs to --read-port"},
-      {{"--feed-chrony", "s.sock", "--store"}, "--store belongs to --calibrate"},
+      {{"--feed-chrony", "s.sock", "--store"}, "--store belongs to --calibrate or --find"},
       {{"--feed-chrony", "s.sock", "--simulate"},
        "--feed-chrony cannot go with --simulate: chrony would take this computer's own clock for a GPS receiver"},
       {{"--calibrate", "--one-line"}, "--one-line belongs to --sync-once"},
       {{"--one-line"}, "--one-line needs --sync-once"},
+      {{"--feed-shm"}, "--feed-shm needs a value"},
+      {{"--feed-shm", "256"}, "--feed-shm: \"256\" is not a unit of NTP's shared memory, 0 to 255"},
+      {{"--feed-shm", "-1"}, "--feed-shm: \"-1\" is not a unit of NTP's shared memory, 0 to 255"},
+      {{"--feed-shm", "2x"}, "--feed-shm: \"2x\" is not a unit of NTP's shared memory, 0 to 255"},
+      {{"--feed-shm", "2", "--feed-chrony", "s.sock"}, "--feed-chrony cannot be combined with another command"},
+      {{"--feed-shm", "2", "--dry-run"}, "--dry-run belongs to --sync-once"},
+      {{"--feed-shm", "2", "--simulate"},
+       "--feed-shm cannot go with --simulate: the NTP daemon would take this computer's own clock for a GPS receiver"},
+      {{"--find", "--baud", "9600"},
+       "--baud does not go with --find, which tries each speed itself for a bounded time"},
+      {{"--find", "--timeout", "9"},
+       "--timeout does not go with --find, which tries each speed itself for a bounded time"},
+      {{"--find", "--sentence", "GPRMC"}, "--sentence belongs to --sync-once"},
+      {{"--find", "--bursts", "5"}, "--bursts belongs to --calibrate"},
+      {{"--find", "--simulate"}, "--find cannot go with --simulate: the simulated receiver is on no serial port"},
+      {{"--find=yes"}, "--find takes no value"},
+      {{"--store"}, "--store needs --calibrate or --find"},
+      {{"--json"}, "--json needs --sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm or --find"},
+      {{"--sync-once", "--json", "--one-line"}, "--json cannot go with --one-line"},
   };
   for (const auto& c : cases) {
     try {

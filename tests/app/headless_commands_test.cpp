@@ -5,7 +5,7 @@
 
 #include "app/calibrate_command.h"
 #include "app/exit_codes.h"
-#include "app/feed_chrony_command.h"
+#include "app/refclock_feed.h"
 #include "app/waiting_command.h"
 #include "platform/clock_right_advice.h"
 #include "platform/serial_device.h"

@@ -133,7 +133,7 @@ TEST(ZentrikCommandLine, TheDemonstrationsReceiverCalibratesToAboutNoDelay) {
   EXPECT_NE(run.out.find(" over 3 bursts"), std::string::npos) << run.out;
   // What the quiet wait is for and how long it takes, before it begins.
   EXPECT_TRUE(run.err.starts_with("Zentrik: measuring the receiver's delay on 3 bursts of $GPRMC from COM1, one "
-                                  "synchronisation read each: about 9 s"))
+                                  "synchronisation read each: about 12 s"))
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "nothing is stored";
 }

@@ -41,4 +41,6 @@ expect "Zentrik --feed-chrony $folder/cap" "$folder/capture.log"
 # "--save FILE" would not save to FILE: the file is only ever attached.
 expect "Zentrik --read-port --save --st" "--stop --store"
 expect "Zentrik --sync-once --timeout " ""
+expect "Zentrik --feed-shm " "0 1 2 3"
+expect "Zentrik --fi" "--find"
 exit "$status"

@@ -170,6 +170,58 @@ TEST(SerialDevice, ConfiguresALineWithoutModemLines) {
   EXPECT_FALSE(device->Configure(*ParseLineParams("data=8 stop=1.5")));
 }
 
+// A search for the receiver only listens: the settings the port had (a
+// terminal's cooked line, as a pseudo-terminal starts) are back once it is
+// closed, while an ordinary open leaves its own.
+TEST(SerialDevice, APortOnlyListenedToGetsItsSettingsBack) {
+  PtyPair pty;
+  const termios2 before = pty.DeviceSettings();
+  ASSERT_NE(before.c_lflag & ICANON, 0u);
+  {
+    auto listening = OpenSerialDeviceToListen(pty.DevicePath()).device;
+    ASSERT_NE(listening, nullptr);
+    ASSERT_TRUE(listening->Configure(*ParseLineParams("baud=38400 parity=N data=8 stop=2")));
+    EXPECT_EQ(pty.DeviceSettings().c_lflag & ICANON, 0u) << "raw while it listens";
+    EXPECT_EQ(OpenSerialDevice(pty.DevicePath()).device, nullptr) << "held while it listens";
+  }
+  const termios2 after = pty.DeviceSettings();
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_ospeed, before.c_ospeed);
+
+  {
+    auto reading = OpenSerialDevice(pty.DevicePath()).device;
+    ASSERT_NE(reading, nullptr);
+    ASSERT_TRUE(reading->Configure(*ParseLineParams("baud=38400 parity=N data=8 stop=1")));
+  }
+  EXPECT_EQ(pty.DeviceSettings().c_lflag & ICANON, 0u);
+}
+
+// Without opening it: a reader that has it open, or a holder of its lock,
+// such as another account's program that only the lock shows.
+TEST(SerialDevice, APortsHolderIsFoundWithoutOpeningThePort) {
+  PtyPair pty;
+  EXPECT_EQ(FindPortHolder(pty.DevicePath()), std::nullopt);
+  {
+    OtherProgram cat({"cat", pty.DevicePath()}, {pty.DevicePath()});
+    EXPECT_EQ(FindPortHolder(pty.DevicePath()), pty.DevicePath() + ": held by another program: " + cat.NameAndPid());
+  }
+  {
+    // flock without a fork: the lock stays with the sleep it becomes.
+    OtherProgram locker({"flock", "--no-fork", pty.DevicePath(), "sleep", "30"}, {pty.DevicePath()});
+    EXPECT_EQ(FindPortHolder(pty.DevicePath()),
+              pty.DevicePath() + ": held by another program: sleep (process " + std::to_string(locker.Pid()) + ")");
+  }
+  {
+    auto ours = OpenSerialDevice(pty.DevicePath()).device;
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(FindPortHolder(pty.DevicePath()), pty.DevicePath() + ": held by another program");
+  }
+  EXPECT_EQ(FindPortHolder("/dev/meridane-no-such-port"), std::nullopt);
+}
+
 TEST(SerialDevice, ReadEndsByCountAndPassesEveryByteUnchanged) {
   PtyPair pty;
   auto device = OpenConfigured(pty, kPatient);

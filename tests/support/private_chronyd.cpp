@@ -40,7 +40,7 @@ std::vector<std::string> SplitFields(const std::string& line) {
 
 }  // namespace
 
-PrivateChronyd::PrivateChronyd(const std::string& refclockOptions, bool logRefclocks)
+PrivateChronyd::PrivateChronyd(const std::string& refclockOptions, bool logRefclocks, std::optional<int> shmUnit)
     : m_directory(MakeTempDirectory("meridane-chronyd")) {
   if (access(CHRONYD_PROGRAM, X_OK) != 0 || access(CHRONYC_PROGRAM, X_OK) != 0) {
     throw std::runtime_error("chronyd or chronyc is missing; scripts/setup installs them");
@@ -48,7 +48,8 @@ PrivateChronyd::PrivateChronyd(const std::string& refclockOptions, bool logRefcl
   // chronyd takes a command socket only in a directory that no one else may
   // enter: the private directory is this user's alone.
   std::ofstream config(m_directory / "chrony.conf");
-  config << "refclock SOCK " << RefclockSocket() << " refid GPS " << refclockOptions << "\n"
+  const std::string driver = shmUnit ? "SHM " + std::to_string(*shmUnit) : "SOCK " + RefclockSocket();
+  config << "refclock " << driver << " refid GPS " << refclockOptions << "\n"
          << "bindcmdaddress " << (m_directory / "chronyd.sock").string() << "\n"
          << "cmdport 0\n"
          << "port 0\n"
@@ -66,7 +67,8 @@ PrivateChronyd::PrivateChronyd(const std::string& refclockOptions, bool logRefcl
   m_pid = StartDaemon(arguments, (m_directory / "chronyd.log").string());
 
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!std::filesystem::exists(RefclockSocket()) || !std::filesystem::exists(m_directory / "chronyd.sock")) {
+  while ((!shmUnit && !std::filesystem::exists(RefclockSocket())) ||
+         !std::filesystem::exists(m_directory / "chronyd.sock")) {
     if (HasEnded(m_pid) || std::chrono::steady_clock::now() > deadline) {
       m_pid = -1;
       throw std::runtime_error("chronyd made no sockets: " + Log());

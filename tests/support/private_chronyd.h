@@ -16,10 +16,13 @@ class PrivateChronyd {
  public:
   // Starts chronyd with one reference clock, `refclock SOCK <RefclockSocket()>
   // refid GPS` followed by `refclockOptions` (such as "poll 2"), and waits
-  // until both of its sockets are there. With `logRefclocks`, chronyd logs
+  // until its sockets are there. With `shmUnit`, the reference clock is NTP's
+  // shared memory instead, `refclock SHM <unit>`, whose segment chronyd
+  // makes at its start if none is there. With `logRefclocks`, chronyd logs
   // every sample it takes to RefclockLog(). Throws std::runtime_error when
   // chronyd cannot be started or makes no sockets.
-  explicit PrivateChronyd(const std::string& refclockOptions, bool logRefclocks = false);
+  explicit PrivateChronyd(const std::string& refclockOptions, bool logRefclocks = false,
+                          std::optional<int> shmUnit = std::nullopt);
   ~PrivateChronyd();
   PrivateChronyd(const PrivateChronyd&) = delete;
   PrivateChronyd& operator=(const PrivateChronyd&) = delete;

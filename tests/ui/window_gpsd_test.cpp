@@ -87,14 +87,14 @@ TEST_F(WindowGpsdTest, TheListOffersARunningGpsdAndKeepsItWhileChosen) {
     return Items(IDC_PORT);
   };
   Start();
-  EXPECT_EQ(Items(IDC_PORT).back(), gpsd) << "after the devices present";
+  EXPECT_EQ(Items(IDC_PORT).end()[-2], gpsd) << "after the devices present, before the search";
   Choose(IDC_PORT, gpsd);
   EXPECT_FALSE(Box(IDC_BAUD).isEnabled());
   Click(IDC_HIDE);
   EXPECT_EQ(Stored("sPort"), m_gpsd.Address());
 
   m_gpsd.Stop();
-  EXPECT_EQ(openList().back(), gpsd) << "the choice stays listed while gpsd is stopped";
+  EXPECT_EQ(openList().end()[-2], gpsd) << "the choice stays listed while gpsd is stopped";
   EXPECT_EQ(Box(IDC_PORT).currentText().toStdString(), gpsd);
   Choose(IDC_PORT, "COM2");
   EXPECT_EQ(std::ranges::count(openList(), gpsd), 0);

@@ -70,6 +70,8 @@ class WindowPortListTest : public QtWindowTest {
     for (int n = 1; n <= 16; ++n) names << QString("COM%1").arg(n);
     return names;
   }
+  // The list ends with the search for the receiver, after what `ports` hold.
+  static QStringList WithFind(QStringList ports) { return ports << "Find receiver..."; }
 
   std::optional<std::string> m_previous;
   fs::path m_dev;
@@ -77,12 +79,12 @@ class WindowPortListTest : public QtWindowTest {
 
 TEST_F(WindowPortListTest, TheListShowsTheDevicesPresentWhenItOpensAndStoresTheChosenPath) {
   Start();
-  EXPECT_EQ(Items(IDC_PORT), ComPorts()) << "nothing plugged in";
+  EXPECT_EQ(Items(IDC_PORT), WithFind(ComPorts())) << "nothing plugged in";
 
   const QString receiver = PlugIn("ttyACM0", "usb-u-blox_AG_-_www.u-blox.com_u-blox_7_-_GPS_GNSS_Receiver-if00");
   const QString shown = "u-blox AG - www.u-blox.com u-blox 7 - GPS GNSS Receiver (" +
                         QString::fromStdString(fs::canonical(m_dev / "ttyACM0").string()) + ")";
-  EXPECT_EQ(OpenList(), ComPorts() << shown) << "the maker and model, and the device the name leads to";
+  EXPECT_EQ(OpenList(), WithFind(ComPorts() << shown)) << "the maker and model, and the device the name leads to";
   const QComboBox& box = Box(IDC_PORT);
   EXPECT_GE(box.view()->width(), box.view()->fontMetrics().horizontalAdvance(shown))
       << "the open list is as wide as its longest item";
@@ -96,7 +98,7 @@ TEST_F(WindowPortListTest, TheListShowsTheDevicesPresentWhenItOpensAndStoresTheC
   Dialog().ShowWindow(SW_SHOW);
   Unplug();
   const QString absent = "u-blox AG - www.u-blox.com u-blox 7 - GPS GNSS Receiver (absent)";
-  EXPECT_EQ(OpenList(), ComPorts() << absent) << "the chosen device stays listed while unplugged, marked so";
+  EXPECT_EQ(OpenList(), WithFind(ComPorts() << absent)) << "the chosen device stays listed while unplugged, marked so";
   EXPECT_EQ(box.currentText(), absent);
   QTest::keyClick(box.view(), Qt::Key_Escape);
   EXPECT_TRUE(Window().isVisible()) << "Esc in the list only closed it";
@@ -117,7 +119,7 @@ TEST_F(WindowPortListTest, AStoredPortThatIsAbsentAtTheStartStaysTheChoice) {
     Store("sPort", each.stored);
     Start();
     EXPECT_EQ(Box(IDC_PORT).currentText(), each.shown);
-    EXPECT_EQ(Items(IDC_PORT), ComPorts() << each.shown);
+    EXPECT_EQ(Items(IDC_PORT), WithFind(ComPorts() << each.shown));
     EXPECT_TRUE(m_boxes.Texts().empty()) << "no complaint about a setting off the list";
     Click(IDC_HIDE);
     EXPECT_EQ(Stored("sPort"), each.stored);

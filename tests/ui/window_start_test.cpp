@@ -32,7 +32,9 @@ class WindowStartTest : public ZentrikWindowTest {
 TEST_F(WindowStartTest, AFirstStartShowsTheDefaults) {
   Start();
   EXPECT_EQ(Text(IDC_EVERY), "10");
-  EXPECT_EQ(Items(IDC_PORT), ComPorts());
+  std::vector<std::string> ports = ComPorts();
+  ports.push_back("Find receiver...");
+  EXPECT_EQ(Items(IDC_PORT), ports) << "the search for the receiver last";
   EXPECT_EQ(Text(IDC_PORT), "COM1");
   EXPECT_EQ(Items(IDC_BAUD), Names({"4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200"}));
   EXPECT_EQ(Text(IDC_BAUD), "4800");

@@ -1,0 +1,25 @@
+// Feeding a time service: `Zentrik --feed-chrony SOCKET` and `Zentrik
+// --feed-shm UNIT`. Synchronisation reads, one after another until a signal
+// ends the program, each give the service a sample: the found sentence's
+// time, dated from its burst's start with the receiver delay, against this
+// computer's clock at that moment. The clock is never set here: the service
+// disciplines it. The two feeds differ only in where the samples go.
+// Prints a line on `out` when samples start going to the service, and on
+// `err` when they stop, with the reason, once each time the reason changes;
+// as JSON, one line on `out` for each sample instead.
+#pragma once
+
+#include "app/headless_commands.h"
+#include "app/headless_settings.h"
+
+#include <ostream>
+#include <string>
+
+// Each returns EXIT_OK when stopped, EXIT_PORT_ERROR when the port cannot be
+// opened (at the start or later), and EXIT_FAILED when the service's intake
+// cannot be had: a `socketPath` that can name no socket; a `unit` whose
+// segment this user may not make or write, or one of another size.
+int RunFeedChrony(const HeadlessSettings& settings, const std::string& socketPath, std::ostream& out,
+                  std::ostream& err, ResultForm form = ResultForm::kText);
+int RunFeedShm(const HeadlessSettings& settings, int unit, std::ostream& out, std::ostream& err,
+               ResultForm form = ResultForm::kText);
