@@ -70,6 +70,7 @@ BurstDating::BurstDating(const ReceivedStream& stream, const std::vector<Frame>&
   if (m_runs.empty()) return;
   NameRuns(frames);
   JoinRunsIntoBursts();
+  MarkWaitedRuns();
 }
 
 void BurstDating::CutIntoRuns(const ReceivedStream& stream) {
@@ -77,7 +78,14 @@ void BurstDating::CutIntoRuns(const ReceivedStream& stream) {
   for (const ArrivedPiece& arrived : stream.pieces) {
     const std::size_t end = std::min(arrived.end, stream.bytes.size());
     if (end <= begin) continue;
-    m_pieces.push_back({begin, end, end, arrived.at});
+    std::size_t datedEnd = end;
+    if (m_pace.wholeLines && stream.bytes[end - 1] != '\n') {
+      // The relay had the whole line before it passed on any of it; where
+      // its end has come, the piece bounds that.
+      const std::size_t lineEnd = stream.bytes.find('\n', end);
+      if (lineEnd != std::string::npos) datedEnd = lineEnd + 1;
+    }
+    m_pieces.push_back({begin, end, datedEnd, arrived.at});
     begin = end;
   }
   if (m_pieces.empty()) return;
@@ -132,17 +140,21 @@ void BurstDating::CutIntoRuns(const ReceivedStream& stream) {
       // that emptied its FIFO; the last group went when the line fell quiet.
       const std::size_t group = m_pace.handOverBytes;
       std::size_t origin = run.ownBegin;
+      std::optional<std::size_t> previousLineEnd;
+      SteadyTime previousAt{};
       for (std::size_t p = run.firstPiece; p <= run.lastPiece; ++p) {
         Piece& piece = m_pieces[p];
-        // A piece that ends inside a line came when the relay had more of
-        // it than the piece: it bounds its own last byte only.
-        if (stream.bytes[piece.end - 1] != '\n') continue;
-        const std::size_t lineEnd = piece.end;
-        if (p > run.firstPiece) {
-          const nanoseconds expected = WireTime(lineEnd - m_pieces[p - 1].datedEnd + group + kFifoQuietBytes,
-                                                m_byteTime) + milliseconds(2);
-          if (piece.at - m_pieces[p - 1].at > expected) origin = piece.begin;
+        // A piece whose line's end has not come bounds its own last byte
+        // only.
+        const std::size_t lineEnd = piece.datedEnd;
+        if (stream.bytes[lineEnd - 1] != '\n') continue;
+        if (previousLineEnd && lineEnd > *previousLineEnd) {
+          const nanoseconds expected =
+              WireTime(lineEnd - *previousLineEnd + group + kFifoQuietBytes, m_byteTime) + milliseconds(2);
+          if (piece.at - previousAt > expected) origin = piece.begin;
         }
+        previousLineEnd = lineEnd;
+        previousAt = piece.at;
         const std::size_t into = lineEnd - origin;
         std::size_t handedOver = (into + group - 1) / group * group;
         if (p == run.lastPiece) handedOver = std::min(handedOver, into + kFifoQuietBytes);
@@ -309,6 +321,31 @@ void BurstDating::JoinRunsIntoBursts() {
     } else {
       OpenBurst(r, r);
     }
+  }
+}
+
+void BurstDating::MarkWaitedRuns() {
+  std::size_t first = 0;
+  while (first < m_bursts.size()) {
+    const std::size_t r = RunHolding(m_bursts[first].begin);
+    std::size_t end = first;
+    const Burst* earliest = nullptr;
+    const Burst* latest = nullptr;
+    for (; end < m_bursts.size() && RunHolding(m_bursts[end].begin) == r; ++end) {
+      if (!m_bursts[end].epoch) continue;
+      if (!earliest) earliest = &m_bursts[end];
+      latest = &m_bursts[end];
+    }
+    bool waited = false;
+    if (earliest && latest != earliest) {
+      const nanoseconds named = TimeOfDayDifference(*latest->epoch, *earliest->epoch);
+      const nanoseconds came = latest->start - earliest->start;
+      const Run& run = m_runs[r];
+      waited = named - came > kLongestBurst ||
+               (r == 0 && !run.afterSilence && run.fasterThanLine && named > nanoseconds::zero());
+    }
+    for (std::size_t b = first; b < end; ++b) m_bursts[b].waited = waited;
+    first = end;
   }
 }
 

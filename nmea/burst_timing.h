@@ -29,6 +29,15 @@
 // baud rate), the bounds say nothing, and the first piece's arrival dates
 // the burst.
 //
+// Bytes that waited in a buffer before they came (a relay that kept them
+// while nothing read the port, an adapter's own buffer) come in a rush with
+// no silence between their bursts, and name times seconds older than their
+// arrival. A run whose epochs lie further apart than its bursts' starts by
+// more than a burst's length, or the run the listening began inside that
+// came faster than the line and names more than one epoch, is such a
+// backlog: nothing in it is dated, since no silence showed the buffer empty
+// before its end.
+//
 // Pure: no clock is read here.
 #pragma once
 
@@ -117,6 +126,10 @@ struct Burst {
   // Its bytes came faster than the line allows: `start` is its first
   // piece's arrival.
   bool datedByArrival = false;
+  // Its bytes had waited in a buffer before they came (a relay or an
+  // adapter that kept them while nothing read the port): it was sent
+  // seconds before it came, how many is not known.
+  bool waited = false;
 };
 
 // The bursts of a stream and when its bytes came down the line.
@@ -191,6 +204,7 @@ class BurstDating {
   void CutIntoRuns(const ReceivedStream& stream);
   void NameRuns(const std::vector<Frame>& frames);
   void JoinRunsIntoBursts();
+  void MarkWaitedRuns();
   std::size_t OpenBurst(std::size_t from, std::size_t own);
   SteadyTime RunStart(const Run& run) const;
   std::size_t RunHolding(std::size_t offset) const;

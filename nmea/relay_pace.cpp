@@ -16,6 +16,9 @@ constexpr std::array<std::size_t, 7> kFifoGroups = {1, 4, 8, 14, 16, 32, 56};
 
 // Fewer lines that say anything than this, and nothing can be told apart.
 constexpr std::size_t kFewestTellingLines = 6;
+// A fit told by this many lines holds for the rest of a run: three bursts
+// worth of a receiver that sends six lines a burst.
+constexpr std::size_t kSettlingLines = 18;
 // Lines later than this on average, whatever the pace, came in clumps.
 constexpr milliseconds kClumped{5};
 
@@ -44,7 +47,7 @@ LinePace ReportedRelayPace(const std::optional<LineParams>& reported) {
   return {reported ? ByteTime(*reported) : nanoseconds::zero(), true, 1};
 }
 
-std::optional<LinePace> FitRelayedLinePace(const ReceivedStream& stream, const std::optional<LineParams>& reported) {
+std::optional<RelayPaceFit> FitRelayedLinePace(const ReceivedStream& stream, const std::optional<LineParams>& reported) {
   const nanoseconds reportedTime = reported ? ByteTime(*reported) : nanoseconds::zero();
   // Only the runs matter here: no sentence is named.
   const std::vector<Frame> none;
@@ -62,17 +65,24 @@ std::optional<LinePace> FitRelayedLinePace(const ReceivedStream& stream, const s
     for (const std::size_t group : kFifoGroups) candidates.push_back(judge({reportedTime, true, group}));
   }
   const Candidate arrivals = judge({nanoseconds::zero(), true, 1});
-  // A pace that cuts bursts into single lines judges by few, and a few may
-  // fit by chance: those that see the most lines are compared.
-  std::size_t most = 0;
-  for (const Candidate& candidate : candidates) most = std::max(most, candidate.lines);
-  if (most < kFewestTellingLines) return std::nullopt;
-  std::erase_if(candidates, [most](const Candidate& candidate) { return candidate.lines * 2 < most; });
+  // A pace judged by a few lines may fit them by chance, and a pace that
+  // cuts a stream differently sees other lines: each is judged only by as
+  // many as tell something, and no line count is held against another.
+  std::erase_if(candidates, [](const Candidate& candidate) { return candidate.lines < kFewestTellingLines; });
+  const bool arrivalsTell = arrivals.lines >= kFewestTellingLines;
+  const auto byArrivals = [&]() -> std::optional<RelayPaceFit> {
+    if (!arrivalsTell) return std::nullopt;
+    return RelayPaceFit{arrivals.pace, arrivals.lines};
+  };
+  if (candidates.empty()) return byArrivals();
 
   const auto best = std::min_element(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     return a.lateness < b.lateness;
   });
-  if (arrivals.lateness < best->lateness || best->lateness > kClumped) return LinePace{nanoseconds::zero(), true, 1};
+  if (arrivalsTell && arrivals.lateness < best->lateness) return byArrivals();
+  // No speed explains the lines yet: with clumps seen, nothing is dated
+  // back; otherwise the stream has yet to tell.
+  if (best->lateness > kClumped) return byArrivals();
 
   // Of those that fit about as well, the safest: the smallest group, the
   // reported speed, the fastest line, each of which dates a burst later
@@ -86,5 +96,13 @@ std::optional<LinePace> FitRelayedLinePace(const ReceivedStream& stream, const s
     };
     if (!chosen || rank(candidate.pace) < rank(chosen->pace)) chosen = &candidate;
   }
-  return chosen->pace;
+  return RelayPaceFit{chosen->pace, chosen->lines};
+}
+
+LinePace RelayPaceOfRun::Of(const ReceivedStream& stream, const std::optional<LineParams>& reported) {
+  if (m_settled) return *m_settled;
+  const std::optional<RelayPaceFit> fit = FitRelayedLinePace(stream, reported);
+  if (!fit) return ReportedRelayPace(reported);
+  if (fit->lines >= kSettlingLines) m_settled = fit->pace;
+  return fit->pace;
 }

@@ -17,6 +17,7 @@
 #include "nmea/burst_timing.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 
 // The pace and grouping, among the standard speeds (1200 to 230400 baud, at
@@ -28,10 +29,26 @@
 // speed explains the lines (lines that come in clumps), no byte time:
 // nothing is dated back. Nullopt while the lines are too few to tell
 // (bursts of one or two lines, or too few bursts yet).
-std::optional<LinePace> FitRelayedLinePace(const ReceivedStream& stream, const std::optional<LineParams>& reported);
+struct RelayPaceFit {
+  LinePace pace;
+  // How many lines told it: a fit told by few may change as more come.
+  std::size_t lines = 0;
+};
+std::optional<RelayPaceFit> FitRelayedLinePace(const ReceivedStream& stream, const std::optional<LineParams>& reported);
 
 // What a relay's lines are dated by before they can tell their pace: the
 // speed gpsd set up a real serial port with, each byte as it came; with none
 // reported (a pseudo-terminal or a network source, whose speed is no pace),
 // nothing is dated back.
 LinePace ReportedRelayPace(const std::optional<LineParams>& reported);
+
+// The pace of one run's relayed lines as it goes: fitted afresh as lines
+// come until enough have told it, then held for the rest of the run, so
+// that a few early lines that fit a wrong pace by chance do not hold it.
+class RelayPaceOfRun {
+ public:
+  LinePace Of(const ReceivedStream& stream, const std::optional<LineParams>& reported);
+
+ private:
+  std::optional<LinePace> m_settled;
+};

@@ -8,6 +8,10 @@ SentenceDating DateSentence(const BurstDating& dating, const Frame& sentence) {
   SentenceDating dated;
   const Burst* burst = dating.BurstHolding(sentence.begin);
   if (!burst) return dated;
+  if (burst->waited) {
+    dated.waited = true;
+    return dated;
+  }
   const std::optional<NamedTime> named = NamedTimeOfDay(sentence.sentence);
   if (burst->epoch && named && named->SinceMidnight() != *burst->epoch) {
     dated.burstsEpoch = burst->epoch;

@@ -51,8 +51,11 @@ struct SentenceTiming {
 struct SentenceDating {
   // None when the sentence names another time than its burst's own.
   std::optional<SentenceTiming> timing;
-  // Then the burst's own epoch, as a time of day.
+  // Then the burst's own epoch, as a time of day; none when its burst's
+  // bytes had waited in a buffer before they came, so that when it was sent
+  // is not known.
   std::optional<std::chrono::milliseconds> burstsEpoch;
+  bool waited = false;
 };
 
 // Dates the sentence frame `sentence` (stream_framer.h) of the stream that

@@ -55,6 +55,17 @@ void StreamFramer::Add(std::string_view bytes) {
 
 std::vector<Frame> StreamFramer::Take() { return std::exchange(m_done, {}); }
 
+void StreamFramer::Forget(std::size_t count) {
+  const auto rebased = [count](std::size_t offset) { return offset > count ? offset - count : 0; };
+  m_offset = rebased(m_offset);
+  m_sentenceBegin = rebased(m_sentenceBegin);
+  m_otherBegin = rebased(m_otherBegin);
+  for (Frame& frame : m_done) {
+    frame.begin = rebased(frame.begin);
+    frame.end = rebased(frame.end);
+  }
+}
+
 void StreamFramer::Finish() {
   m_inSentence = false;
   m_sentence.clear();

@@ -55,6 +55,11 @@ class StreamFramer {
   // How many bytes the framer has been given.
   std::size_t Offset() const { return m_offset; }
 
+  // The stream's first `count` bytes are forgotten: offsets from here on,
+  // and those of what is pending, count from the byte after them. Frames
+  // not yet taken must lie after them.
+  void Forget(std::size_t count);
+
  private:
   void EndOther(std::size_t end);
   void Begin(char first, std::size_t at);

@@ -30,6 +30,13 @@ struct SyncFailure {
   int notBurstsOwn = 0;
   std::chrono::milliseconds namedNotOwn{0};
   std::chrono::milliseconds burstsOwn{0};
+  // Sentences of the kind with a true time whose bytes had waited in a
+  // buffer before they came (burst_timing.h), so that when they were sent is
+  // not known.
+  int waited = 0;
+  // For a feed: sentences of the kind with a true time whose burst's start
+  // the bytes did not show, or left in doubt.
+  int notDatedFromStart = 0;
   // A read failed: the receiver was unplugged, or its port went away.
   bool portFailed = false;
   // How many reads the run made, and whether it spent all it may

@@ -36,17 +36,36 @@ class SyncStream {
   // reads) it takes the best there is, if any.
   std::optional<FoundBurst> Choose(const LinePace& pace, SteadyTime now, bool lastChance, SyncFailure& seen);
 
+  // For a feed, which hands each burst up by itself for the time service's
+  // own filter to choose from: each burst dated from its start with nothing
+  // in doubt, of a sentence of the kind with a true time, once, as soon as
+  // the next burst has begun (its dating then holds). What is passed over is
+  // counted in `seen`. The stream before the last of them is forgotten, so a
+  // feed that runs for months holds only the last few bursts.
+  std::vector<FoundBurst> TakeDatedBursts(const LinePace& pace, SyncFailure& seen);
+
   // After a Choose that took nothing: by when it will take what it has,
   // where it knows; no read should wait past it.
   const std::optional<SteadyTime>& DecideBy() const { return m_decideBy; }
+
+  // After a Choose: whether the bytes coming now had waited in a buffer
+  // (burst_timing.h), a backlog that reads drain many reads' worth at a
+  // time; such reads hear nothing of the receiver as it is now.
+  bool DrainingABacklog() const { return m_drainingABacklog; }
 
   // Everything received, as it came.
   const ReceivedStream& Received() const { return m_stream; }
 
  private:
+  // Forgets the stream's first `count` bytes, where a burst begins.
+  void Forget(std::size_t count);
+
   ReceivedStream m_stream;
   StreamFramer m_framer;
   std::vector<Frame> m_frames;
   TimeSentenceSearch m_search;
   std::optional<SteadyTime> m_decideBy;
+  bool m_drainingABacklog = false;
+  // Bytes up to here belong to bursts already handed up.
+  std::size_t m_handedUpTo = 0;
 };

@@ -39,3 +39,11 @@ void TimeSentenceSearch::Take(const std::vector<Frame>& frames, SyncFailure& see
     }
   }
 }
+
+void TimeSentenceSearch::Forget(std::size_t count) {
+  std::erase_if(m_found, [count](const Frame& frame) { return frame.begin < count; });
+  for (Frame& frame : m_found) {
+    frame.begin -= count;
+    frame.end -= count;
+  }
+}

@@ -25,6 +25,10 @@ class TimeSentenceSearch {
   // The sentences of the kind with a true time, in the order they came.
   const std::vector<Frame>& Found() const { return m_found; }
 
+  // The stream's first `count` bytes are forgotten: the sentences found in
+  // them go, and the others' offsets count from the byte after them.
+  void Forget(std::size_t count);
+
  private:
   std::string m_kind;
   std::chrono::sys_days m_floor;

@@ -100,6 +100,11 @@ std::string SyncFailedText(const SyncFailure& failure) {
            " in a burst of " + TimeOfDayText(failure.burstsOwn) +
            ": it does not name the second its burst was sent in; choose another time sentence.";
   }
+  if (failure.waited > 0) {
+    return failed + "The port " + failure.port + " handed over " + SentencesOfKind(failure.waited, failure.kind) +
+           " at once that had waited in a buffer (a relay or an adapter that kept them while nothing read the "
+           "port): when they were sent is not known.";
+  }
   if (failure.strongest != TimeSentenceFault::kNone) return failed + FaultReason(failure.strongest);
   if (!failure.twinKind.empty()) return failed + TwinKindText(failure);
   if (failure.reads > 0) {
@@ -119,6 +124,14 @@ std::string SyncFailureLine(const SyncFailure& failure, int timeoutSeconds) {
            ", none with a valid time.";
   }
   if (failure.bytes == 0) return port + " sent nothing " + within + ".";
+  if (failure.waited > 0) {
+    return port + " sent " + SentencesOfKind(failure.waited, failure.kind) + " " + within +
+           ", all of them kept in a buffer before they came.";
+  }
+  if (failure.notBurstsOwn > 0) {
+    return port + " sent " + SentencesOfKind(failure.notBurstsOwn, failure.kind) + " " + within +
+           ", none naming its burst's own second.";
+  }
   if (!failure.twinKind.empty()) {
     return port + " sent no " + failure.kind + " sentence " + within + " but " + failure.twinKind +
            " sentences: choose " + failure.twinKind + ".";

@@ -24,3 +24,6 @@ int ReadChunk(char* buffer, int size);
 // returns -1.
 int SyncReaderThread();
 int MonitorReaderThread();
+// A feed run's reader: reads until stopped, and ends as the others do when
+// the port fails.
+int FeedReaderThread();

@@ -4,7 +4,9 @@
 // clears anything. Those three points order every access but the stop
 // request, which the window's thread writes while the reader may be looking
 // at it: it is atomic, and the reader's post is made under a lock that
-// ClosePort takes to set it, so a reader told to stop posts nothing.
+// ClosePort takes to set it, so a reader told to stop posts nothing; and a
+// feed run's results, which its reader goes on adding to while the owner
+// takes them, under a lock of their own.
 #pragma once
 
 #include "framework/message_target.h"
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,8 +35,13 @@ struct LinkState {
   std::string wantedKind;
   // A synchronisation run's line: one byte's time on it by its settings.
   std::chrono::nanoseconds byteTime{0};
-  // What the synchronisation run found, until the window takes it.
-  std::optional<FoundBurst> found;
+  // What the synchronisation run found, until the window takes it: one
+  // burst, or a feed run's bursts in the order they came. A feed's reader
+  // adds to it while the owner takes from it, under resultsMutex, as it
+  // does to syncFailure; foundPosted says a message is on its way.
+  std::deque<FoundBurst> found;
+  bool foundPosted = false;
+  std::mutex resultsMutex;
   // What the synchronisation run has seen of the wanted kind so far, for the
   // reason of a failure.
   SyncFailure syncFailure;

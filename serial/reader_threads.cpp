@@ -34,18 +34,16 @@ std::vector<char> ReadBuffer(int readSize) {
 
 // How fast the run's bytes came down the receiver's line: at the pace its
 // settings give, or, through a relay (gpsd) that sets up the line itself,
-// as the relayed lines show it once there are enough of them, which then
-// holds for the rest of the run; the relay's report until then.
+// as the relayed lines show it.
 class CRunPace {
  public:
   LinePace Of(const SyncStream& run) {
     if (!theLink.port->IsRelay()) return {theLink.byteTime, false, 1};
-    if (!m_fitted) m_fitted = FitRelayedLinePace(run.Received(), theLink.port->RelayedLine());
-    return m_fitted.value_or(ReportedRelayPace(theLink.port->RelayedLine()));
+    return m_relayed.Of(run.Received(), theLink.port->RelayedLine());
   }
 
  private:
-  std::optional<LinePace> m_fitted;
+  RelayPaceOfRun m_relayed;
 };
 
 // Through a relay of whole lines, a receiver port that holds its bytes back
@@ -82,9 +80,42 @@ void BoundTheNextRead(const SyncStream& run, bool lastEndedBySilence) {
 // Hands what the run found up to the window: returns the reader's exit code.
 int Post(FoundBurst found) {
   found.timing.relayHeldBackUpTo = RelayHoldBack();
-  theLink.found = std::move(found);
+  {
+    const std::lock_guard lock(theLink.resultsMutex);
+    theLink.found.push_back(std::move(found));
+    theLink.foundPosted = true;
+  }
   PostToOwner(WM_PORT_SYNC_FOUND);
   return 0;
+}
+
+// A feed's bursts and what it saw, where the owner takes them while the
+// reader reads on; one message until they are taken.
+void Publish(std::vector<FoundBurst> bursts, const SyncFailure& seen) {
+  bool post = false;
+  {
+    const std::lock_guard lock(theLink.resultsMutex);
+    theLink.syncFailure = seen;
+    for (FoundBurst& found : bursts) {
+      found.timing.relayHeldBackUpTo = RelayHoldBack();
+      theLink.found.push_back(std::move(found));
+    }
+    post = !theLink.found.empty() && !theLink.foundPosted;
+    theLink.foundPosted = theLink.foundPosted || post;
+  }
+  if (post) PostToOwner(WM_PORT_SYNC_FOUND);
+}
+
+// What a feed tells of a time that reached no sample counts from the last
+// sample on: a cold start's void sentences hours ago say nothing of why the
+// samples stopped now.
+void StartAfresh(SyncFailure& seen) {
+  SyncFailure fresh;
+  fresh.kind = seen.kind;
+  fresh.port = seen.port;
+  fresh.bytes = seen.bytes;
+  fresh.reads = seen.reads;
+  seen = fresh;
 }
 
 }  // namespace
@@ -109,9 +140,11 @@ int SyncReaderThread() {
   SyncStream run(theLink.wantedKind, kBuildDate, std::chrono::steady_clock::now());
   CRunPace pace;
   bool lastEndedBySilence = false;
+  bool firstRead = true;
   int attempt = 0;
-  for (; attempt < SYNC_ATTEMPTS; ++attempt) {
-    if (attempt > 0) BoundTheNextRead(run, lastEndedBySilence);
+  while (attempt < SYNC_ATTEMPTS) {
+    if (!firstRead) BoundTheNextRead(run, lastEndedBySilence);
+    firstRead = false;
     const int read = ReadChunk(buffer.data(), theLink.readSize);
     seen.bytes += theLink.bytesReceived;
     // ClosePort wakes the port, which fails the pending read and every later
@@ -121,30 +154,58 @@ int SyncReaderThread() {
     ++seen.reads;
     if (!read) {
       seen.portFailed = true;
+      ++attempt;
       continue;
     }
     run.Add(std::string_view(buffer.data(), static_cast<std::size_t>(theLink.bytesReceived)),
             PiecesOfLastRead(*theLink.port, theLink.bytesReceived), seen);
     lastEndedBySilence = theLink.bytesReceived < theLink.readSize;
-    // A read that got nothing waited its whole timeout: the receiver has
-    // stopped, and nothing better will come.
-    const bool lastChance = attempt + 1 == SYNC_ATTEMPTS || theLink.bytesReceived == 0;
-    if (std::optional<FoundBurst> found =
-            run.Choose(pace.Of(run), std::chrono::steady_clock::now(), lastChance, seen)) {
+    if (std::optional<FoundBurst> found = run.Choose(pace.Of(run), std::chrono::steady_clock::now(), false, seen)) {
       return Post(std::move(*found));
     }
-    if (lastChance) {
+    // A read that got nothing waited its whole timeout: the receiver has
+    // stopped, and nothing better will come.
+    if (theLink.bytesReceived == 0) {
       ++attempt;
       break;
     }
+    // Bytes that had waited in a buffer come many reads' worth at once: a
+    // read of them heard nothing of the receiver as it is now.
+    if (!run.DrainingABacklog()) ++attempt;
   }
-  // Reads that failed, up to the last one: the best of what came before.
+  // The reads are spent or the receiver has stopped: the best of what came.
   if (std::optional<FoundBurst> found = run.Choose(pace.Of(run), std::chrono::steady_clock::now(), true, seen)) {
     return Post(std::move(*found));
   }
   seen.attemptsUsedUp = attempt == SYNC_ATTEMPTS;
   PostToOwner(WM_PORT_SYNC_FAILED);
   return -1;
+}
+
+int FeedReaderThread() {
+  RaiseThreadPriority();
+  theLink.readSize = SYNC_CHUNK_SIZE;
+  std::vector<char> buffer = ReadBuffer(theLink.readSize);
+  SyncFailure seen = GetSyncFailure();
+  SyncStream run(theLink.wantedKind, kBuildDate, std::chrono::steady_clock::now());
+  CRunPace pace;
+  for (;;) {
+    const int read = ReadChunk(buffer.data(), theLink.readSize);
+    if (!read && theLink.stopRequested) return -1;
+    seen.bytes += theLink.bytesReceived;
+    ++seen.reads;
+    if (!read) {
+      seen.portFailed = true;
+      Publish({}, seen);
+      PostToOwner(WM_PORT_SYNC_FAILED);
+      return -1;
+    }
+    run.Add(std::string_view(buffer.data(), static_cast<std::size_t>(theLink.bytesReceived)),
+            PiecesOfLastRead(*theLink.port, theLink.bytesReceived), seen);
+    std::vector<FoundBurst> bursts = run.TakeDatedBursts(pace.Of(run), seen);
+    if (!bursts.empty()) StartAfresh(seen);
+    Publish(std::move(bursts), seen);
+  }
 }
 
 int MonitorReaderThread() {

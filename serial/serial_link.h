@@ -34,6 +34,14 @@ constexpr int SYNC_ATTEMPTS = 20;
 // why, for the caller to show or print, and no message will follow.
 int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window);
 
+// Starts a feed run for a time service on `portName`: it reads until
+// ClosePort and hands up each burst of `kind` dated from its start, one by
+// one (nmea/sync_stream.h's TakeDatedBursts), posting WM_PORT_SYNC_FOUND
+// whenever bursts wait to be taken (at most one message until they are), and
+// WM_PORT_SYNC_FAILED when the port fails (a receiver unplugged), after which
+// it reads no more. Returns and fails to start as StartSyncRead does.
+int StartFeedRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window);
+
 // Starts a monitor run: one read of `size` bytes, reported to `window`. Does
 // nothing while a run is open; a port that cannot be had fails as above, with
 // GetPortFailure saying why.
@@ -74,14 +82,16 @@ const std::string& GetReceivedText();
 int GetBytesReceived();
 
 // After WM_PORT_SYNC_FOUND: what the synchronisation run found, handed over
-// once; none before, and after it was taken.
+// once; none before, and after it was taken. Of a feed run, the oldest burst
+// not yet taken: take until none is left.
 std::optional<FoundBurst> TakeFoundBurst();
 
 // What the synchronisation run saw of the wanted kind (nmea/sync_failure.h),
 // to tell why it failed: after WM_PORT_SYNC_FAILED, or after ClosePort has
-// stopped a run that was still reading. Kept until the next synchronisation
-// starts.
-const SyncFailure& GetSyncFailure();
+// stopped a run that was still reading; of a feed run, while it reads, what
+// came since its last burst was handed up. Kept until the next
+// synchronisation starts.
+SyncFailure GetSyncFailure();
 
 // How long the open port may hold received bytes before handing them over,
 // where its driver says (a USB adapter's latency timer); none otherwise, and

@@ -218,7 +218,14 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
             kill(pid, signal);
           });
       EXPECT_TRUE(held) << "the command had the port open";
-      EXPECT_EQ(run.signal, signal) << run.out << run.err;
+      // A feed stopped is a service stopped as asked; any other command
+      // ends by the signal, as a shell expects.
+      if (command == "--feed-chrony") {
+        EXPECT_EQ(run.signal, 0) << run.out << run.err;
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      } else {
+        EXPECT_EQ(run.signal, signal) << run.out << run.err;
+      }
       // The simulator keeps its end open, as a receiver's driver would.
       EXPECT_FALSE(IsExclusive(receiver.DevicePath()));
     }
@@ -229,7 +236,12 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
 // Without one the wait ends at the timeout, or at a signal, which ends the
 // program as it would have.
 TEST(ZentrikCommandLine, ASaveToAFifoNobodyReadsEndsAtTheTimeoutOrASignal) {
-  nmeasim::Simulator receiver{nmeasim::SimOptions{}};
+  // Five bursts a second: the 512 bytes come within the 2 s of the timeout
+  // wherever the read begins in the receiver's second.
+  nmeasim::SimOptions options;
+  options.baud = 38400;
+  options.burstsPerSecond = 5;
+  nmeasim::Simulator receiver{options};
   receiver.Start();
   const std::filesystem::path fifo = std::filesystem::path(std::getenv("HOME")) / "capture-fifo";
   std::filesystem::remove(fifo);

@@ -58,6 +58,15 @@ ReceivedStream Receive(const std::vector<SentBurst>& bursts, const PortModel& po
     for (std::size_t i = first; i < end; ++i) handed[i] = at + Ms(port.lateMs);
     first = end;
   }
+  if (port.backlogMs > 0) {
+    const nanoseconds drain = port.backlogAtLinePace ? byteTime : nanoseconds::zero();
+    SteadyTime last = kListening + Ms(1) - drain;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i].offTheLine < kListening - Ms(port.backlogMs)) continue;
+      handed[i] = std::max(handed[i], last + drain);
+      last = handed[i];
+    }
+  }
 
   ReceivedStream stream;
   stream.listeningSince = kListening;

@@ -40,6 +40,12 @@ struct PortModel {
   // that brought its LF came, the bytes of no line (binary frames) not at
   // all.
   bool throughGpsd = false;
+  // A relay that kept the bytes while nothing read the port: those that
+  // came off the line in the last `backlogMs` before the run listened come
+  // as it begins, all at once, or at the line's pace where
+  // `backlogAtLinePace`, and the bytes after them queue behind them.
+  double backlogMs = 0;
+  bool backlogAtLinePace = false;
 };
 
 // What a run that listens from kListening on receives of `bursts`.

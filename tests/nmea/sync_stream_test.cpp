@@ -81,6 +81,7 @@ Outcome Listen(const Receiver& receiver, const std::string& kind = "$GPRMC", dou
 
   Outcome outcome;
   SyncStream run(kind, kBuildDate, kListening);
+  RelayPaceOfRun relayPace;
   std::size_t given = 0;
   for (double now = 20; now < 12000; now += 20) {
     const SteadyTime at = kListening + Ms(now);
@@ -93,9 +94,8 @@ Outcome Listen(const Receiver& receiver, const std::string& kind = "$GPRMC", dou
     if (!pieces.empty()) {
       run.Add(std::string_view(all.bytes).substr(from, pieces.back().end), pieces, outcome.seen);
     }
-    const LinePace pace = receiver.port.throughGpsd
-                              ? FitRelayedLinePace(run.Received(), reported).value_or(ReportedRelayPace(reported))
-                              : LinePace{byteTime, false, 1};
+    const LinePace pace =
+        receiver.port.throughGpsd ? relayPace.Of(run.Received(), reported) : LinePace{byteTime, false, 1};
     outcome.found = run.Choose(pace, at, given == all.pieces.size(), outcome.seen);
     if (outcome.found) {
       outcome.tookMs = now;
@@ -300,6 +300,39 @@ TEST(SyncStream, DoesNotTakeASentenceThatNamesAnotherTimeThanItsBurst) {
   EXPECT_TRUE(rmc.found->timing.timeSentencesDisagree);
 }
 
+// A relay that kept the receiver's bytes while nothing read the port hands
+// them over as the run begins: their sentences name seconds past. None of
+// them is taken, whether they come at once or at the line's pace, and the
+// reads that drain them hear nothing of the receiver now; the bursts heard
+// live after them are dated as ever.
+TEST(SyncStream, TakesNothingThatWaitedInABufferAndDatesTheLiveBurstsAfterIt) {
+  for (const bool atLinePace : {false, true}) {
+    SCOPED_TRACE(atLinePace ? "drained at the line's pace" : "drained at once");
+    Receiver relayed = At(9600, ZdaLast);
+    relayed.firstEpochMs = -2700;  // three bursts before the run listened
+    relayed.port.backlogMs = 3000;
+    relayed.port.backlogAtLinePace = atLinePace;
+    const Outcome outcome = Listen(relayed);
+    ASSERT_TRUE(outcome.found);
+    EXPECT_EQ(outcome.found->timing.basis, TimingBasis::BurstStart);
+    EXPECT_NEAR(outcome.errorMs, 0, 0.001) << outcome.found->sentence;
+    EXPECT_GE(outcome.found->sentence.substr(7, 6), "123503") << "a live burst";
+
+    // Where the reads end inside the backlog, nothing is taken, and why is
+    // told.
+    const ReceivedStream all = Receive({{ZdaLast(0), -2700, {}}, {ZdaLast(1), -1700, {}}, {ZdaLast(2), -700, {}}},
+                                       relayed.port);
+    SyncStream run("$GPRMC", kBuildDate, kListening);
+    SyncFailure seen;
+    std::vector<ArrivedPiece> pieces = all.pieces;
+    run.Add(all.bytes, pieces, seen);
+    const LinePace pace{ByteTime(LineParams{9600, std::nullopt, std::nullopt, std::nullopt}), false, 1};
+    EXPECT_FALSE(run.Choose(pace, all.pieces.back().at, true, seen));
+    EXPECT_TRUE(run.DrainingABacklog());
+    EXPECT_EQ(seen.waited, 3);
+  }
+}
+
 // A receiver whose start jitters evenly either way: the median of three
 // bursts' datings is as often early as late, so a synchronisation is right
 // on average and a calibration that measures the same median agrees.
@@ -323,6 +356,39 @@ TEST(SyncStream, IsUnbiasedUnderSymmetricJitterAndOutvotesABurstHandedOverLate) 
   const Outcome outcome = Listen(receiver);
   ASSERT_TRUE(outcome.found);
   EXPECT_NEAR(outcome.errorMs, 0, 0.001);
+}
+
+// A feed hands each dated burst up once, as soon as the next has begun, and
+// keeps no more of the stream than the last bursts, however long it runs.
+TEST(SyncStream, HandsAFeedEachDatedBurstOnceAndKeepsTheStreamShort) {
+  Receiver receiver = At(9600, RmcLast);
+  constexpr int kBursts = 60;
+  std::vector<SentBurst> sent;
+  for (int k = 0; k < kBursts; ++k) {
+    sent.push_back({receiver.burst(k), NominalStartMs(receiver, k), {}});
+  }
+  const ReceivedStream all = Receive(sent, receiver.port);
+  const LinePace pace{ByteTime(LineParams{9600, std::nullopt, std::nullopt, std::nullopt}), false, 1};
+  SyncStream feed("$GPRMC", kBuildDate, kListening);
+  SyncFailure seen;
+  std::vector<FoundBurst> handed;
+  std::size_t longest = 0;
+  std::size_t from = 0;
+  for (const ArrivedPiece& piece : all.pieces) {
+    feed.Add(std::string_view(all.bytes).substr(from, piece.end - from), {{piece.end - from, piece.at}}, seen);
+    from = piece.end;
+    for (FoundBurst& found : feed.TakeDatedBursts(pace, seen)) handed.push_back(std::move(found));
+    longest = std::max(longest, feed.Received().bytes.size());
+  }
+  // Every burst but the last, which might go on.
+  ASSERT_EQ(handed.size(), static_cast<std::size_t>(kBursts - 1));
+  for (std::size_t k = 0; k < handed.size(); ++k) {
+    EXPECT_EQ(handed[k].sentence, Rmc(TimeField(static_cast<double>(k))).substr(0, handed[k].sentence.size()));
+    EXPECT_EQ(handed[k].timing.basis, TimingBasis::BurstStart);
+    EXPECT_NEAR(InMs(handed[k].timing.secondBegan - kListening), NominalStartMs(receiver, static_cast<int>(k)), 0.001);
+  }
+  const std::size_t burstBytes = all.bytes.size() / kBursts;
+  EXPECT_LE(longest, 4 * burstBytes) << "the stream kept grows with the bursts";
 }
 
 }  // namespace

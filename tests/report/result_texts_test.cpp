@@ -181,6 +181,17 @@ TEST(SyncFailureTexts, TheStrongestReasonAndWhatCame) {
        failed + "The receiver's $GPRMC names 12:00:03 in a burst of 12:00:01: it does not name the second its "
                 "burst was sent in; choose another time sentence.",
        noValidTime, noValidTimeWithin},
+      {failure([](SyncFailure& made) { made.notBurstsOwn = 4; }),
+       failed + "The receiver's $GPRMC names 12:00:03 in a burst of 12:00:01: it does not name the second its "
+                "burst was sent in; choose another time sentence.",
+       "The port COM3 sent 4 $GPRMC sentences in 20 reads, none naming its burst's own second.",
+       "The port COM3 sent 4 $GPRMC sentences within 30 s, none naming its burst's own second."},
+      // True times that had all waited in a buffer before they came.
+      {failure([](SyncFailure& made) { made.waited = 23; }),
+       failed + "The port COM3 handed over 23 $GPRMC sentences at once that had waited in a buffer (a relay or an "
+                "adapter that kept them while nothing read the port): when they were sent is not known.",
+       "The port COM3 sent 23 $GPRMC sentences in 20 reads, all of them kept in a buffer before they came.",
+       "The port COM3 sent 23 $GPRMC sentences within 30 s, all of them kept in a buffer before they came."},
       // An unplugged receiver outranks everything it sent before.
       {failure([&twin, &passedOver](SyncFailure& made) {
          twin("$GNRMC", true, passedOver(kNoFix, 3))(made);

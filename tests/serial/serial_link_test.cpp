@@ -1,6 +1,8 @@
 #include "serial/serial_link.h"
 
 #include "framework/win_app.h"
+#include "nmea/named_time_of_day.h"
+#include "nmea/stream_framer.h"
 #include "platform/serial_device.h"
 #include "serial/port_messages.h"
 #include "settings/stored_port_map.h"
@@ -14,6 +16,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -112,10 +115,13 @@ class SerialLinkTest : public ::testing::Test {
 TEST_F(SerialLinkTest, SyncFindsASentenceThatTwoChunksCarry) {
   // Navika-100 sends ZDA last in each burst. Its first ZDA starts near the end
   // of the second chunk and ends in the third: the stream holds it whole.
-  const std::string text = WithZdaAfterBuild(CaptureText("navika-100-fix.log"), "2016");
-  const auto firstZda = text.find("$GPZDA,223251.00");
+  // Its first burst only: the capture's later seconds, sent on without the
+  // silences between them, would be bytes a buffer had kept.
+  const std::string capture = WithZdaAfterBuild(CaptureText("navika-100-fix.log"), "2016");
+  const auto firstZda = capture.find("$GPZDA,223251.00");
+  const std::string text = capture.substr(0, capture.find("\r\n", firstZda) + 2);
   ASSERT_LT(firstZda, 2u * SYNC_CHUNK_SIZE);
-  ASSERT_GT(text.find("\r\n", firstZda), 2u * SYNC_CHUNK_SIZE);
+  ASSERT_GT(text.size(), 2u * SYNC_CHUNK_SIZE);
 
   nmeasim::Simulator& receiver = StartQuietReceiver();
   ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
@@ -163,12 +169,60 @@ TEST_F(SerialLinkTest, TheFoundSentenceIsDatedFromTheFirstByteOfItsBurst) {
   EXPECT_LE(found->timing.secondBegan, burstWritten + 50ms);
 }
 
+// A relay that kept the receiver's bytes while nothing read the port (socat
+// between two pseudo-terminals, say) hands them over as the run begins: more
+// than twenty chunks, naming seconds long past. None of them sets the clock,
+// the reads that drain them are no attempts, and the bursts heard live after
+// them are dated as ever.
+TEST_F(SerialLinkTest, SyncTakesNothingABufferKeptAndReadsOnToTheLiveBursts) {
+  const std::string kept = WithZdaAfterBuild(CaptureText("navika-100-fix.log"), "2016");
+  ASSERT_GT(kept.size(), 2u * SYNC_ATTEMPTS * SYNC_CHUNK_SIZE);
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
+  receiver.WriteRaw(kept);
+  receiver.WaitUntilRawSent();
+  const std::vector<std::string> live = {
+      nmeasim::BuildSentence({"GPZDA", "123519.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"}),
+      nmeasim::BuildSentence({"GPZDA", "123520.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"}),
+      nmeasim::BuildSentence({"GPZDA", "123521.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"})};
+  for (const std::string& zda : live) {
+    std::this_thread::sleep_for(300ms);
+    receiver.WriteRaw(kGga + zda);
+    receiver.WaitUntilRawSent();
+    std::this_thread::sleep_for(700ms);
+  }
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
+  const std::optional<FoundBurst> found = TakeFoundBurst();
+  ASSERT_TRUE(found);
+  EXPECT_NE(std::find(live.begin(), live.end(), found->sentence + "\r\n"), live.end()) << found->sentence;
+  EXPECT_EQ(found->timing.basis, TimingBasis::BurstStart);
+  EXPECT_GT(GetSyncFailure().reads, SYNC_ATTEMPTS) << "the reads of the kept bytes were no attempts";
+}
+
 TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentencesAndSaysWhatCame) {
   // The ST Teseo capture sends $GNRMC and never ZDA. The wanted sentence
-  // follows right after the twentieth chunk, where no read may reach.
-  const std::string others = CaptureText("st-teseo-liv4f.log").substr(0, SYNC_ATTEMPTS * SYNC_CHUNK_SIZE);
+  // follows right after the twentieth chunk, where no read may reach. Of
+  // the sentences that name a time, the capture's first second only: bytes
+  // that name many seconds without a silence between them would be a
+  // buffer's, which no read counts.
+  const std::string capture = CaptureText("st-teseo-liv4f.log");
+  std::string others;
+  std::optional<std::chrono::milliseconds> second;
+  for (std::size_t line = 0; others.size() < 5120u;) {
+    const std::size_t end = capture.find('\n', line) + 1;
+    const std::string sentence = capture.substr(line, end - line);
+    std::optional<NamedTime> named;
+    for (const Frame& frame : FramesOf(sentence)) {
+      if (frame.kind == Frame::Kind::Sentence) named = NamedTimeOfDay(frame.sentence);
+    }
+    if (!second && named) second = named->SinceMidnight();
+    if (!named || named->SinceMidnight() == *second) others += sentence;
+    line = end < capture.size() ? end : 0;
+  }
+  others.resize(SYNC_ATTEMPTS * SYNC_CHUNK_SIZE);
   ASSERT_EQ(others.size(), 5120u);
   ASSERT_EQ(others.find("ZDA"), std::string::npos);
+  ASSERT_NE(others.find("$GNRMC"), std::string::npos);
   struct Case {
     std::string kind;
     std::string sentence;

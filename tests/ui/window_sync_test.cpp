@@ -289,6 +289,9 @@ TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchron
       statusUnderBox = Text(IDC_STATUS);
       otherProgram.reset();
       if (WaitFor([this] { return PortIsHeld(); })) {
+        // The tick that holds the port is the one to synchronise: a later
+        // tick would start over before the result could be looked at.
+        Dialog().KillTimer(SYNC_TIMER_ID);
         SendForSync(kRmc);
         if (WaitFor([this] { return Text(IDC_STATUS) == "Synchronization OK."; })) statusUnderBox += " | OK";
       }
