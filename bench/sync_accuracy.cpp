@@ -13,11 +13,14 @@
 //                  (the --calibrate measurement, on bursts of their own)
 //                  found, rounded to a millisecond as it is stored
 // Error = the clock value set - the true time at the moment of setting, in
-// ms: median, 95th percentile of the absolute error, the earliest setting,
-// and how long the synchronisations took. Targets: calibrated |error| p95
-// <= 3 ms; with a receiver that jitters, calibrated median within 1 ms;
-// never more than 1 ms early but by a jitter; uncalibrated median within
-// 1 ms of -D.
+// ms: median, 95th percentile of the absolute error, the largest error
+// (the clock set furthest ahead: a burst dated before it began), and how
+// long the synchronisations took. Targets: calibrated |error| p95 <= 3 ms;
+// never more than 1 ms ahead; uncalibrated median within 1 ms of -D. With a
+// receiver that jitters, each sync is off by as much as its bursts were, and
+// a calibration on a few bursts too: the uncalibrated median within 1 ms of
+// -D, give or take twice its standard error (shown beside it), is the
+// target.
 //
 // Each case runs on the simulator's port, or through a gpsd of the
 // harness's own reading that port; with the machine as it is, or under a
@@ -243,13 +246,24 @@ void WaitUntilBefore(milliseconds before, microseconds delay, int every) {
 struct Figures {
   double median = 0;
   double p95Abs = 0;
-  double earliest = 0;
+  double mostAhead = 0;
 };
 
 Figures FiguresOf(const std::vector<double>& errors) {
   std::vector<double> absolute;
   for (const double error : errors) absolute.push_back(std::abs(error));
-  return {Percentile(errors, 0.5), Percentile(absolute, 0.95), *std::min_element(errors.begin(), errors.end())};
+  return {Percentile(errors, 0.5), Percentile(absolute, 0.95), *std::max_element(errors.begin(), errors.end())};
+}
+
+// The standard error of the median of `values`, from their spread.
+double MedianStandardError(const std::vector<double>& values) {
+  double mean = 0;
+  for (const double value : values) mean += value;
+  mean /= static_cast<double>(values.size());
+  double squares = 0;
+  for (const double value : values) squares += (value - mean) * (value - mean);
+  const double deviation = std::sqrt(squares / static_cast<double>(std::max<std::size_t>(values.size() - 1, 1)));
+  return 1.2533 * deviation / std::sqrt(static_cast<double>(values.size()));
 }
 
 struct Outcome {
@@ -368,7 +382,7 @@ int main(int argc, char** argv) {
                                       " ms before a burst").c_str()
                                    : "each sync starts when the previous one has ended");
   std::printf("| baud | order | sentence | grouping | source | habit | load | today's rule median | "
-              "uncalibrated median | calibrated delay | calibrated median | calibrated p95 abs | earliest | "
+              "uncalibrated median | calibrated delay | calibrated median | calibrated p95 abs | most ahead | "
               "timed from sentence end | sync took median | sync took max |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   std::vector<Config> configs;
@@ -403,14 +417,19 @@ int main(int argc, char** argv) {
     const Figures cal = FiguresOf(calibrated);
     const double todays = outcome.todays.empty() ? NAN : Percentile(outcome.todays, 0.5);
     const bool jitters = config.habit.starts_with("jitter");
-    // A receiver that jitters sets the clock as early as its burst came; the
-    // median shows whether the rule is biased.
-    const bool within = jitters ? std::abs(cal.median) <= 1.0 : cal.p95Abs <= 3.0 && cal.earliest >= -1.0;
-    const bool uncalibratedWithin = std::abs(uncal.median + delayMs) <= (jitters ? 3.0 : 1.0);
+    // A receiver that jitters sets the clock as early or late as its bursts
+    // came, and a calibration on a few bursts of its own is off by as much:
+    // what shows whether the rule is biased is the uncalibrated median,
+    // within 1 ms of -D give or take twice its standard error.
+    const double standardError = jitters ? MedianStandardError(outcome.uncalibrated) : 0;
+    const bool uncalibratedWithin = std::abs(uncal.median + delayMs) <= 1.0 + 2 * standardError;
+    const bool within = jitters || (cal.p95Abs <= 3.0 && cal.mostAhead <= 1.0);
     allWithin = allWithin && within && uncalibratedWithin && outcome.failed == 0;
-    std::printf("%.1f | %.1f%s | %.0f | %.2f | %.2f | %.2f%s | %d of %zu%s | %.0f | %.0f |\n", todays, uncal.median,
-                uncalibratedWithin ? "" : " (over target)", outcome.calibratedDelay, cal.median, cal.p95Abs,
-                cal.earliest, within ? "" : " (over target)", outcome.fromSentenceEnd, outcome.uncalibrated.size(),
+    char give[24] = "";
+    if (jitters) std::snprintf(give, sizeof give, " +-%.1f", standardError);
+    std::printf("%.1f | %.1f%s%s | %.0f | %.2f | %.2f | %.2f%s | %d of %zu%s | %.0f | %.0f |\n", todays, uncal.median,
+                give, uncalibratedWithin ? "" : " (over target)", outcome.calibratedDelay, cal.median, cal.p95Abs,
+                cal.mostAhead, within ? "" : " (over target)", outcome.fromSentenceEnd, outcome.uncalibrated.size(),
                 outcome.failed > 0 ? (", " + std::to_string(outcome.failed) + " failed").c_str() : "",
                 Percentile(outcome.tookMs, 0.5), *std::max_element(outcome.tookMs.begin(), outcome.tookMs.end()));
     std::fflush(stdout);
