@@ -170,6 +170,16 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
     case RunMode::Help:
     case RunMode::Version:
       return;
+    case RunMode::History:
+      // It reads the history alone; of the commands' options only --json
+      // goes with it.
+      for (const auto* names : {&given.commandOnly, &given.syncOnly, &given.readOnly, &given.calibrateOnly,
+                                &given.lineOrWait, &given.store}) {
+        for (const std::string& name : *names) {
+          if (name != "--json") throw CCommandLineError(name + " does not go with --history");
+        }
+      }
+      break;
     case RunMode::Window:
       if (!given.commandOnly.empty()) throw CCommandLineError(given.commandOnly.front() + " needs " + kCommands);
       if (!given.lineOrWait.empty()) throw CCommandLineError(given.lineOrWait.front() + " needs " + kReadingCommands);
@@ -249,6 +259,9 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--read-port") {
       cursor.NoValue();
       SetMode(options, RunMode::ReadPort, name);
+    } else if (name == "--history") {
+      cursor.NoValue();
+      SetMode(options, RunMode::History, name);
     } else if (!IsInThisBuild(name)) {
       throw CCommandLineError("unknown option " + name + " (Zentrik --help lists them)");
     } else if (name == "--calibrate") {
@@ -363,6 +376,7 @@ std::string CommandLineUsage() {
   if (chrony) usage += "       Zentrik --feed-chrony SOCKET [options]\n";
   if (shm) usage += "       Zentrik --feed-shm UNIT [options]\n";
   usage += R"(       Zentrik --find [--port NAME] [--store]
+       Zentrik --history [--json]
        Zentrik --help | -h
        Zentrik --version
 
@@ -395,6 +409,8 @@ Commands, run without a window; they print what the window would show:
   usage += R"(  --find               look for a receiver on every serial port present (or
                        on --port alone) at 4800 to 115200 baud, listening
                        only, and list those that sent NMEA, best first
+  --history            print the synchronisations so far (from history.tsv
+                       in the state folder) and how fast the clock drifts
   --version            print the version and the build date: the date of
                        the source, before which no receiver's date is taken
 
@@ -490,11 +506,12 @@ Exit codes of the commands:
      burst could be dated, or the clock is no truth to calibrate against;
      or --feed-chrony's SOCKET can name no socket, or --feed-shm's UNIT
      has a segment this user may not make or write, or one of another
-     size; or --find found no receiver
+     size; or --find found no receiver; or --history could not read its
+     file
 )"
                : R"(  5  Synchronization failed., or the capture could not be read: the port
      failed, or sent nothing (or too little) within the timeout; or --find
-     found no receiver
+     found no receiver; or --history could not read its file
 )";
   usage += R"(  6  the port could not be opened or configured (for --find: the one
      --port names)

@@ -16,6 +16,7 @@ enum class RunMode {
   FeedChrony, // --feed-chrony: samples for chrony, until stopped
   FeedShm,   // --feed-shm: samples for NTP's shared memory, until stopped
   Find,      // --find: the serial ports searched for a receiver
+  History,   // --history: the synchronisations so far and the clock's drift
   Help,      // --help
   Version,   // --version
 };

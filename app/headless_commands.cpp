@@ -7,6 +7,7 @@
 #include "platform/competing_time_service.h"
 #include "platform/system_clock.h"
 #include "platform/system_log.h"
+#include "platform/system_time_conversion.h"
 #include "report/capture_file.h"
 #include "report/json_writer.h"
 #include "report/result_texts.h"
@@ -14,6 +15,7 @@
 #include "serial/message_queue.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
+#include "sync/sync_history.h"
 #include "sync/sync_result.h"
 #include "sync/time_sync.h"
 
@@ -69,6 +71,21 @@ int ExitCodeForResult(int result) {
     case SYNC_CHECKSUM_ERROR: return EXIT_CHECKSUM_ERROR;
     case SYNC_OK_CHECKSUM_IGNORED: return EXIT_CHECKSUM_IGNORED;
     default: return EXIT_SET_TIME_ERROR;
+  }
+}
+
+// Every synchronisation leaves its line in the history; one that cannot be
+// written is said on `err`, and the result stands.
+void Record(const HeadlessSettings& settings, const char* result, const std::optional<std::chrono::milliseconds>& step,
+            const std::optional<std::chrono::milliseconds>& mayBeLate, std::ostream& err) {
+  if (settings.historyFile.empty()) return;
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  SyncRecord record{ToClockMoment(now), settings.port, settings.sentence, result, std::nullopt, std::nullopt};
+  if (step) record.stepMs = step->count();
+  if (mayBeLate) record.mayBeLateMs = mayBeLate->count();
+  if (const auto failure = AppendSyncRecord(record, settings.historyFile)) {
+    err << "Zentrik: the history could not be written: " << *failure << "\n";
   }
 }
 
@@ -158,10 +175,11 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
       out << line << "\n";
       AddToSystemLog(line, true);
     }
+    Record(settings, kHistoryPortError, std::nullopt, std::nullopt, err);
     return EXIT_PORT_ERROR;
   }
 
-  const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
+  const std::optional<UINT> message = window.WaitForRunEnd(Deadline(settings));
   if (message == WM_CLOSE) {
     ClosePort();
     return EXIT_FAILED;
@@ -184,6 +202,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
       PrintField(out, "Time after:", kNoReadingText);
     }
     err << failureLine << "\n";
+    Record(settings, kHistoryFailed, std::nullopt, std::nullopt, err);
     return EXIT_FAILED;
   }
   const std::optional<FoundBurst> found = TakeFoundBurst();
@@ -211,6 +230,7 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     PrintField(out, "$PGZDA detected:", ZdaDetectedText(IsZdaDetected("", sentence)));
   }
   if (result == SYNC_SET_TIME_ERROR) err << "Zentrik: " << ClockRightAdvice() << "\n";
+  Record(settings, HistoryResultWord(result), timeSync.GetClockStep(), timeSync.GetMayBeLateBy(), err);
   return ExitCodeForResult(result);
 }
 
@@ -253,31 +273,34 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     PrintBlock(out, "Buffer content:", kPortReadingNotice);
     out.flush();
   }
-  StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window);
+  const std::chrono::seconds timeout(settings.timeoutSeconds);
+  StartMonitorRead(settings.port, settings.lineParams, settings.bufferSize, &window, timeout);
   if (const std::optional<std::string>& failure = GetPortFailure()) {
     if (json) out << PortFailureJson("read-port", settings.port, *failure) << "\n";
     ReportPortFailure(settings.port, failure, err);
     return EXIT_PORT_ERROR;
   }
 
-  const std::optional<UINT> message = window.WaitForMessage(Deadline(settings));
+  // The capture ends itself by its time limit; a reader that does not (a
+  // port that never returns from a read) is stopped a little after it.
+  constexpr std::chrono::seconds kReaderGrace{5};
+  const std::optional<UINT> message = window.WaitForRunEnd(Deadline(settings) + kReaderGrace);
   if (message == WM_CLOSE) {
     ClosePort();
     return EXIT_FAILED;
   }
-  // The command's own time limit stops the read; what came before it is
-  // shown and saved all the same, as a short capture.
   if (!message) StopReader();
   CaptureResult capture;
   capture.text = GetReceivedText();
   capture.bytesReceived = GetBytesReceived();
   ClosePort();
   NoteReceiverChoice(err);
+  const bool failed = message == WM_PORT_MONITOR_FAILED;
   // A read may end by a time limit with nothing: no capture to show or keep.
-  if (capture.bytesReceived == 0 && message != WM_PORT_MONITOR_FAILED) {
+  if (capture.bytesReceived == 0 && !failed) {
     capture.exitCode = EXIT_FAILED;
-    capture.failure = "The port " + settings.port + " sent nothing" +
-                      (message ? "" : " within " + std::to_string(settings.timeoutSeconds) + " s") + ".";
+    capture.failure = "The port " + settings.port + " sent nothing within " + std::to_string(settings.timeoutSeconds) +
+                      " s.";
     if (json) out << CaptureJson(settings, capture) << "\n";
     err << *capture.failure << "\n";
     return EXIT_FAILED;
@@ -296,12 +319,11 @@ int RunReadPort(const HeadlessSettings& settings, std::ostream& out, std::ostrea
   }
   // A capture cut short by the time limit or by the port is kept, but the
   // command says so and fails.
-  if (!message) {
-    capture.failure = "The port " + settings.port + " sent " + std::to_string(capture.bytesReceived) + " of " +
-                      std::to_string(settings.bufferSize) + " bytes within " +
-                      std::to_string(settings.timeoutSeconds) + " s: the capture is short.";
-  } else if (*message != WM_PORT_MONITOR_DONE) {
+  if (failed) {
     capture.failure = PortFailedText(settings.port);
+  } else if (capture.bytesReceived < settings.bufferSize) {
+    capture.failure =
+        ShortCaptureText(settings.port, capture.bytesReceived, settings.bufferSize, settings.timeoutSeconds);
   }
   if (capture.failure) {
     err << *capture.failure << "\n";

@@ -3,15 +3,13 @@
 #include "app/demo_receiver.h"
 #include "framework/win_app.h"
 #include "nmea/time_sentence_kinds.h"
-#include "platform/line_params.h"
 #include "report/result_texts.h"
 #include "serial/port_map.h"
 #include "settings/line_setting_choices.h"
 #include "settings/options.h"
+#include "sync/sync_history.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <vector>
 
 namespace {
@@ -60,17 +58,6 @@ std::string StoredLineSetting(const char* key, const std::string& stored, const 
 }
 
 }  // namespace
-
-int DefaultCaptureTimeoutSeconds(int bufferSize, const std::string& lineParams) {
-  constexpr std::uint64_t kBitsPerByte = 10;
-  constexpr std::uint32_t kDefaultBaud = 4800;
-  const std::optional<LineParams> params = ParseLineParams(lineParams);
-  const std::uint64_t baud = params && params->baudRate ? *params->baudRate : kDefaultBaud;
-  const std::uint64_t bytes = static_cast<std::uint64_t>(bufferSize < 0 ? 0 : bufferSize);
-  const std::uint64_t onTheLine = (bytes * kBitsPerByte + baud - 1) / baud;
-  const std::uint64_t fromTheReceiver = (bytes + kLeastBytesPerSecond - 1) / kLeastBytesPerSecond;
-  return static_cast<int>(std::max(onTheLine, fromTheReceiver)) + kTimeoutMarginSeconds;
-}
 
 HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes) {
   if (const CWinApp* app = AfxGetApp(); app != nullptr && app->IsProfileReadable() == FALSE) {
@@ -121,6 +108,7 @@ HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std:
     settings.ignoreChecksumError = theOptions.GetIgnorCheckSumError() != 0;
     settings.receiverDelay = options.receiverDelay.value_or(theOptions.GetReceiverDelay());
     settings.timeoutSeconds = options.timeoutSeconds.value_or(kSyncTimeoutSeconds);
+    if (!options.simulate && !options.dryRun) settings.historyFile = SyncHistoryPath();
   }
   if (options.mode == RunMode::ReadPort) {
     if (options.save) settings.saveFile = options.saveFile.value_or(theOptions.GetSaveFile());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/command_line_options.h"
+#include "serial/capture_timeout.h"
 
 #include <optional>
 #include <ostream>
@@ -18,21 +19,14 @@ struct HeadlessSettings {
   int bufferSize = 0;
   std::optional<std::string> saveFile;  // where the capture goes; none: not saved
   int timeoutSeconds = 0;               // how long the command waits for the port
+  std::string historyFile;              // where a synchronisation is recorded; empty: nowhere
 };
 
 // How long a command waits for the port unless --timeout says otherwise: a
 // synchronisation half a minute, which a receiver sending once a second fills
-// many times over; a capture the time its bytes take to come, and half a
-// minute more for a receiver that has just started. Its bytes come no faster
-// than the line carries them (ten bits each at the baud rate of
-// `lineParams`, 4800 when it names none), and a receiver that sends one RMC
-// sentence a second, the least that receivers send, brings about
-// kLeastBytesPerSecond: 8192 bytes take 2 minutes then, though the line at
-// 4800 baud would carry them in 18 s.
+// many times over; a capture the time its bytes take to come
+// (serial/capture_timeout.h).
 constexpr int kSyncTimeoutSeconds = 30;
-constexpr int kTimeoutMarginSeconds = 30;
-constexpr int kLeastBytesPerSecond = 70;
-int DefaultCaptureTimeoutSeconds(int bufferSize, const std::string& lineParams);
 
 // From `options` over theOptions, which must be loaded. With --simulate the
 // port is the demonstration receiver's unless one is given. A stored setting
@@ -42,5 +36,7 @@ int DefaultCaptureTimeoutSeconds(int bufferSize, const std::string& lineParams);
 // note on `notes`; what the command line gives goes to the serial link as it
 // is, which judges it. A port that reads the receiver through gpsd gets a note
 // that the line settings do not apply.
-// The timeout is the one given or the default above.
+// The timeout is the one given or the default above. A synchronisation is
+// recorded in the history (sync/sync_history.h) unless it is a dry run or
+// the demonstration, whose clocks are stand-ins.
 HeadlessSettings ResolveHeadlessSettings(const CommandLineOptions& options, std::ostream& notes);

@@ -4,6 +4,7 @@
 #include "app/demonstration.h"
 #include "app/exit_codes.h"
 #include "app/headless_run.h"
+#include "app/history_command.h"
 #include "framework/win_main.h"
 #include "report/program_version.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     case RunMode::FeedShm:
     case RunMode::Find:
       return RunHeadless(options);
+    case RunMode::History:
+      return RunHistory(std::cout, std::cerr, options.json ? ResultForm::kJson : ResultForm::kText);
     case RunMode::Window:
       break;
   }

@@ -9,6 +9,7 @@
 #include "res/zentrik_resources.h"
 #include "settings/options.h"
 #include "settings/stored_port_map.h"
+#include "sync/sync_history.h"
 #include "ui/help_file.h"
 #include "ui/zentrik_dlg.h"
 
@@ -47,6 +48,9 @@ BOOL CZentrikApp::InitInstance() {
   // Deletes itself when the Exit command closes it.
   auto* pDlg = new CZentrikDlg;
   pDlg->m_nStartShowCmd = bStartUp ? SW_HIDE : SW_SHOWNORMAL;
+  // The demonstration's clock is a stand-in: its steps are no history, but
+  // its History window shows this computer's.
+  pDlg->SetHistoryFile(SyncHistoryPath(), !CDemonstration::IsRunning());
   pDlg->Create(IDD_ZENTRIK_DIALOG);
   pShowTarget->store(pDlg->GetSafeHwnd());
   pDlg->HoldSessionClaim(std::move(pClaim));

@@ -20,6 +20,9 @@ class CComboBox : public CWnd {
   // empties the text field. Returns the position, or CB_ERR for -1 or a
   // position that does not exist.
   int SetCurSel(int nSelect);
+  // Selects the whole of the text field's text, as for the user to type
+  // over it.
+  void SelectEditText();
   // The selected position, or CB_ERR when nothing is selected.
   int GetCurSel() const;
   // The text of the item at `nIndex`; "" for a position that does not exist.

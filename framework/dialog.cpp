@@ -4,6 +4,7 @@
 #include "framework/combo_box.h"
 #include "framework/data_exchange.h"
 #include "framework/edit.h"
+#include "framework/plot.h"
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ std::unique_ptr<CWnd> MakeDialogItem(ControlKind kind) {
       return std::make_unique<CEdit>();
     case ControlKind::DropDown:
       return std::make_unique<CComboBox>();
+    case ControlKind::Plot:
+      return std::make_unique<CPlot>();
     case ControlKind::GroupBox:
     case ControlKind::Label:
     case ControlKind::Picture:

@@ -21,6 +21,7 @@ enum class ControlKind {
   DropDown,  // a drop-down list with an editable text field above it
   RadioButton,
   CheckBox,
+  Plot,  // points over a span of time, drawn by the framework (framework/plot.h)
 };
 
 // One control of a dialog template. Positions and sizes are in dialog units:

@@ -77,3 +77,10 @@ std::string StoredFindingText(const std::string& port, const std::string& baud, 
   return "sPort=" + port + " sBaud=" + baud + " sParity=N sData=8 sStop=1 nTimeCmd=" + std::to_string(timeCmd) +
          " (" + std::string(kTimeSentenceKinds[static_cast<std::size_t>(timeCmd)]) + ")";
 }
+
+std::string SearchRefusedText(const std::string& port, bool capture) {
+  const std::string text = "The search for a receiver did not start: a " +
+                           std::string(capture ? "capture" : "synchronization") + " is reading " + port + ". ";
+  return text + (capture ? "Stop it with \"Read Port\" and choose \"" + std::string(kFindReceiverItem) + "\" again."
+                         : "Choose \"" + std::string(kFindReceiverItem) + "\" again when it has ended.");
+}

@@ -34,3 +34,15 @@ std::string SearchResultText(const std::vector<PortFinding>& findings);
 // What a found receiver's settings are stored as: "sPort=/dev/ttyUSB0
 // sBaud=38400 sParity=N sData=8 sStop=1 nTimeCmd=0 ($GPRMC)".
 std::string StoredFindingText(const std::string& port, const std::string& baud, int timeCmd);
+
+// The window's search and its capture do not run side by side: a search
+// that found the captured port held would pass over the receiver, and a
+// capture would take a port from the search. "The search for a receiver
+// did not start: a capture is reading COM1. Stop it with "Read Port" and
+// choose "Find receiver..." again."; for a synchronisation's read, to be
+// chosen again once it has ended.
+std::string SearchRefusedText(const std::string& port, bool capture);
+// "Read Port" pressed while the search listens to the ports.
+inline constexpr char kCaptureRefusedText[] =
+    "\"Read Port\" did not start: the search for a receiver is listening to the ports. Press it again when the "
+    "search has ended.";

@@ -28,6 +28,12 @@ SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, co
   }
 }
 
+std::string StatusWithStep(const std::string& status, const std::optional<std::chrono::milliseconds>& step) {
+  if (!step) return status;
+  const long long ms = step->count();
+  return status + " Clock set by " + (ms < 0 ? "-" : "+") + std::to_string(ms < 0 ? -ms : ms) + " ms.";
+}
+
 std::string StatusWithLateness(const std::string& status, const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
   if (!mayBeLateBy) return status;
   return status + " May be set late by up to " + std::to_string(mayBeLateBy->count()) + " ms.";
@@ -190,6 +196,16 @@ std::string PortInitiationFailureText(const std::string& portName, const std::st
 }
 
 std::string PortFailedText(const std::string& port) { return "The port " + port + " failed during the read."; }
+
+std::string ShortCaptureText(const std::string& port, int received, int wanted, int timeoutSeconds) {
+  return "The port " + port + " sent " + std::to_string(received) + " of " + std::to_string(wanted) +
+         " bytes within " + std::to_string(timeoutSeconds) + " s: the capture is short.";
+}
+
+std::string CaptureProgressText(int received, int wanted, int secondsLeft) {
+  return "Received " + std::to_string(received) + " of " + std::to_string(wanted) + " bytes; waiting up to " +
+         std::to_string(secondsLeft) + " s more. \"Read Port\" again stops the capture and keeps them.";
+}
 
 std::string SaveFailedText(const std::string& path, const std::string& reason) {
   return "Error of file " + path + " saving!\n" + path + ": " + reason;

@@ -46,6 +46,10 @@ SyncResultTexts DescribeSyncResult(int result, const std::string& timeBefore, co
 // not date from its burst's start, which says how late the clock may be:
 // "Synchronization OK. May be set late by up to 540 ms."; `status` as it is
 // without `mayBeLateBy`.
+// A status that set the clock, with the step it set it by: "Synchronization
+// OK. Clock set by +153 ms." as --one-line says it; the status alone
+// without a step.
+std::string StatusWithStep(const std::string& status, const std::optional<std::chrono::milliseconds>& step);
 std::string StatusWithLateness(const std::string& status, const std::optional<std::chrono::milliseconds>& mayBeLateBy);
 
 // The status line of a synchronisation read that found no sentence to set
@@ -101,6 +105,15 @@ std::string PortInitiationFailureText(const std::string& portName, const std::st
 // The line under what a capture received before its port failed (a receiver
 // unplugged, a far end closed).
 std::string PortFailedText(const std::string& port);
+
+// The line under a capture that its time limit ended before it had its size:
+// "The port COM1 sent 3412 of 8192 bytes within 148 s: the capture is short."
+std::string ShortCaptureText(const std::string& port, int received, int wanted, int timeoutSeconds);
+
+// The line over what a capture has received so far, while it goes on:
+// "Received 1234 of 4096 bytes; waiting up to 75 s more. "Read Port" again
+// stops the capture and keeps them."
+std::string CaptureProgressText(int received, int wanted, int secondsLeft);
 
 // Said once when stored settings (`unlisted`, each as key=value) are not
 // among their choices and their defaults are used, naming the settings file

@@ -9,7 +9,8 @@ constexpr DWORD kTab = WS_TABSTOP;
 }  // namespace
 
 // In tab order, which is the order the controls are seen in: top to bottom,
-// and left to right along a row. Positions and sizes in dialog units; a
+// and left to right along a row. The read-only fields are no tab stops:
+// their text is read, or copied after a click, not typed. Positions and sizes in dialog units; a
 // drop-down box's height is that of its list.
 DialogTemplate MainDialogTemplate() {
   using enum ControlKind;
@@ -26,15 +27,15 @@ DialogTemplate MainDialogTemplate() {
           {IDC_EVERY, Edit, "", 129, 7, 25, 12, kTab | WS_GROUP},
           {IDC_STATIC, Label, "min(s)", 158, 9, 23, 8},
           {IDC_STATIC, Label, "Synchronized at:", 193, 8, 54, 10},
-          {IDC_SYNC_TIME, Edit, "", 251, 7, 98, 12, kTab | ES_READONLY},
+          {IDC_SYNC_TIME, Edit, "", 251, 7, 98, 12, ES_READONLY},
           {IDC_HIDE, DefPushButton, "Hide", 370, 7, 63, 12, kTab},
           {IDC_STATIC, Label, "Use Command:", 73, 23, 55, 14},
           {IDC_TIME_CMD, DropDown, "", 129, 22, 50, 39, kTab | CBS_SORT},
           {IDC_STATIC, Label, "Time before:", 193, 21, 42, 11},
-          {IDC_TIME_BEFORE, Edit, "", 251, 21, 97, 12, kTab | ES_READONLY},
+          {IDC_TIME_BEFORE, Edit, "", 251, 21, 97, 12, ES_READONLY},
           {IDC_SYNC_NOW, PushButton, "Sync Now", 370, 21, 63, 12, kTab},
           {IDC_STATIC, Label, "Time after:", 193, 35, 42, 11},
-          {IDC_TIME_AFTER, Edit, "", 251, 35, 97, 12, kTab | ES_READONLY},
+          {IDC_TIME_AFTER, Edit, "", 251, 35, 97, 12, ES_READONLY},
           {IDC_HELP_BUTTON, PushButton, "Help", 370, 36, 63, 12, kTab},
           // One group: Tab reaches the chosen button, the arrow keys move
           // between the three.
@@ -45,7 +46,7 @@ DialogTemplate MainDialogTemplate() {
           {IDC_ABOUT, PushButton, "About", 370, 53, 39, 10, kTab},
           {IDCANCEL, PushButton, "Exit", 413, 53, 20, 10, kTab},
           {IDC_STATIC, Label, "Last status:", 194, 66, 42, 11},
-          {IDC_STATUS, Edit, "", 251, 66, 182, 12, kTab | ES_READONLY},
+          {IDC_STATUS, Edit, "", 251, 66, 182, 12, ES_READONLY},
           {IDC_STATIC, GroupBox, "COM port properties", 72, 86, 361, 39},
           {IDC_STATIC, Label, "Port:", 78, 97, 18, 11},
           {IDC_PORT, DropDown, "", 95, 96, 43, 69, kTab},
@@ -63,11 +64,11 @@ DialogTemplate MainDialogTemplate() {
           {IDC_SAVE_TO_FILE, PushButton, "Save to File", 71, 140, 50, 12, kTab},
           {IDC_STATIC, Label, "Buffer size:", 128, 141, 40, 11},
           {IDC_BUFF_SIZE, DropDown, "", 169, 140, 53, 54, kTab},
-          {IDC_STATIC, Label, "Errors:", 245, 143, 24, 12},
-          {IDC_ERRORS, Edit, "", 271, 141, 29, 11, kTab | ES_READONLY},
-          {IDC_STATIC, Label, "%", 306, 143, 11, 11},
+          {IDC_STATIC, Label, "Errors:", 245, 141, 24, 11},
+          {IDC_ERRORS, Edit, "", 271, 141, 29, 11, ES_READONLY},
+          {IDC_STATIC, Label, "%", 306, 141, 11, 11},
           {IDC_STATIC, Label, "$PGZDA detected:", 322, 140, 63, 11},
-          {IDC_ZDA_DETECTED, Edit, "", 395, 139, 30, 12, kTab | ES_READONLY},
+          {IDC_ZDA_DETECTED, Edit, "", 395, 139, 30, 12, ES_READONLY},
           {IDC_STATIC, Label, "Buffer content:", 17, 155, 52, 8},
           {IDC_BUFFER, Edit, "", 16, 167, 301, 105, kTab | ES_MULTILINE | WS_VSCROLL | WS_HSCROLL},
           {IDC_STATIC, Label, "Detected commands:", 323, 154, 74, 11},

@@ -9,6 +9,10 @@ constexpr UINT IDD_ZENTRIK_DIALOG = 102;
 constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDB_SIDE_PICTURE = 129;
 constexpr UINT IDR_TRAY_MENU = 130;
+// The tray icon while the last synchronisation succeeded, and after it failed.
+constexpr UINT IDI_TRAY_OK = 131;
+constexpr UINT IDI_TRAY_FAILED = 132;
+constexpr UINT IDD_HISTORY_DIALOG = 133;
 
 // Commands: the window menu's about item and the tray menu's items (their
 // prompt strings have the same ids).
@@ -16,6 +20,7 @@ constexpr UINT IDM_ABOUTBOX = 0x0010;
 constexpr UINT ID_TRAY_OPEN = 32771;
 constexpr UINT ID_TRAY_EXIT = 32772;
 constexpr UINT ID_TRAY_SYNC_NOW = 32773;
+constexpr UINT ID_TRAY_HISTORY = 32774;
 
 // Controls of dialog 102. Its "Exit" button is IDCANCEL (2).
 constexpr int IDC_READ_PORT = 3;
@@ -45,3 +50,9 @@ constexpr int IDC_ZDA_MINUS_DST = 1022;
 constexpr int IDC_ZDA_PC_ZONE = 1023;
 constexpr int IDC_ERRORS = 1024;
 constexpr int IDC_IGNORE_CHECKSUM = 1026;
+
+// Controls of the history window. Its "Close" button is IDCANCEL.
+constexpr int IDC_HISTORY_DAY = 1101;
+constexpr int IDC_HISTORY_WEEK = 1102;
+constexpr int IDC_HISTORY_DRIFT = 1103;
+constexpr int IDC_HISTORY_COUNTS = 1104;

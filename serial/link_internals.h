@@ -1,6 +1,8 @@
 // The steps of a run, used by the starts in serial_link.cpp.
 #pragma once
 
+#include "serial/serial_link.h"
+
 #include <optional>
 #include <string>
 
@@ -27,3 +29,11 @@ int MonitorReaderThread();
 // A feed run's reader: reads until stopped, and ends as the others do when
 // the port fails.
 int FeedReaderThread();
+
+// Hands what the run has received so far to its owner: kept for
+// TakeReadProgress, and posted as WM_PORT_PROGRESS unless a post is still
+// waiting to be taken or the run was told to stop. For the reader's thread.
+void PostProgress(ReadProgress progress);
+
+// Forgets a run's progress: at each start, and when it is closed.
+void ClearProgress();

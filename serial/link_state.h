@@ -13,6 +13,7 @@
 #include "nmea/found_burst.h"
 #include "nmea/sync_failure.h"
 #include "platform/serial_device.h"
+#include "serial/serial_link.h"
 
 #include <atomic>
 #include <chrono>
@@ -51,6 +52,15 @@ struct LinkState {
   // Why the latest start could not open or configure its port; none after a
   // start that did.
   std::optional<std::string> portFailure;
+  // A capture's limit: when it ends with what came, however little.
+  std::chrono::steady_clock::time_point captureDeadline;
+  std::chrono::seconds captureTimeout{0};
+  // What the run has received so far, written by the reader and taken by
+  // the window while the run goes on: the one field both touch during a run,
+  // under its own lock. `progressPending` is set from a post to the take.
+  std::mutex progressMutex;
+  ReadProgress progress;
+  bool progressPending = false;
   std::atomic<bool> stopRequested = false;
   std::mutex postMutex;
 };

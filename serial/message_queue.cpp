@@ -1,5 +1,7 @@
 #include "serial/message_queue.h"
 
+#include "serial/port_messages.h"
+
 void CMessageQueue::PostMessage(UINT message, WPARAM, LPARAM) {
   {
     const std::lock_guard lock(m_mutex);
@@ -14,4 +16,11 @@ std::optional<UINT> CMessageQueue::WaitForMessage(std::chrono::steady_clock::tim
   const UINT message = m_messages.front();
   m_messages.pop_front();
   return message;
+}
+
+std::optional<UINT> CMessageQueue::WaitForRunEnd(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const std::optional<UINT> message = WaitForMessage(deadline);
+    if (message != WM_PORT_PROGRESS) return message;
+  }
 }

@@ -17,6 +17,10 @@ class CMessageQueue final : public CMessageTarget {
   // Takes the oldest message, waiting for one until `deadline`; nullopt when
   // none came by then.
   std::optional<UINT> WaitForMessage(std::chrono::steady_clock::time_point deadline);
+  // Takes the oldest message that ends a run (or asks the command to stop),
+  // passing over the progress a run posts on its way; nullopt when none
+  // came by `deadline`.
+  std::optional<UINT> WaitForRunEnd(std::chrono::steady_clock::time_point deadline);
 
  private:
   std::mutex m_mutex;

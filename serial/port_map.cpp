@@ -27,6 +27,11 @@ std::optional<std::string> PortDevicePath(const std::string& portName) {
   return ResolvePortName(portName);
 }
 
+bool NamesAPort(const std::string& portName) {
+  const auto devicePath = PortDevicePath(portName);
+  return devicePath && (!IsGpsdName(*devicePath) || ParseGpsdAddress(*devicePath));
+}
+
 std::optional<std::string> PortGpsdSource(const std::string& portName) {
   auto devicePath = PortDevicePath(portName);
   if (!devicePath || !IsGpsdName(*devicePath)) return std::nullopt;

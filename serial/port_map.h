@@ -16,6 +16,12 @@
 // stands for no device.
 std::optional<std::string> PortDevicePath(const std::string& portName);
 
+// Whether `portName` names a port at all, whether or not its device is there
+// now: what opening it refuses before it looks for the device (a name of
+// no kind of port, a gpsd name that is no gpsd address), the window refuses
+// when it is typed.
+bool NamesAPort(const std::string& portName);
+
 // The gpsd name (platform/gpsd_address.h) that opening `portName` uses, or
 // nullopt when the name opens a device or nothing.
 std::optional<std::string> PortGpsdSource(const std::string& portName);

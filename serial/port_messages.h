@@ -14,3 +14,8 @@ constexpr UINT WM_PORT_SYNC_FOUND = WM_USER + 3;
 // The synchronisation read ended without a sentence to set the clock from:
 // GetSyncFailure says what came.
 constexpr UINT WM_PORT_SYNC_FAILED = WM_USER + 4;
+// An open run has received more: TakeReadProgress says what came so far.
+// Posted at most once until the owner has taken that progress, so that a
+// busy line never floods the owner's queue; the run's own message still
+// comes last.
+constexpr UINT WM_PORT_PROGRESS = WM_USER + 9;

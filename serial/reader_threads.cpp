@@ -208,13 +208,38 @@ int FeedReaderThread() {
   }
 }
 
+// A capture reads across the receiver's pauses until it has its size or its
+// time is up. Each read ends after a short while with what came, so that the
+// owner sees the bytes as they arrive; what came so far stays in the link's
+// state, for a caller that stops the reader to keep.
 int MonitorReaderThread() {
+  using std::chrono::milliseconds;
+  constexpr milliseconds kShownEvery{250};
+  const auto began = std::chrono::steady_clock::now();
   std::vector<char> buffer = ReadBuffer(theLink.readSize);
-  if (ReadChunk(buffer.data(), theLink.readSize)) {
-    PostToOwner(WM_PORT_MONITOR_DONE);
-    return 0;
+  std::string captured;
+  theLink.bytesReceived = 0;
+  theLink.receivedText.clear();
+  while (static_cast<int>(captured.size()) < theLink.readSize) {
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(theLink.captureDeadline - std::chrono::steady_clock::now());
+    if (left <= milliseconds(0)) break;
+    theLink.port->SetTimeouts(
+        {kShownEvery, milliseconds(0), std::min(left, kShownEvery), milliseconds(0), milliseconds(0)});
+    const int read = ReadChunk(buffer.data(), theLink.readSize - static_cast<int>(captured.size()));
+    const bool cameMore = !theLink.receivedText.empty();
+    captured += theLink.receivedText;
+    theLink.receivedText = captured;
+    theLink.bytesReceived = static_cast<int>(captured.size());
+    if (!read) {
+      if (theLink.stopRequested) return -1;
+      PostToOwner(WM_PORT_MONITOR_FAILED);
+      return -1;
+    }
+    if (cameMore) {
+      PostProgress({captured, theLink.readSize, std::chrono::steady_clock::now() - began, theLink.captureTimeout});
+    }
   }
-  if (theLink.stopRequested) return -1;
-  PostToOwner(WM_PORT_MONITOR_FAILED);
-  return -1;
+  PostToOwner(WM_PORT_MONITOR_DONE);
+  return 0;
 }

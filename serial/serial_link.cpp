@@ -1,5 +1,6 @@
 #include "serial/serial_link.h"
 
+#include "serial/capture_timeout.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
 #include "platform/line_params.h"
@@ -25,6 +26,7 @@ void StartReader(int (*routine)()) {
 // A port that cannot be had starts no reader; the caller tells the user why.
 void StartOnPort(const std::string& portName, const std::string& lineParams, int (*routine)()) {
   theLink.receiverChoice.reset();
+  ClearProgress();
   theLink.portFailure = OpenPort(portName, lineParams);
   if (!theLink.portFailure) StartReader(routine);
 }
@@ -56,9 +58,12 @@ int StartFeedRead(const std::string& kind, const std::string& portName, const st
   return StartTimeRead(kind, portName, lineParams, window, FeedReaderThread);
 }
 
-void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window) {
+void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window,
+                      std::optional<std::chrono::seconds> timeout) {
   if (theLink.reader.joinable()) return;
   theLink.readSize = size;
+  theLink.captureTimeout = timeout.value_or(std::chrono::seconds(DefaultCaptureTimeoutSeconds(size, lineParams)));
+  theLink.captureDeadline = std::chrono::steady_clock::now() + theLink.captureTimeout;
   theLink.ownerWindow = window;
   StartOnPort(portName, lineParams, MonitorReaderThread);
 }
@@ -87,6 +92,7 @@ void ClosePort() {
   }
   theLink.receivedText.clear();
   theLink.readSize = 0;
+  ClearProgress();
 }
 
 const std::string& GetReceivedText() { return theLink.receivedText; }

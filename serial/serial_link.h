@@ -42,10 +42,29 @@ int StartSyncRead(const std::string& kind, const std::string& portName, const st
 // it reads no more. Returns and fails to start as StartSyncRead does.
 int StartFeedRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window);
 
-// Starts a monitor run: one read of `size` bytes, reported to `window`. Does
-// nothing while a run is open; a port that cannot be had fails as above, with
-// GetPortFailure saying why.
-void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window);
+// Starts a monitor run: a capture of `size` bytes, reported to `window`. It
+// reads across the receiver's pauses until it has them all or `timeout`
+// (DefaultCaptureTimeoutSeconds unless given) has passed since the start,
+// and then posts WM_PORT_MONITOR_DONE with what came: fewer bytes than
+// `size` after a timeout. What came so far is posted as it comes
+// (WM_PORT_PROGRESS). Does nothing while a run is open; a port that cannot
+// be had fails as above, with GetPortFailure saying why.
+void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window,
+                      std::optional<std::chrono::seconds> timeout = std::nullopt);
+
+// What an open run has received so far, for its owner to show while it
+// waits.
+struct ReadProgress {
+  std::string bytes;  // every byte the run has received so far, as they came
+  int wanted = 0;     // how many bytes the run reads in all (a capture's size)
+  std::chrono::steady_clock::duration waited{};   // since the run began
+  std::chrono::steady_clock::duration timeout{};  // how long it waits at most
+};
+
+// The open run's progress since the last call, once for each
+// WM_PORT_PROGRESS; none when nothing came since, and once the run is
+// closed (a progress message handled after ClosePort finds nothing).
+std::optional<ReadProgress> TakeReadProgress();
 
 // Whether a run is open: running, or finished but not yet closed.
 bool IsRunOpen();

@@ -11,6 +11,7 @@ int CTrayIcon::Create(HINSTANCE hInstance, HWND hWnd) {
   m_hIcon = LoadIcon(m_hInstance, IDR_MAINFRAME);
   // A new window has no result to show yet.
   m_sTip.clear();
+  m_state = TrayState::kNoneYet;
   return Notify(NIM_ADD) != FALSE ? 0 : -1;
 }
 
@@ -24,6 +25,17 @@ BOOL CTrayIcon::Notify(DWORD dwMessage) { return Send(dwMessage, Record()); }
 // waits for the icon.
 BOOL CTrayIcon::SetTip(const std::string& sTip) {
   m_sTip = sTip;
+  return m_bAdded != FALSE ? Notify(NIM_MODIFY) : FALSE;
+}
+
+BOOL CTrayIcon::SetState(TrayState state) {
+  m_state = state;
+  const UINT nIcon = state == TrayState::kOk       ? IDI_TRAY_OK
+                     : state == TrayState::kFailed ? IDI_TRAY_FAILED
+                                                   : IDR_MAINFRAME;
+  m_hIcon = LoadIcon(m_hInstance, nIcon);
+  // A module without the state's picture keeps the program's icon.
+  if (m_hIcon == nullptr) m_hIcon = LoadIcon(m_hInstance, IDR_MAINFRAME);
   return m_bAdded != FALSE ? Notify(NIM_MODIFY) : FALSE;
 }
 

@@ -17,6 +17,10 @@
 // The icon's callback message.
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 5;
 
+// What the icon's picture says of the last synchronisation, as its tip says
+// it in words.
+enum class TrayState { kNoneYet, kOk, kFailed };
+
 class CTrayIcon {
  public:
   // Keeps both handles, loads icon IDR_MAINFRAME from `hInstance` and adds
@@ -34,6 +38,13 @@ class CTrayIcon {
   // The tip from now on (at most 127 characters are shown), shown at once
   // once the icon is there.
   BOOL SetTip(const std::string& sTip);
+  // The picture from now on: icon IDR_MAINFRAME before any result, with a
+  // green tick (IDI_TRAY_OK) after one that set the clock, a red cross
+  // (IDI_TRAY_FAILED) after one that failed; shown at once once the icon is
+  // there.
+  BOOL SetState(TrayState state);
+  TrayState GetState() const { return m_state; }
+
   // Shows `sText` once beside the icon under `sTitle`, with the icon that
   // `dwInfoFlags` names (NIIF_ERROR, ...): the desktop's balloon or
   // notification. FALSE when there is no icon to show it by.
@@ -49,6 +60,7 @@ class CTrayIcon {
   HICON m_hIcon = nullptr;
   BOOL m_bAdded = FALSE;
   std::string m_sTip;
+  TrayState m_state = TrayState::kNoneYet;
 };
 
 extern CTrayIcon theTrayIcon;

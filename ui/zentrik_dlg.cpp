@@ -47,6 +47,7 @@ const CMessageMap& CZentrikDlg::GetMessageMap() const {
       OnBnClicked(IDC_HELP_BUTTON, &CZentrikDlg::OnHelpButton),
       OnCommand(ID_TRAY_OPEN, &CZentrikDlg::OnOpen),
       OnCommand(ID_TRAY_SYNC_NOW, &CZentrikDlg::OnSyncNow),
+      OnCommand(ID_TRAY_HISTORY, &CZentrikDlg::OnShowHistory),
       OnCommand(ID_TRAY_EXIT, &CZentrikDlg::OnExit),
       OnBnClicked(IDC_ABOUT, &CZentrikDlg::OnAbout),
       OnBnClicked(IDC_IGNORE_CHECKSUM, &CZentrikDlg::OnIgnoreCheckSum),
@@ -98,6 +99,9 @@ LRESULT CZentrikDlg::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PORT_MONITOR_FAILED:
       OnMonitorFailed();
       break;
+    case WM_PORT_PROGRESS:
+      OnReadProgress();
+      return 0;
     case WM_PORT_SYNC_FOUND:
       OnSyncFound();
       break;
@@ -174,6 +178,8 @@ void CZentrikDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_TIME_CMD, m_cbTimeCmd);
   DDX_Radio(pDX, IDC_ZDA_PLAIN, m_nZDAType);
   DDX_Text(pDX, IDC_STATUS, m_sStatus);
+  // A status too long for its field shows whole where the mouse rests.
+  if (!pDX->m_bSaveAndValidate) GetDlgItem(IDC_STATUS)->SetTipText(m_sStatus);
   DDX_Text(pDX, IDC_SYNC_TIME, m_sSyncTime);
   DDX_Text(pDX, IDC_TIME_BEFORE, m_sTimeBefore);
   DDX_Text(pDX, IDC_TIME_AFTER, m_sTimeAfter);

@@ -16,8 +16,11 @@
 #include "serial/receiver_search.h"
 #include "sync/time_sync.h"
 #include "ui/dig_str_combo.h"
+#include "ui/history_dlg.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,8 +60,10 @@ class CZentrikDlg : public CDialog {
   // name them and the settings file, once, and no box waits for the user.
   void FillControls();
   // Reads the controls into theOptions and saves it. An interval that does
-  // not pass the exchange leaves the stored interval as it was.
-  void StoreSettings();
+  // not pass the exchange leaves the stored interval as it was. FALSE when
+  // the Port box holds a typed name that names no port: it is not stored,
+  // and stays there for the user to correct.
+  BOOL StoreSettings();
   // Enables or disables the three ZDA mode buttons.
   void EnableZDAModes(BOOL bEnable);
   // "baud=%s parity=%s data=%s stop=%s" from the four line-setting boxes as
@@ -85,6 +90,17 @@ class CZentrikDlg : public CDialog {
   // does, no other copy of the program runs in the session.
   void HoldSessionClaim(std::unique_ptr<SessionClaim> pClaim) { m_pSessionClaim = std::move(pClaim); }
 
+  // The history file (sync/sync_history.h) that the History window shows
+  // and, with `bRecord`, where every synchronisation of the window leaves
+  // its line: the demonstration's stand-in clock leaves none. Set before
+  // Create.
+  void SetHistoryFile(const std::string& sPath, bool bRecord) {
+    m_sHistoryFile = sPath;
+    m_bRecordHistory = bRecord;
+  }
+  // The history window; nullptr until the user first opens it.
+  CHistoryDlg* GetHistoryWindow() const { return m_pHistoryDlg.get(); }
+
   // SW_SHOWNORMAL, or SW_HIDE to start hidden; set before Create.
   int m_nStartShowCmd = SW_SHOWNORMAL;
 
@@ -107,8 +123,8 @@ class CZentrikDlg : public CDialog {
   // The port the box stands for: its chosen item's, or a name typed into it.
   std::string ChosenPort();
   // Puts the chosen port into theOptions, or tells why a typed name cannot
-  // be; the box then shows the stored port.
-  void StorePort();
+  // be and leaves it selected in the box: false then.
+  bool StorePort();
   void OnDropDownPort();
   void OnSelChangeSetting();
   void FocusHideAfterListChoice();
@@ -117,7 +133,8 @@ class CZentrikDlg : public CDialog {
   // port present, its progress on the status line, and at its end the
   // best receiver's port, line and sentence in the boxes, as if chosen
   // there (stored with the other settings, as a choice is). A
-  // synchronisation due meanwhile waits for its end.
+  // synchronisation due meanwhile waits for its end. While a capture or a
+  // synchronisation reads a port, a box says the search did not start.
   void StartFind();
   void OnFindProgress();
   void OnFindDone();
@@ -153,13 +170,24 @@ class CZentrikDlg : public CDialog {
   void ShowPortFailure(const std::string& sPort);
   void OnSyncFound();
   void OnSyncFailed();
+  // A failure's result replaces the last in full: "Null" readings, and no
+  // sentence of an earlier run in the buffer.
+  void ClearStaleResult();
   // A result: `sStatus` on the status line and in the tray icon's tip, with
   // the local clock's reading now as its time stamp. A failure while the
   // window is hidden is also told beside the tray icon.
   void ShowResult(const std::string& sStatus, bool bFailed);
+  // The result's line in the history, for the run on the port and kind it
+  // was started with.
+  void RecordInHistory(const char* szResult, const std::optional<std::chrono::milliseconds>& step,
+                       const std::optional<std::chrono::milliseconds>& mayBeLate);
 
-  // The NMEA monitor.
+  // The NMEA monitor. "Read Port" starts a capture, and pressed while one
+  // runs stops it, keeping what came; while a search runs, it is refused.
   void OnReadPort();
+  void StopCapture();
+  // What the capture has received so far, under the waiting notice.
+  void OnReadProgress();
   void OnMonitorDone();
   void OnMonitorFailed();
   // Closes the capture's run, then starts the synchronisation it held back.
@@ -181,6 +209,8 @@ class CZentrikDlg : public CDialog {
   void BringForward();
   void ShowTrayMenu();
   void OnOpen();
+  // The history window, made on first use, read anew and shown.
+  void OnShowHistory();
   void OnHelpButton();
   void OnAbout();
   void OnSysCommand(UINT nID, LPARAM lParam);
@@ -210,6 +240,16 @@ class CZentrikDlg : public CDialog {
   // The bytes the buffer field shows in their visible form, as they came:
   // what "Save to File" writes while the field still shows them.
   std::string m_sBufferBytes;
+  std::string m_sHistoryFile;
+  bool m_bRecordHistory = false;
+  // Whether a history that could not be written was said already.
+  bool m_bHistoryFailureTold = false;
+  // The port and kind of the synchronisation last started.
+  std::string m_sSyncPort;
+  std::string m_sSyncKind;
+  // Whether the buffer field shows the sentence of a synchronisation, which
+  // the next failure takes away, rather than a capture, which stays.
+  bool m_bBufferShowsSentence = false;
   // The port the last "Read Port" read.
   std::string m_sMonitorPort;
   std::string m_sCommands;
@@ -230,8 +270,11 @@ class CZentrikDlg : public CDialog {
   bool m_bClosed = false;
   // How many calls of WindowProc are running, nested loops counted.
   int m_nHandlersRunning = 0;
-  // Whether a capture of "Read Port" holds the port.
+  // Whether a capture of "Read Port" holds the port, and its size and time
+  // limit.
   bool m_bCaptureRunning = false;
+  int m_nCaptureSize = 0;
+  int m_nCaptureTimeout = 0;
   // The start text of a synchronisation refused while a capture held the
   // port, or held back while a search listened to the ports; nullptr when
   // none waits.
@@ -245,6 +288,8 @@ class CZentrikDlg : public CDialog {
   // synchronisation succeeds.
   std::string m_sFailureTold;
   BOOL m_bBoxOpen = FALSE;
+  // The history window, once the user has opened it.
+  std::unique_ptr<CHistoryDlg> m_pHistoryDlg;
   // Last, so that it goes first: its requests to come forward end before
   // the window does.
   std::unique_ptr<SessionClaim> m_pSessionClaim;

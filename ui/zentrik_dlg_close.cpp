@@ -9,8 +9,10 @@ void CZentrikDlg::HideToTray() { ShowWindow(m_bTrayIconAdded != FALSE ? SW_HIDE 
 
 // A failed exchange has told the user about the interval already; the window
 // goes all the same.
+// A typed port that names no port keeps the window open, for the user to
+// correct it.
 void CZentrikDlg::OnHide() {
-  StoreSettings();
+  if (StoreSettings() == FALSE) return;
   HideToTray();
 }
 

@@ -5,32 +5,82 @@
 #include "framework/message_box.h"
 #include "nmea/capture_scan.h"
 #include "report/capture_file.h"
+#include "report/receiver_search_texts.h"
 #include "report/result_texts.h"
 #include "report/visible_bytes.h"
+#include "serial/capture_timeout.h"
 #include "serial/serial_link.h"
 #include "settings/options.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
 
-// The boxes are read as they stand; nothing is stored. The list, the error
-// share and the ZDA field keep their values until the capture comes.
+// The boxes are read as they stand; nothing is stored. A new capture starts
+// with no kinds, errors or ZDA answer of an earlier one. Pressed while its
+// capture runs, "Read Port" stops it instead; while a search for the
+// receiver runs, a box says it did not start.
 void CZentrikDlg::OnReadPort() {
+  if (m_bCaptureRunning) {
+    StopCapture();
+    return;
+  }
+  // The search listens to the ports, the chosen one among them.
+  if (m_pSearch) {
+    TellInBox(kCaptureRefusedText, MB_ICONEXCLAMATION);
+    return;
+  }
   const std::string sLineParams = FormatLineParams();
   m_sMonitorPort = ChosenPort();
   const bool bRunWasOpen = IsRunOpen();
-  StartMonitorRead(m_sMonitorPort, sLineParams, m_cbBuffSize.GetSelectedValue(), GetSafeHwnd());
+  m_nCaptureSize = m_cbBuffSize.GetSelectedValue();
+  m_nCaptureTimeout = DefaultCaptureTimeoutSeconds(m_nCaptureSize, sLineParams);
+  StartMonitorRead(m_sMonitorPort, sLineParams, m_nCaptureSize, GetSafeHwnd(), std::chrono::seconds(m_nCaptureTimeout));
   m_bCaptureRunning = !bRunWasOpen && IsRunOpen();
   ShowPortFailure(m_sMonitorPort);
   ShowInBuffer(kPortReadingNotice);
+  if (m_bCaptureRunning) {
+    m_setCommands.clear();
+    BuildCommandList();
+    m_nErrors = 0;
+    m_sZDADetected = ZdaDetectedText(IsZdaDetected());
+  }
   UpdateData(FALSE);
 }
 
+// The bytes so far become the capture, as if its size had been reached.
+void CZentrikDlg::StopCapture() {
+  StopReader();
+  ShowCapture();
+  UpdateData(FALSE);
+  EndCapture();
+}
+
+// Only the buffer field changes: an exchange would put the fields back over
+// what the user is typing elsewhere, several times a second.
+void CZentrikDlg::OnReadProgress() {
+  const std::optional<ReadProgress> progress = TakeReadProgress();
+  if (!m_bCaptureRunning || !progress) return;
+  const auto left = std::chrono::duration_cast<std::chrono::seconds>(progress->timeout - progress->waited);
+  const int nLeft = static_cast<int>(std::max<std::chrono::seconds::rep>(left.count(), 0));
+  ShowInBuffer(std::string(kPortReadingNotice) + "\r\n" +
+               CaptureProgressText(static_cast<int>(progress->bytes.size()), progress->wanted, nLeft) + "\r\n" +
+               progress->bytes);
+  GetDlgItem(IDC_BUFFER)->SetWindowText(m_sBuffer);
+}
+
 // The analysis sees the received bytes alone; the header goes on top after.
+// A capture that its time limit ended early says so under what came.
 void CZentrikDlg::OnMonitorDone() {
   ShowCapture();
+  if (GetBytesReceived() < m_nCaptureSize) {
+    std::string bytes = m_sBufferBytes;
+    if (!bytes.ends_with('\n')) bytes += "\r\n";
+    ShowInBuffer(bytes + ShortCaptureText(m_sMonitorPort, GetBytesReceived(), m_nCaptureSize, m_nCaptureTimeout) +
+                 "\r\n");
+  }
   UpdateData(FALSE);
   EndCapture();
 }
@@ -66,6 +116,7 @@ void CZentrikDlg::ShowCapture() {
 }
 
 void CZentrikDlg::ShowInBuffer(const std::string& bytes) {
+  m_bBufferShowsSentence = false;
   m_sBufferBytes = bytes;
   m_sBuffer = VisibleBytes(bytes);
 }

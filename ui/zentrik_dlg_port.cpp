@@ -11,6 +11,7 @@
 #include "report/window_texts.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
+#include "serial/serial_link.h"
 
 #include <algorithm>
 #include <string>
@@ -81,11 +82,17 @@ bool CZentrikDlg::SelectPort(const std::string& sPort) {
 }
 
 // The search's item is chosen like a port, but stands for none: the box goes
-// back to the port it stood for.
+// back to the port it stood for. A run that holds a port keeps it: the
+// search would find that port held.
 void CZentrikDlg::StartFind() {
   if (!SelectPort(m_sLastPort)) m_cbPort.SetWindowText(m_sLastPort);
   ShowLineSettingsUse();
   if (m_pSearch) return;
+  if (IsRunOpen()) {
+    TellInBox(SearchRefusedText(m_bCaptureRunning ? m_sMonitorPort : m_sSyncPort, m_bCaptureRunning),
+              MB_ICONEXCLAMATION);
+    return;
+  }
   const std::vector<std::string> ports = SearchablePorts();
   m_nSearchPorts = ports.size();
   m_pSearch = std::make_unique<CReceiverSearch>(ports, GetSafeHwnd());
@@ -150,21 +157,31 @@ std::string CZentrikDlg::ChosenPort() {
   return found != m_ports.end() ? found->sName : sShown;
 }
 
-// A typed name is checked as the command line checks --port; one that names
-// no port is refused with its reason, and the stored port is shown again.
-// A good one is stored and listed from then on.
-void CZentrikDlg::StorePort() {
+// A typed name is checked as opening the port checks it; one that names no
+// port is refused with its reason and stays in the box, selected, for the
+// user to correct. A good one is stored and listed from then on; one whose
+// device is not there now is stored all the same, and the status says so.
+bool CZentrikDlg::StorePort() {
   const std::string sPort = ChosenPort();
   if (std::ranges::find(m_ports, sPort, &PortItem::sName) != m_ports.end()) {
     theOptions.SetPort(sPort);
-    return;
+    return true;
   }
-  if (PortDevicePath(sPort)) {
-    theOptions.SetPort(sPort);
-  } else {
+  if (!NamesAPort(sPort)) {
     TellInBox(UnknownPortText(sPort, PortNameAdvice(sPort)), MB_ICONEXCLAMATION);
+    m_cbPort.SetWindowText(sPort);
+    m_cbPort.SetFocus();
+    m_cbPort.SelectEditText();
+    return false;
   }
-  FillPortList(theOptions.GetPort());
-  SelectPort(theOptions.GetPort());
+  theOptions.SetPort(sPort);
+  FillPortList(sPort);
+  SelectPort(sPort);
   ShowLineSettingsUse();
+  if (IsPortDeviceAbsent(sPort)) {
+    m_sStatus = AbsentPortStoredText(sPort);
+    GetDlgItem(IDC_STATUS)->SetWindowText(m_sStatus);
+    GetDlgItem(IDC_STATUS)->SetTipText(m_sStatus);
+  }
+  return true;
 }

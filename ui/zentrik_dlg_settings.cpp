@@ -133,9 +133,9 @@ BOOL CZentrikDlg::TellInBox(const std::string& sText, UINT nType) {
   return TRUE;
 }
 
-void CZentrikDlg::StoreSettings() {
+BOOL CZentrikDlg::StoreSettings() {
   if (UpdateData(TRUE) != FALSE) theOptions.SetEvery(m_nEvery);
-  StorePort();
+  const bool bPortStored = StorePort();
   theOptions.SetBaud(m_cbBaud.GetSelectedText());
   theOptions.SetParity(m_cbParity.GetSelectedText());
   theOptions.SetData(m_cbData.GetSelectedText());
@@ -145,6 +145,7 @@ void CZentrikDlg::StoreSettings() {
   // As last exchanged: a failed exchange stops before the radio buttons.
   theOptions.SetZDAType(m_nZDAType);
   theOptions.Save();
+  return bPortStored ? TRUE : FALSE;
 }
 
 // The new choice is read from the box by whatever command needs it; it is

@@ -3,20 +3,26 @@
 #include "ui/zentrik_dlg.h"
 
 #include "platform/system_clock.h"
+#include "platform/system_time_conversion.h"
 #include "report/product_title.h"
 #include "report/result_texts.h"
 #include "report/tray_tip.h"
 #include "serial/serial_link.h"
 #include "settings/options.h"
+#include "sync/sync_history.h"
 #include "sync/sync_result.h"
+#include "ui/history_dlg.h"
 #include "ui/tray_icon.h"
 
 #include <algorithm>
+#include <iostream>
+#include <utility>
 
-// What the user set takes effect and is stored before the read starts.
+// What the user set takes effect and is stored before the read starts; a
+// typed port that names no port starts nothing.
 void CZentrikDlg::OnSyncNow() {
   UpdateData(TRUE);
-  StoreSettings();
+  if (StoreSettings() == FALSE) return;
   StartSync(kManualSyncStartText, true);
 }
 
@@ -46,7 +52,12 @@ void CZentrikDlg::StartSync(const char* szStartText, bool bAskedByUser) {
   m_sStatus = szStartText;
   UpdateData(FALSE);
   const std::string sPort = ChosenPort();
-  const int nStarted = StartSyncRead(m_cbTimeCmd.GetSelectedText(), sPort, sLineParams, GetSafeHwnd());
+  const std::string sKind = m_cbTimeCmd.GetSelectedText();
+  const int nStarted = StartSyncRead(sKind, sPort, sLineParams, GetSafeHwnd());
+  if (nStarted != 0) {
+    m_sSyncPort = sPort;
+    m_sSyncKind = sKind;
+  }
   if (nStarted == 0 && m_bCaptureRunning) {
     m_szSyncAfterCapture = szStartText;
     m_bSyncAfterCaptureAsked = bAskedByUser;
@@ -67,9 +78,9 @@ void CZentrikDlg::OnSyncPortFailed(const std::string& sFailure, bool bAskedByUse
   const std::string sStatus = std::string(kSyncFailedText) + " " + sReason;
   const bool bNews = bAskedByUser || sStatus != m_sFailureTold;
   ShowResult(sStatus, true);
-  m_sTimeBefore = kNoReadingText;
-  m_sTimeAfter = kNoReadingText;
+  ClearStaleResult();
   UpdateData(FALSE);
+  RecordInHistory(kHistoryPortError, std::nullopt, std::nullopt);
   if (IsWindowVisible() != FALSE && bNews) {
     m_sFailureTold = sStatus;
     TellInBox(sFailure, MB_OK);
@@ -94,24 +105,39 @@ void CZentrikDlg::OnSyncFound() {
   const int nResult = m_TimeSync.Synchronize(*found, m_nZDAType, theOptions.GetIgnorCheckSumError() != 0,
                                              theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
-  ShowResult(StatusWithLateness(texts.status, m_TimeSync.GetMayBeLateBy()),
-             nResult != SYNC_OK && nResult != SYNC_OK_CHECKSUM_IGNORED);
+  const bool bSet = nResult == SYNC_OK || nResult == SYNC_OK_CHECKSUM_IGNORED;
+  const std::string sStatus = bSet ? StatusWithStep(texts.status, m_TimeSync.GetClockStep()) : texts.status;
+  ShowResult(StatusWithLateness(sStatus, m_TimeSync.GetMayBeLateBy()), !bSet);
+  RecordInHistory(HistoryResultWord(nResult), m_TimeSync.GetClockStep(), m_TimeSync.GetMayBeLateBy());
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
   ShowInBuffer(found->sentence);
+  m_bBufferShowsSentence = true;
   m_sZDADetected = ZdaDetectedText(IsZdaDetected());
   ClosePort();
   UpdateData(FALSE);
 }
 
-// The buffer and ZDA fields keep what they showed. The status says why when
-// sentences came that held no true time.
+// Nothing of an earlier result stays beside this one: no sentence in the
+// buffer, no readings. The status says why when sentences came that held no
+// true time.
 void CZentrikDlg::OnSyncFailed() {
   ShowResult(SyncFailedText(GetSyncFailure()), true);
-  m_sTimeBefore = kNoReadingText;
-  m_sTimeAfter = kNoReadingText;
+  RecordInHistory(kHistoryFailed, std::nullopt, std::nullopt);
+  ClearStaleResult();
   ClosePort();
   UpdateData(FALSE);
+}
+
+// A capture in the buffer is the user's, not a result, and stays.
+void CZentrikDlg::ClearStaleResult() {
+  m_sTimeBefore = kNoReadingText;
+  m_sTimeAfter = kNoReadingText;
+  if (m_bBufferShowsSentence) {
+    ShowInBuffer("");
+    m_bBufferShowsSentence = false;
+    m_sZDADetected = ZdaDetectedText(IsZdaDetected());
+  }
 }
 
 // The time stamp is the installed clock's reading, so that it agrees with
@@ -123,12 +149,35 @@ void CZentrikDlg::ShowResult(const std::string& sStatus, bool bFailed) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   m_sStatus = sStatus;
-  m_sSyncTime = FormatSyncTime(now);
+  // "Synchronized at:" names when the clock was set: a failure set nothing.
+  m_sSyncTime = bFailed ? std::string() : FormatSyncTime(now);
   theTrayIcon.SetTip(FormatTrayTip(sStatus, now));
+  theTrayIcon.SetState(bFailed ? TrayState::kFailed : TrayState::kOk);
   if (!bFailed) {
     m_sFailureTold.clear();
   } else if (IsWindowVisible() == FALSE && sStatus != m_sFailureTold) {
     m_sFailureTold = sStatus;
     theTrayIcon.ShowBalloon(kProductTitle, sStatus, NIIF_ERROR);
+  }
+}
+
+// The time is the installed clock's, after the synchronisation: the
+// computer's own, or the simulated clock of the tests. A history that
+// cannot be written is said once on standard error; the result stands.
+void CZentrikDlg::RecordInHistory(const char* szResult, const std::optional<std::chrono::milliseconds>& step,
+                                  const std::optional<std::chrono::milliseconds>& mayBeLate) {
+  if (m_sHistoryFile.empty() || !m_bRecordHistory) return;
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  SyncRecord record{ToClockMoment(now), m_sSyncPort, m_sSyncKind, szResult, std::nullopt, std::nullopt};
+  if (step) record.stepMs = step->count();
+  if (mayBeLate) record.mayBeLateMs = mayBeLate->count();
+  if (const auto failure = AppendSyncRecord(record, m_sHistoryFile)) {
+    if (!std::exchange(m_bHistoryFailureTold, true)) {
+      std::cerr << "Zentrik: the history could not be written: " << *failure << "\n";
+    }
+  }
+  if (m_pHistoryDlg != nullptr && m_pHistoryDlg->IsWindowVisible() != FALSE) {
+    m_pHistoryDlg->Refresh(theOptions.GetEvery());
   }
 }

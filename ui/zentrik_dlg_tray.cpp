@@ -11,9 +11,11 @@
 #include "report/product_title.h"
 #include "report/program_version.h"
 #include "report/window_texts.h"
+#include "settings/options.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -53,6 +55,17 @@ void CZentrikDlg::ShowTrayMenu() {
 // Unlike the double click, "Open" neither activates the window nor moves
 // its focus.
 void CZentrikDlg::OnOpen() { ShowWindow(SW_SHOW); }
+
+void CZentrikDlg::OnShowHistory() {
+  if (m_pHistoryDlg == nullptr) {
+    auto pHistory = std::make_unique<CHistoryDlg>(m_sHistoryFile);
+    if (pHistory->Create(IDD_HISTORY_DIALOG) == FALSE) return;
+    m_pHistoryDlg = std::move(pHistory);
+  }
+  m_pHistoryDlg->Refresh(theOptions.GetEvery());
+  m_pHistoryDlg->ShowWindow(SW_SHOWNORMAL);
+  m_pHistoryDlg->SetForegroundWindow();
+}
 
 // "Zentrik.chm" in the current directory, where the desktop entry starts the
 // installed program; started from anywhere else (./run.sh, the build folder,

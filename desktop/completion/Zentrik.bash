@@ -3,9 +3,9 @@
 # any path, such as a link to a pseudo-terminal). Plain bash: it needs
 # nothing of the bash-completion package.
 
-_zentrik_options=(--sync-once --read-port --calibrate --feed-chrony --feed-shm --find --help --version --simulate
-  --port --baud --parity --data --stop --sentence --zda-mode --dry-run --receiver-delay --one-line --bursts --store
-  --buffer-size --save --timeout --json)
+_zentrik_options=(--sync-once --read-port --calibrate --feed-chrony --feed-shm --find --history --help --version
+  --simulate --port --baud --parity --data --stop --sentence --zda-mode --dry-run --receiver-delay --one-line --bursts
+  --store --buffer-size --save --timeout --json)
 
 # The port box's names, then the serial receivers present.
 _zentrik_ports() {

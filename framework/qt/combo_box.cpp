@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QStyle>
 
@@ -73,6 +74,10 @@ int CComboBox::SetCurSel(int nSelect) {
   }
   box.setCurrentIndex(nSelect);
   return nSelect;
+}
+
+void CComboBox::SelectEditText() {
+  if (QLineEdit* edit = Box(*this).lineEdit()) edit->selectAll();
 }
 
 int CComboBox::GetCurSel() const {

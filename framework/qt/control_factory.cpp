@@ -2,6 +2,7 @@
 
 #include "framework/qt/dialog_units.h"
 #include "framework/qt/drop_down_box.h"
+#include "framework/qt/plot_widget.h"
 #include "framework/qt/resource_images.h"
 #include "framework/qt/sorted_combo_box.h"
 #include "framework/qt/window_text.h"
@@ -57,7 +58,12 @@ QWidget* CreateDropDown(const DialogControl& control, const CDialogUnits& units,
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setCompleter(nullptr);
   if (Has(control, CBS_SORT)) MarkSortedComboBox(*box);
-  QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { box->ShowChosenItemTip(); });
+  // A chosen name too long for the closed box shows its beginning, as on
+  // Windows; the tip shows it whole.
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+    box->ShowChosenItemTip();
+    if (box->lineEdit() != nullptr) box->lineEdit()->setCursorPosition(0);
+  });
   const int fieldHeight = box->sizeHint().height();
   const int listHeight = units.ToPixelsY(control.cy) - fieldHeight;
   box->setMaxVisibleItems(std::max(1, listHeight / box->fontMetrics().height()));
@@ -68,7 +74,11 @@ QWidget* CreateDropDown(const DialogControl& control, const CDialogUnits& units,
 QWidget* CreateLabel(const DialogControl& control, QWidget& dialog) {
   auto* label = new QLabel(ToWindowText(control.text), &dialog);
   label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A label of one line is centred on its height, as the field beside it
+  // centres its text, so that a label and its field read on one line; a
+  // taller one wraps its text from the top, as on Windows.
+  constexpr int kOneLineLabel = 14;
+  label->setAlignment(Qt::AlignLeft | (control.cy <= kOneLineLabel ? Qt::AlignVCenter : Qt::AlignTop));
   label->setWordWrap(true);
   return label;
 }
@@ -129,6 +139,8 @@ QWidget* CreateWidget(const DialogControl& control, const CDialogUnits& units, Q
     }
     case ControlKind::CheckBox:
       return new QCheckBox(ToWindowText(control.text), &dialog);
+    case ControlKind::Plot:
+      return new CPlotWidget(&dialog);
   }
   return nullptr;
 }
@@ -138,6 +150,7 @@ Qt::FocusPolicy FocusPolicyOf(const DialogControl& control) {
     case ControlKind::GroupBox:
     case ControlKind::Label:
     case ControlKind::Picture:
+    case ControlKind::Plot:
       return Qt::NoFocus;
     default:
       return Has(control, WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;

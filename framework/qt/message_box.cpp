@@ -1,7 +1,11 @@
 #include "framework/message_box.h"
 
+#include "framework/qt/native_window.h"
+#include "framework/win_app.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 #include <QString>
 
 #include <utility>
@@ -23,6 +27,16 @@ QMessageBox::Icon IconFor(UINT type) {
   }
 }
 
+// The box sits over the window it speaks for, as on Windows, where its owner
+// is the active window: that window, else the program's shown main window;
+// over a hidden one, the middle of the screen.
+QWidget* BoxOwner() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  const CWinApp* app = AfxGetApp();
+  QWidget* main = app != nullptr && app->m_pMainWnd != nullptr ? CNativeWindow::Of(*app->m_pMainWnd) : nullptr;
+  return main != nullptr && main->isVisible() ? main : nullptr;
+}
+
 }  // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
@@ -30,7 +44,8 @@ void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 int AfxMessageBox(const std::string& text, UINT type) {
   if (Hook()) return Hook()(text, type);
   QMessageBox box(IconFor(type), QApplication::applicationDisplayName(),
-                  QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok);
+                  QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
+                  BoxOwner());
   box.exec();
   return IDOK;
 }

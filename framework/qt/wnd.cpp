@@ -84,11 +84,14 @@ void CWnd::SetWindowText(const std::string& text) {
   if (widget.isWindow()) {
     widget.setWindowTitle(ToWindowText(text));
   } else if (auto* edit = dynamic_cast<QLineEdit*>(&widget)) {
+    // As on Windows, a text too long for the field shows its beginning.
     edit->setText(ToWindowText(text));
+    edit->setCursorPosition(0);
   } else if (auto* multiLine = dynamic_cast<QPlainTextEdit*>(&widget)) {
     multiLine->setPlainText(ToMultiLineText(text));
   } else if (auto* combo = dynamic_cast<QComboBox*>(&widget)) {
     combo->setEditText(ToWindowText(text));
+    if (combo->lineEdit() != nullptr) combo->lineEdit()->setCursorPosition(0);
   } else if (auto* button = dynamic_cast<QAbstractButton*>(&widget)) {
     button->setText(ToWindowText(text));
   } else if (auto* group = dynamic_cast<QGroupBox*>(&widget)) {

@@ -29,6 +29,8 @@ int CComboBox::SetCurSel(int nSelect) {
   return selected;
 }
 
+void CComboBox::SelectEditText() { win32::ComboSelectEditText(Box(*this)); }
+
 int CComboBox::GetCurSel() const { return win32::ComboSelected(Box(*this)); }
 
 std::string CComboBox::GetLBText(int nIndex) const { return win32::ComboItemText(Box(*this), nIndex); }

@@ -50,6 +50,8 @@ int ComboSelect(void* box, int index) {
 
 int ComboSelected(void* box) { return static_cast<int>(Send(box, CB_GETCURSEL)); }
 
+void ComboSelectEditText(void* box) { Send(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1)); }
+
 std::string ComboItemText(void* box, int index) {
   const LRESULT length = Send(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
   if (index < 0 || length == CB_ERR) return {};

@@ -18,6 +18,8 @@ int ComboDelete(void* box, unsigned index);
 int ComboAdd(void* box, const std::string& text);
 int ComboSelect(void* box, int index);
 int ComboSelected(void* box);
+// Selects all of the box's text field.
+void ComboSelectEditText(void* box);
 // The text of the item at `index`; "" for a position that does not exist.
 std::string ComboItemText(void* box, int index);
 bool ComboDropped(void* box);

@@ -4,9 +4,11 @@
 
 #include "framework/call_wnd_proc.h"
 #include "framework/combo_box.h"
+#include "framework/plot.h"
 #include "framework/win32/combo_tips.h"
 #include "framework/win32/dialog_template.h"
 #include "framework/win32/native_window.h"
+#include "framework/win32/plot_drawing.h"
 #include "framework/win32/resource_images.h"
 #include "framework/win32/window_calls.h"
 
@@ -41,6 +43,7 @@ class CDialogMessages final : public win32::CWindowMessages {
     for (std::size_t i = 0; i < controls.size(); ++i) {
       const DialogControl& control = m_template.controls[i];
       if (control.kind == ControlKind::Picture) m_pictures[controls[i]] = BitmapAsIcon(control.image);
+      if (auto* plot = dynamic_cast<CPlot*>(m_items[i])) m_plots[controls[i]] = plot;
       if (m_items[i] != nullptr) CNativeWindow::Attach(*m_items[i], controls[i]);
     }
     const LRESULT focusFirst = AfxCallWndProc(m_dialog, WM_INITDIALOG, 0, 0);
@@ -55,6 +58,10 @@ class CDialogMessages final : public win32::CWindowMessages {
       case kWmDrawItem:
         if (const auto picture = m_pictures.find(win32::DrawnControl(lParam)); picture != m_pictures.end()) {
           win32::DrawPictureItem(lParam, picture->second);
+          return TRUE;
+        }
+        if (const auto plot = m_plots.find(win32::DrawnControl(lParam)); plot != m_plots.end()) {
+          win32::DrawPlotItem(lParam, plot->second->GetPlot());
           return TRUE;
         }
         break;
@@ -99,6 +106,7 @@ class CDialogMessages final : public win32::CWindowMessages {
   std::vector<CWnd*> m_items;
   win32::Handle m_window = nullptr;
   std::map<win32::Handle, void*> m_pictures;
+  std::map<win32::Handle, const CPlot*> m_plots;
   std::size_t m_shownMenuLines = 0;
 };
 

@@ -25,6 +25,9 @@ constexpr DWORD kBsGroupBox = 0x7;
 constexpr DWORD kBsAutoRadioButton = 0x9;
 constexpr DWORD kSsLeft = 0x0;
 constexpr DWORD kSsOwnerDraw = 0xD;
+constexpr DWORD kSsCenterImage = 0x200;
+// The tallest label, in dialog units, that holds one line of text.
+constexpr int kOneLineLabel = 14;
 constexpr DWORD kEsAutoVScroll = 0x40;
 constexpr DWORD kEsAutoHScroll = 0x80;
 constexpr DWORD kCbsDropDown = 0x2;
@@ -53,8 +56,13 @@ ControlClass ClassOf(const DialogControl& control) {
     case ControlKind::GroupBox: return {kButtonClass, kBsGroupBox | own};
     case ControlKind::RadioButton: return {kButtonClass, kBsAutoRadioButton | own};
     case ControlKind::CheckBox: return {kButtonClass, kBsAutoCheckBox | own};
-    case ControlKind::Label: return {kStaticClass, kSsLeft | own};
+    // A label of one line has its text centred on its height, as an edit's
+    // is, so that a label and its field read on one line; a taller one
+    // wraps its text from the top.
+    case ControlKind::Label:
+      return {kStaticClass, kSsLeft | (control.cy <= kOneLineLabel ? kSsCenterImage : 0) | own};
     case ControlKind::Picture: return {kStaticClass, kSsOwnerDraw | own};
+    case ControlKind::Plot: return {kStaticClass, kSsOwnerDraw | own};
     // A multi-line edit never wraps: it scrolls sideways instead.
     case ControlKind::Edit:
       return {kEditClass,
@@ -121,7 +129,8 @@ std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& dialog) {
     writer.Dword(static_cast<DWORD>(control.id));
     writer.Word(0xFFFF);
     writer.Word(windowClass.windowClass);
-    writer.Text(control.kind == ControlKind::Picture ? std::string() : control.text);
+    const bool bDrawn = control.kind == ControlKind::Picture || control.kind == ControlKind::Plot;
+    writer.Text(bDrawn ? std::string() : control.text);
     writer.Word(0);  // no creation data
   }
   return writer.Take();

@@ -101,31 +101,39 @@ class NtpShmSegment final : public RefclockSink {
     using namespace std::chrono;
     const auto systemTime = time_point_cast<nanoseconds>(sample.systemTime);
     const auto trueTime = systemTime + nanoseconds(std::llround(sample.offsetSeconds * 1e9));
-    // The daemon reads while we write: every field goes through a volatile
-    // view, and the fences keep the count's steps around the fields.
-    volatile ShmTime& record = *m_record;
-    record.mode = 1;
-    record.valid = 0;
-    record.count = record.count + 1;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // The daemon reads while we write, from another process: each field is
+    // stored with release order, so that the count's first step is seen
+    // before any field and every field before its second step and the
+    // valid flag (the ordering the count protocol asks for).
+    ShmTime& record = *m_record;
+    Store(record.mode, 1);
+    Store(record.valid, 0);
+    Store(record.count, Load(record.count) + 1);
     const auto [clockSec, clockNsec] = Split(trueTime);
     const auto [receiveSec, receiveNsec] = Split(systemTime);
-    record.clockTimeStampSec = clockSec;
-    record.clockTimeStampUSec = static_cast<int>(clockNsec / 1000);
-    record.clockTimeStampNSec = clockNsec;
-    record.receiveTimeStampSec = receiveSec;
-    record.receiveTimeStampUSec = static_cast<int>(receiveNsec / 1000);
-    record.receiveTimeStampNSec = receiveNsec;
-    record.leap = kLeapNoWarning;
-    record.precision = kPrecision;
-    record.nsamples = 0;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    record.count = record.count + 1;
-    record.valid = 1;
+    Store(record.clockTimeStampSec, clockSec);
+    Store(record.clockTimeStampUSec, static_cast<int>(clockNsec / 1000));
+    Store(record.clockTimeStampNSec, clockNsec);
+    Store(record.receiveTimeStampSec, receiveSec);
+    Store(record.receiveTimeStampUSec, static_cast<int>(receiveNsec / 1000));
+    Store(record.receiveTimeStampNSec, receiveNsec);
+    Store(record.leap, kLeapNoWarning);
+    Store(record.precision, kPrecision);
+    Store(record.nsamples, 0);
+    Store(record.count, Load(record.count) + 1);
+    Store(record.valid, 1);
     return true;
   }
 
  private:
+  template <typename T>
+  static void Store(T& field, T value) {
+    std::atomic_ref<T>(field).store(value, std::memory_order_release);
+  }
+  template <typename T>
+  static T Load(T& field) {
+    return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
+  }
   struct Stamp {
     time_t seconds;
     unsigned nanoseconds;

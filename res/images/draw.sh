@@ -21,6 +21,24 @@ convert -size 192x192 xc:none \
 for size in 256 128 64 48 32 24 16; do
   convert icon_master.png -filter Lanczos -resize "${size}x${size}" -depth 8 "icon128_${size}.png"
 done
+
+# The tray icon's states: the same picture with a badge at its lower right,
+# a green one with a tick after a synchronisation that set the clock, a red
+# one with a cross after one that failed; big enough to tell at 16 pixels.
+convert icon_master.png \
+  -fill '#2e8b3d' -stroke '#f4f7fb' -strokewidth 8 -draw 'circle 144,144 144,94' \
+  -fill none -stroke '#f4f7fb' -strokewidth 16 -draw "polyline 120,146 138,164 170,124" \
+  icon_ok_master.png
+convert icon_master.png \
+  -fill '#c62828' -stroke '#f4f7fb' -strokewidth 8 -draw 'circle 144,144 144,94' \
+  -stroke '#f4f7fb' -strokewidth 16 -draw 'line 124,124 164,164' -draw 'line 164,124 124,164' \
+  icon_failed_master.png
+for state in ok failed; do
+  for size in 48 32 16; do
+    convert "icon_${state}_master.png" -filter Lanczos -resize "${size}x${size}" -depth 8 "icon_${state}_${size}.png"
+  done
+  rm "icon_${state}_master.png"
+done
 rm icon_master.png
 
 convert -size 84x192 gradient:'#0d2a52-#2f7fb8' \

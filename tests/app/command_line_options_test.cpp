@@ -102,7 +102,7 @@ TEST(CommandLineOptions, FindTakesAPortAndStore) {
   const CommandLineOptions one = ParseCommandLineOptions({"--find", "--port", "COM3", "--store", "--json"});
   EXPECT_EQ(one.port, "COM3");
   EXPECT_TRUE(one.store && one.json);
-  for (const char* command : {"--sync-once", "--read-port", "--calibrate"}) {
+  for (const char* command : {"--sync-once", "--read-port", "--calibrate", "--history"}) {
     EXPECT_TRUE(ParseCommandLineOptions({command, "--json"}).json) << command;
   }
 }
@@ -196,6 +196,9 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--find", "--simulate"}, "--find cannot go with --simulate: the simulated receiver is on no serial port"},
       {{"--find=yes"}, "--find takes no value"},
       {{"--store"}, "--store needs --calibrate or --find"},
+      {{"--history", "--baud", "9600"}, "--baud does not go with --history"},
+      {{"--history", "--store"}, "--store does not go with --history"},
+      {{"--history", "--json", "--port", "COM1"}, "--port does not go with --history"},
       {{"--json"}, "--json needs --sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm or --find"},
       {{"--sync-once", "--json", "--one-line"}, "--json cannot go with --one-line"},
   };

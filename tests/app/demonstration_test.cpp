@@ -90,8 +90,9 @@ TEST_F(DemonstrationTest, SyncNowAndReadPortWorkOnTheSimulatedReceiverWhateverIs
   EXPECT_EQ(Control<QComboBox>(IDC_PORT).currentText(), "COM1");
   EXPECT_EQ(Control<QLineEdit>(IDC_EVERY).text(), "15") << "the rest of the user's settings";
   Click(IDC_SYNC_NOW);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return Control<QLineEdit>(IDC_STATUS).text() == "Synchronization OK."; },
-                              10000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] { return Control<QLineEdit>(IDC_STATUS).text().startsWith("Synchronization OK. Clock set by "); },
+      10000));
   EXPECT_TRUE(m_clock.AcceptedSettings().empty()) << "the stand-in clock was set";
   EXPECT_TRUE(Control<QLineEdit>(IDC_TIME_AFTER).text().contains(':'));
 

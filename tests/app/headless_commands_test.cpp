@@ -14,6 +14,7 @@
 #include "serial/serial_link.h"
 #include "sim/sentence_builder.h"
 #include "sim/simulator.h"
+#include "sync/sync_history.h"
 #include "sync/sync_result.h"
 #include "tests/support/after_build.h"
 #include "tests/support/datagram_listener.h"
@@ -298,6 +299,23 @@ TEST_F(HeadlessCommandsTest, ASilentReceiverFailsEachCommandAfterItsTimeoutAndFr
   m_err.str("");
   EXPECT_EQ(ReadPort(settings), EXIT_FAILED);
   EXPECT_EQ(m_err.str().find("initiation failure"), std::string::npos) << m_err.str();
+}
+
+TEST_F(HeadlessCommandsTest, ASynchronisationLeavesItsLineInTheHistoryWithTheStep) {
+  StartReceiver({});
+  HeadlessSettings settings = SyncSettings("$GPRMC");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "meridane-headless-history.tsv";
+  std::filesystem::remove(file);
+  settings.historyFile = file.string();
+  EXPECT_EQ(SyncOnce(settings), EXIT_OK) << m_err.str();
+  const std::vector<SyncRecord> history = ReadSyncHistory(file.string());
+  std::filesystem::remove(file);
+  ASSERT_EQ(history.size(), 1U);
+  EXPECT_EQ(history[0].result, kHistoryOk);
+  EXPECT_EQ(history[0].port, m_receiver->DevicePath());
+  EXPECT_EQ(history[0].sentence, "$GPRMC");
+  ASSERT_TRUE(history[0].stepMs);
+  EXPECT_GT(*history[0].stepMs, 0) << "the simulated clock is years behind the receiver";
 }
 
 TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {

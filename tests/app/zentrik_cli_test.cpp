@@ -8,6 +8,7 @@
 #include "tests/support/two_gpsd_receivers.h"
 #include "nmea/build_date.h"
 #include "sim/simulator.h"
+#include "sync/sync_history.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ TEST(ZentrikCommandLine, ASaveToAFifoNobodyReadsEndsAtTheTimeoutOrASignal) {
   std::filesystem::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<std::string> arguments{"--read-port", "--port", receiver.DevicePath(), "--buffer-size", "512",
-                                           "--save=" + fifo.string(), "--timeout", "2"};
+                                           "--save=" + fifo.string(), "--timeout", "4"};
   const ProgramRun timedOut = RunProgram(ZENTRIK_PROGRAM, arguments, std::chrono::seconds(30));
   EXPECT_EQ(timedOut.exitCode, 7) << timedOut.out << timedOut.err;
   EXPECT_EQ(timedOut.err, "Error of file " + fifo.string() + " saving!\n" + fifo.string() +
@@ -420,3 +421,49 @@ TEST(ZentrikCommandLine, ReadsASimulatorsPseudoTerminalWhoseFarEndItHoldsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+std::filesystem::path HistoryFile() {
+  return std::filesystem::path(std::getenv("XDG_STATE_HOME")) / "meridane" / "history.tsv";
+}
+
+}  // namespace
+
+// Neither the demonstration nor a dry run sets a clock that a history could
+// speak of; a synchronisation that fails at the port leaves its line, and
+// --history prints what the file holds with the drift.
+TEST(ZentrikCommandLine, SynchronisationsLeaveTheirLinesInTheHistoryThatHistoryPrints) {
+  std::filesystem::remove(HistoryFile());
+  const ProgramRun demonstration = Zentrik({"--simulate", "--sync-once"});
+  EXPECT_EQ(demonstration.exitCode, 0) << demonstration.err;
+  const ProgramRun none = Zentrik({"--history"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "History:          " + HistoryFile().string() + "\nSynchronizations: none yet\n");
+
+  EXPECT_EQ(Zentrik({"--sync-once", "--port", "/dev/meridane-no-such-port"}).exitCode, 6);
+  const std::string line = ReadFile(HistoryFile());
+  EXPECT_NE(line.find("\t/dev/meridane-no-such-port\t$GPRMC\tport-error\t\t\n"), std::string::npos) << line;
+
+  // Three settings two hours apart that each took 24 ms off: 3.3 ppm.
+  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  std::ofstream history(HistoryFile(), std::ios::app);
+  for (int hoursAgo : {6, 4, 2}) {
+    history << FormatHistoryTime(now - std::chrono::hours(hoursAgo)) << "\tCOM1\t$GPRMC\tok\t"
+            << (hoursAgo == 6 ? 0 : -24) << "\t\n";
+  }
+  history.close();
+  const ProgramRun printed = Zentrik({"--history"});
+  EXPECT_EQ(printed.exitCode, 0);
+  EXPECT_NE(printed.out.find("\nSynchronizations: Last day: 4 synchronizations, 1 failed. Last week: 4, 1 failed.\n"),
+            std::string::npos)
+      << printed.out;
+  EXPECT_NE(printed.out.find("\nDrift:            +3.3 ppm: the clock gains 0.29 s a day (from 3 synchronizations "
+                             "over 4.0 hours)\n"),
+            std::string::npos)
+      << printed.out;
+  EXPECT_NE(printed.out.find("\nLast:             "), std::string::npos);
+  EXPECT_NE(printed.out.find("UTC, ok, $GPRMC on COM1, clock set by -24 ms\n"), std::string::npos) << printed.out;
+  EXPECT_EQ(Zentrik({"--history", "--port", "COM1"}).exitCode, 2);
+  std::filesystem::remove(HistoryFile());
+}

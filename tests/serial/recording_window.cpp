@@ -1,5 +1,7 @@
 #include "tests/serial/recording_window.h"
 
+#include "serial/port_messages.h"
+
 #include <gtest/gtest.h>
 
 void RecordingWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -7,6 +9,10 @@ void RecordingWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   EXPECT_EQ(lParam, 0);
   {
     const std::lock_guard lock(m_mutex);
+    if (message == WM_PORT_PROGRESS) {
+      ++m_progressPosts;
+      return;
+    }
     m_messages.push_back(message);
   }
   m_posted.notify_all();
@@ -21,4 +27,9 @@ std::optional<UINT> RecordingWindow::WaitForMessage(std::chrono::milliseconds ti
 std::vector<UINT> RecordingWindow::Messages() {
   const std::lock_guard lock(m_mutex);
   return m_messages;
+}
+
+int RecordingWindow::ProgressPosts() {
+  const std::lock_guard lock(m_mutex);
+  return m_progressPosts;
 }

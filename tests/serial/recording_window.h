@@ -21,12 +21,15 @@ class RecordingWindow final : public CMessageTarget {
   // the timeout.
   std::optional<UINT> WaitForMessage(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-  // Every message posted so far.
+  // Every message posted so far but the progress a run posts on its way
+  // (WM_PORT_PROGRESS), which is counted apart.
   std::vector<UINT> Messages();
+  int ProgressPosts();
 
  private:
   std::mutex m_mutex;
   std::condition_variable m_posted;
   std::vector<UINT> m_messages;
   std::size_t m_waitedFor = 0;
+  int m_progressPosts = 0;
 };

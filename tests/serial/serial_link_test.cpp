@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -30,6 +31,15 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
 
 // The line settings match the simulator's pace; a pseudo-terminal itself
 // keeps no speed.
@@ -390,16 +400,56 @@ TEST_F(SerialLinkTest, SyncFindsItsSentenceAmongBinaryFramesAndNuls) {
   }
 }
 
-TEST_F(SerialLinkTest, APauseOfMoreThanASecondEndsTheReadWithWhatCameBefore) {
-  nmeasim::SimOptions options;
-  options.baud = 115200;
-  options.faults.pauseMs = 1500;
-  m_receiver = std::make_unique<nmeasim::Simulator>(options);
-  StartMonitorRead(m_receiver->DevicePath(), kLine, 1024, &m_window);
-  m_receiver->Start();
+// A receiver that sends every 2 s: the capture reads across its pauses and
+// is whole, and what came so far was handed up on the way.
+TEST_F(SerialLinkTest, ACaptureReadsAcrossPausesUntilItHasItsSize) {
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  StartMonitorRead(receiver.DevicePath(), kLine, 300, &m_window);
+  const std::string part(100, 'x');
+  receiver.WriteRaw(part);
+  ASSERT_TRUE(WaitUntil([this] { return m_window.ProgressPosts() > 0; }, 5s));
+  const std::optional<ReadProgress> progress = TakeReadProgress();
+  ASSERT_TRUE(progress);
+  EXPECT_EQ(progress->bytes, part);
+  EXPECT_EQ(progress->wanted, 300);
+  EXPECT_EQ(TakeReadProgress(), std::nullopt) << "nothing new since";
+  for (int pause = 0; pause < 2; ++pause) {
+    std::this_thread::sleep_for(1500ms);
+    receiver.WriteRaw(part);
+  }
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
-  EXPECT_EQ(GetBytesReceived(), 1);
-  EXPECT_EQ(GetReceivedText(), "$");
+  EXPECT_EQ(GetBytesReceived(), 300);
+  EXPECT_EQ(GetReceivedText(), part + part + part);
+  ClosePort();
+  EXPECT_EQ(TakeReadProgress(), std::nullopt) << "a closed run has no progress";
+}
+
+// Its time limit ends a capture with what came; a silent port's, with
+// nothing. Stopped from outside, a capture keeps what it had.
+TEST_F(SerialLinkTest, ACaptureEndsAtItsTimeLimitOrWhenStoppedWithWhatCame) {
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  const auto started = std::chrono::steady_clock::now();
+  StartMonitorRead(receiver.DevicePath(), kLine, 512, &m_window, 1s);
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+  EXPECT_EQ(GetBytesReceived(), 0);
+  ClosePort();
+
+  StartMonitorRead(receiver.DevicePath(), kLine, 512, &m_window, 2s);
+  receiver.WriteRaw("$GPGGA,1");
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_MONITOR_DONE);
+  EXPECT_EQ(GetReceivedText(), "$GPGGA,1");
+  ClosePort();
+
+  const int postsBefore = m_window.ProgressPosts();
+  StartMonitorRead(receiver.DevicePath(), kLine, 512, &m_window);
+  receiver.WriteRaw("$GPRMC,2");
+  ASSERT_TRUE(WaitUntil([&] { return m_window.ProgressPosts() > postsBefore; }, 5s));
+  StopReader();
+  EXPECT_EQ(GetReceivedText(), "$GPRMC,2");
+  ClosePort();
+  EXPECT_EQ(m_window.Messages(), (std::vector<UINT>{WM_PORT_MONITOR_DONE, WM_PORT_MONITOR_DONE}))
+      << "a stopped capture posts nothing";
 }
 
 TEST_F(SerialLinkTest, AHungUpDeviceFailsTheReadsWithoutHanging) {

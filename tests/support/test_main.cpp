@@ -32,6 +32,9 @@ class PrivateTestHome {
     setenv("HOME", m_home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_home / "runtime").c_str(), 1);
+    // The history of synchronisations, too, stays in the test's home.
+    setenv("XDG_STATE_HOME", (m_home / "state").c_str(), 1);
+    unsetenv("STATE_DIRECTORY");
     setenv("MERIDANE_ZONE_FILE", (m_home / "localtime").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // A gpsd the user runs stays out of the window's port list: port 1 of

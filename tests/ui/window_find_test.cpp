@@ -6,6 +6,7 @@
 // COM ports in the registry instead).
 #include "platform/serial_device_list.h"
 #include "res/resource_ids.h"
+#include "serial/serial_link.h"
 #include "tests/support/private_device_folder.h"
 #include "tests/ui/zentrik_window_test.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,7 +23,11 @@ using namespace std::chrono_literals;
 
 class WindowFindTest : public ZentrikWindowTest {
  protected:
-  ~WindowFindTest() override { Destroy(); }
+  // A read still running posts to no window once it is gone.
+  ~WindowFindTest() override {
+    ClosePort();
+    Destroy();
+  }
 
   std::string PlugIn(const std::string& stableName, const nmeasim::SimOptions& options) {
     return m_devices.PlugIn(stableName, options);
@@ -87,6 +93,68 @@ TEST_F(WindowFindTest, SyncNowDuringTheSearchSynchronisesFromTheReceiverFound) {
       << Text(IDC_STATUS);
   EXPECT_EQ(Text(IDC_PORT), ReadableDeviceName(receiver));
   EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+// A search and a capture do not share the ports: each is refused while the
+// other runs, with a box that says why, and each progress goes to its own
+// field: the capture's count to the buffer, the search's to the status line.
+TEST_F(WindowFindTest, ASearchAndACaptureEachWaitForTheOtherAndShowTheirOwnProgress) {
+  nmeasim::SimOptions options;
+  options.baud = 38400;
+  const std::string receiver = PlugIn("usb-u-blox_AG_u-blox_7-if00", options);
+  Start();
+  Choose(IDC_PORT, ReadableDeviceName(receiver));
+  Choose(IDC_BUFF_SIZE, "8 K bytes");
+  Click(IDC_READ_PORT);
+  ASSERT_TRUE(WaitFor([&] { return Text(IDC_BUFFER).find("\r\nReceived ") != std::string::npos; }))
+      << Text(IDC_BUFFER).substr(0, 300);
+  const std::string statusBefore = Text(IDC_STATUS);
+
+  Choose(IDC_PORT, "Find receiver...");
+  ASSERT_EQ(m_boxes.Texts(), std::vector<std::string>{"The search for a receiver did not start: a capture is "
+                                                      "reading " + receiver + ". Stop it with \"Read Port\" and "
+                                                      "choose \"Find receiver...\" again."});
+  EXPECT_EQ(Text(IDC_PORT), ReadableDeviceName(receiver));
+  EXPECT_EQ(Text(IDC_STATUS), statusBefore);
+  m_boxes.Clear();
+
+  Click(IDC_READ_PORT);
+  ASSERT_TRUE(Text(IDC_BUFFER).starts_with("=========")) << "stopped, the capture is kept";
+  const std::string capture = Text(IDC_BUFFER);
+
+  Choose(IDC_PORT, "Find receiver...");
+  ASSERT_TRUE(Text(IDC_STATUS).starts_with("Looking for a receiver on 1 port")) << Text(IDC_STATUS);
+  Click(IDC_READ_PORT);
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"\"Read Port\" did not start: the search for a receiver is "
+                                                      "listening to the ports. Press it again when the search has "
+                                                      "ended."});
+  std::set<std::string> statuses;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        statuses.insert(Text(IDC_STATUS));
+        EXPECT_EQ(Text(IDC_BUFFER), capture) << "the search leaves the buffer alone";
+        return Text(IDC_STATUS).starts_with("Receiver found:");
+      },
+      30s))
+      << Text(IDC_STATUS);
+  EXPECT_TRUE(std::ranges::any_of(statuses, [](const std::string& s) { return s.ends_with(" %"); }));
+  EXPECT_EQ(Text(IDC_STATUS), "Receiver found: " + receiver + " at 38400 baud, talker GP, sends $GPRMC $GPZDA.");
+}
+
+// A synchronisation's read holds its port as a capture does.
+TEST_F(WindowFindTest, ASearchDoesNotStartWhileASynchronisationReadsItsPort) {
+  nmeasim::SimOptions options;
+  options.faults.silent = true;
+  const std::string receiver = PlugIn("usb-u-blox_AG_u-blox_7-if00", options);
+  Start();
+  Choose(IDC_PORT, ReadableDeviceName(receiver));
+  Click(IDC_SYNC_NOW);
+  ASSERT_EQ(Text(IDC_STATUS), "Starting manual syncho.");
+  Choose(IDC_PORT, "Find receiver...");
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"The search for a receiver did not start: a synchronization "
+                                                      "is reading " + receiver + ". Choose \"Find receiver...\" "
+                                                      "again when it has ended."});
+  EXPECT_EQ(Text(IDC_STATUS), "Starting manual syncho.");
 }
 
 }  // namespace

@@ -42,38 +42,96 @@ std::string Contents(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The buffer field while a capture runs: the notice, the count so far and
+// the bytes.
+std::string Progress(const std::string& bytes, int wanted) {
+  return kWaitingNotice + "\r\nReceived " + std::to_string(bytes.size()) + " of " + std::to_string(wanted) +
+         " bytes; waiting up to ";
+}
+
 class WindowMonitorTest : public ReceiverWindowTest {
  protected:
-  // A read shorter than the buffer size ends after a second of silence.
-  void Capture(const std::string& bytes) {
+  // Captures `bytes`, fewer than the buffer size, as a user would: "Read
+  // Port", the bytes shown as they come, and "Read Port" again to stop.
+  void Capture(const std::string& bytes, int wanted = 1024) {
     Click(IDC_READ_PORT);
     Send(bytes);
-    ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
+    ASSERT_TRUE(WaitFor([&] { return Text(IDC_BUFFER).starts_with(Progress(bytes, wanted)); }))
+        << Text(IDC_BUFFER).substr(0, 300);
+    Click(IDC_READ_PORT);
+    ASSERT_TRUE(Text(IDC_BUFFER).starts_with("=========")) << Text(IDC_BUFFER).substr(0, 300);
   }
 };
 
-TEST_F(WindowMonitorTest, ACaptureIsShownUnderItsHeaderAndItsKindsAddUpOverCaptures) {
+TEST_F(WindowMonitorTest, ACaptureIsShownAsItComesAndUnderItsHeaderOnceItHasItsSize) {
   Start();
+  Choose(IDC_BUFF_SIZE, "512 bytes");
   Click(IDC_READ_PORT);
   EXPECT_EQ(Text(IDC_BUFFER), kWaitingNotice);
   EXPECT_EQ(Text(IDC_COMMANDS), "");
   EXPECT_EQ(Text(IDC_ERRORS), "0");
 
   using enum nmeasim::SentenceKind;
-  const std::string second = ReceiverSecond({GGA, GSA, GSV, RMC});
+  std::string second = ReceiverSecond({GGA, GSA, GSV, RMC});
+  ASSERT_LT(second.size(), 512U);
   Send(second);
-  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER) != kWaitingNotice; }));
-  EXPECT_EQ(Text(IDC_BUFFER), Header(second.size()) + second);
+  ASSERT_TRUE(WaitFor([&] { return Text(IDC_BUFFER).starts_with(Progress(second, 512)); }));
+  EXPECT_TRUE(Text(IDC_BUFFER).ends_with("\"Read Port\" again stops the capture and keeps them.\r\n" + second))
+      << Text(IDC_BUFFER);
+  // The rest after a pause of more than a second, as a receiver that sends
+  // every 2 s makes: the capture goes on across it.
+  Wait(std::chrono::milliseconds(1500));
+  const std::string rest = ReceiverSecond({GGA, GSA, GSV, RMC}).substr(0, 512 - second.size());
+  Send(rest);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
+  EXPECT_EQ(Text(IDC_BUFFER), Header(512) + second + rest);
   EXPECT_EQ(Text(IDC_COMMANDS), "$GPGGA\r\n$GPGSA\r\n$GPGSV\r\n$GPRMC\r\n");
-  EXPECT_EQ(Text(IDC_ERRORS), "0");
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
   EXPECT_FALSE(PortIsHeld());
+}
 
-  const std::string zda = ReceiverSecond({ZDA});
+// Each capture's kinds, errors and ZDA answer are its own.
+TEST_F(WindowMonitorTest, AStoppedCaptureKeepsWhatCameAndTheNextReplacesItsAnalysis) {
+  using enum nmeasim::SentenceKind;
+  const std::vector<std::string> gsa = {"GPGSA", "A", "3", "04", "05", "09", "12", "", "1.8", "0.9", "1.5"};
+  Start();
+  const std::string zda = ReceiverSecond({ZDA}) + Sentence(gsa, true);
   Capture(zda);
   EXPECT_EQ(Text(IDC_BUFFER), Header(zda.size()) + zda);
-  EXPECT_EQ(Text(IDC_COMMANDS), "$GPGGA\r\n$GPGSA\r\n$GPGSV\r\n$GPRMC\r\n$GPZDA\r\n");
+  EXPECT_EQ(Text(IDC_COMMANDS), "$GPGSA\r\n$GPZDA\r\n");
+  EXPECT_EQ(Text(IDC_ERRORS), "50");
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
+  EXPECT_FALSE(PortIsHeld());
+
+  Click(IDC_READ_PORT);
+  EXPECT_EQ(Text(IDC_COMMANDS), "");
+  EXPECT_EQ(Text(IDC_ERRORS), "0");
+  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
+  Click(IDC_READ_PORT);
+  EXPECT_EQ(Text(IDC_BUFFER), Header(0)) << "stopped before anything came";
+  EXPECT_EQ(Text(IDC_COMMANDS), "");
+
+  const std::string rmc = ReceiverSecond({RMC});
+  Capture(rmc);
+  EXPECT_EQ(Text(IDC_COMMANDS), "$GPRMC\r\n");
+  EXPECT_EQ(Text(IDC_ERRORS), "0");
+}
+
+// The capture's time limit is the command line's default: at 115200 baud
+// 512 bytes take a second on the line, 8 s from a receiver sending one RMC
+// a second, and half a minute more.
+TEST_F(WindowMonitorTest, ReadPortOnASilentPortEndsAtItsTimeLimitAndSaysTheCaptureIsShort) {
+  m_receiver.Stop();
+  Start();
+  Choose(IDC_BAUD, "115200");
+  Choose(IDC_BUFF_SIZE, "512 bytes");
+  const auto started = std::chrono::steady_clock::now();
+  Click(IDC_READ_PORT);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }, std::chrono::seconds(60)));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(37));
+  EXPECT_EQ(Text(IDC_BUFFER), Header(0) + "The port COM1 sent 0 of 512 bytes within 38 s: the capture is short.\r\n");
+  EXPECT_FALSE(PortIsHeld());
+  EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 TEST_F(WindowMonitorTest, ANulIsShownWrittenOutAndTheAnalysisReadsOnPastIt) {
@@ -96,7 +154,9 @@ TEST_F(WindowMonitorTest, ACaptureWithBinaryFramesIsAnalysedWholeAndSavedAsItCam
   const std::string bytes = Contents(MERIDANE_CAPTURES_DIR "/ublox8-uniqid-monhw.log").substr(0, 4096);
   Start();
   Choose(IDC_BUFF_SIZE, "4 K bytes");
-  Capture(bytes);
+  Click(IDC_READ_PORT);
+  Send(bytes);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
   const std::string shown = Text(IDC_BUFFER);
   EXPECT_TRUE(shown.starts_with(Header(4096))) << shown.substr(0, 80);
   EXPECT_NE(shown.find("\\xB5b"), std::string::npos);
@@ -119,7 +179,7 @@ TEST_F(WindowMonitorTest, TheErrorShareOfACaptureAndZeroWhenNoSentenceIsRecognis
   // cut off too near the end to be counted, though the buffer shows it.
   Capture(Sentence({"INGSA", "A", "3", "04", "05", "", "1.8", "0.9", "1.5"}) + "$GPZDA");
   EXPECT_EQ(Text(IDC_ERRORS), "0");
-  EXPECT_EQ(Text(IDC_COMMANDS), "$GPGSA\r\n");
+  EXPECT_EQ(Text(IDC_COMMANDS), "");
   EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
 }
 

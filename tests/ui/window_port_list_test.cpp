@@ -152,15 +152,27 @@ TEST_F(WindowPortListTest, ATypedNameIsThePortAndIsListedFromThenOn) {
     EXPECT_TRUE(Items(IDC_PORT).contains(each.shown));
   }
   EXPECT_TRUE(m_boxes.Texts().empty());
+  EXPECT_EQ(Text(IDC_STATUS), "The port /dev/rfcomm0 is stored, though its device is absent now; a Bluetooth or USB "
+                              "receiver may come later.")
+      << "said of the absent device, not of the others";
 
-  Dialog().ShowWindow(SW_SHOWNORMAL);
-  TypePort("rfcomm0");
-  Click(IDC_HIDE);
-  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"\"rfcomm0\" names no port. Type COM and its number, a device "
-                                                      "path such as /dev/rfcomm0, or gpsd://host."});
-  EXPECT_EQ(Stored("sPort"), "gpsd://gps.example:2947") << "the stored port stays";
-  EXPECT_EQ(Box(IDC_PORT).currentText(), "gpsd://gps.example:2947");
-  EXPECT_FALSE(Items(IDC_PORT).contains("rfcomm0"));
+  // What opening the port would refuse as no port's name: the window stays
+  // open with the name selected for correction.
+  for (const char* refused : {"rfcomm0", "gpsd://[::1"}) {
+    SCOPED_TRACE(refused);
+    m_boxes.Clear();
+    Dialog().ShowWindow(SW_SHOWNORMAL);
+    TypePort(refused);
+    Click(IDC_HIDE);
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"\"" + std::string(refused) +
+                                                        "\" names no port. Type COM and its number, a device "
+                                                        "path such as /dev/rfcomm0, or gpsd://host."});
+    EXPECT_TRUE(Visible());
+    EXPECT_EQ(Stored("sPort"), "gpsd://gps.example:2947") << "the stored port stays";
+    EXPECT_EQ(Box(IDC_PORT).currentText(), refused);
+    EXPECT_EQ(Box(IDC_PORT).lineEdit()->selectedText(), refused);
+    EXPECT_FALSE(Items(IDC_PORT).contains(refused));
+  }
 }
 
 }  // namespace

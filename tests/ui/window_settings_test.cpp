@@ -60,16 +60,19 @@ TEST_F(WindowSettingsTest, HideTakesAnIntervalWithBlanksAroundOrLettersAfter) {
 }
 
 // A slip of the keyboard names no port on either system; the box says what
-// to type, and the stored port stays.
-TEST_F(WindowSettingsTest, ATypedNameThatNamesNoPortIsRefusedAndTheStoredPortStays) {
+// to type, the stored port stays, and the name stays in the box with the
+// window open, for the user to correct.
+TEST_F(WindowSettingsTest, ATypedNameThatNamesNoPortIsRefusedAndKeptForCorrection) {
   Store("sPort", "COM2");
   Start();
+  Dialog().ShowWindow(SW_SHOWNORMAL);
   Type(IDC_PORT, "xyz");
   Click(IDC_HIDE);
   const CMessageBoxRecorder::Box refusal{UnknownPortText("xyz", PortNameAdvice("xyz")), MB_ICONEXCLAMATION};
   EXPECT_EQ(m_boxes.Boxes(), std::vector<CMessageBoxRecorder::Box>{refusal});
   EXPECT_EQ(Stored("sPort"), "COM2");
-  EXPECT_EQ(Text(IDC_PORT), "COM2");
+  EXPECT_EQ(Text(IDC_PORT), "xyz");
+  EXPECT_TRUE(Visible());
 }
 
 TEST_F(WindowSettingsTest, HideStoresEveryControl) {

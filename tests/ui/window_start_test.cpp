@@ -180,15 +180,13 @@ TEST_F(WindowStartTest, AStoredIntervalInRangeStartsTheTimerWithIt) {
 }
 
 // Tab from the interval on: the controls as they are seen, top to bottom and
-// left to right along a row; the three ZDA buttons, while enabled, are one
-// stop, the checked one.
+// left to right along a row, the read-only fields left out; the three ZDA
+// buttons, while enabled, are one stop, the checked one.
 TEST_F(WindowStartTest, TabMovesThroughTheControlsInTheOrderTheyAreSeen) {
-  const std::vector<int> above = {IDC_EVERY,      IDC_SYNC_TIME, IDC_HIDE,       IDC_TIME_CMD,
-                                  IDC_TIME_BEFORE, IDC_SYNC_NOW, IDC_TIME_AFTER, IDC_HELP_BUTTON};
-  const std::vector<int> below = {IDC_IGNORE_CHECKSUM, IDC_ABOUT,     IDCANCEL,          IDC_STATUS,     IDC_PORT,
-                                  IDC_BAUD,            IDC_PARITY,    IDC_DATA,          IDC_STOP,       IDC_NMEA_DEFAULTS,
-                                  IDC_READ_PORT,       IDC_SAVE_TO_FILE, IDC_BUFF_SIZE,  IDC_ERRORS,     IDC_ZDA_DETECTED,
-                                  IDC_BUFFER,          IDC_COMMANDS};
+  const std::vector<int> above = {IDC_EVERY, IDC_HIDE, IDC_TIME_CMD, IDC_SYNC_NOW, IDC_HELP_BUTTON};
+  const std::vector<int> below = {IDC_IGNORE_CHECKSUM, IDC_ABOUT,        IDCANCEL,      IDC_PORT,   IDC_BAUD,
+                                  IDC_PARITY,          IDC_DATA,         IDC_STOP,      IDC_NMEA_DEFAULTS,
+                                  IDC_READ_PORT,       IDC_SAVE_TO_FILE, IDC_BUFF_SIZE, IDC_BUFFER, IDC_COMMANDS};
   struct Case {
     int timeCmd;
     std::vector<int> zdaStop;

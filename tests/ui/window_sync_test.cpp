@@ -87,7 +87,7 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
   // A ZDA sentence first: only the chosen kind sets the clock.
   SendForSync(kZdaBesideRmc + kRmc);
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
   EXPECT_TRUE(Text(IDC_TIME_BEFORE).starts_with("12:00:")) << Text(IDC_TIME_BEFORE);
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_AFTER))) << Text(IDC_TIME_AFTER);
@@ -133,7 +133,7 @@ TEST_F(WindowSyncTest, AZdaSentenceSetsTheZoneByTheModeAndIsDetected) {
     Start();
 
     ASSERT_TRUE(SyncNow(kRmcBesideZda + kZda));
-    EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+    EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
     EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with(each.localAfter)) << Text(IDC_TIME_AFTER);
     EXPECT_EQ(Text(IDC_BUFFER), Cut(kZda));
     EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
@@ -152,13 +152,13 @@ TEST_F(WindowSyncTest, ABadChecksumIsRefusedUnlessTheBoxSaysToIgnoreIt) {
   EXPECT_EQ(Text(IDC_STATUS), "Cmd check sum error.");
   EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
   EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
-  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jun 15,2024 12:00:")) << "the stamp is refreshed all the same";
+  EXPECT_EQ(Text(IDC_SYNC_TIME), "") << "the clock was not set";
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kBadRmc));
   EXPECT_EQ(ClockSettings(), 0U);
 
   Click(IDC_IGNORE_CHECKSUM);
   ASSERT_TRUE(SyncNow(kBadRmc));
-  EXPECT_EQ(Text(IDC_STATUS), "Synchro OK. Check sum error ignored.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchro OK. Check sum error ignored. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
   // The clock is set to the sentence's 12:15:30 plus the time since its
   // burst began, which on a busy machine may pass the next second.
@@ -174,11 +174,12 @@ TEST_F(WindowSyncTest, AClockThatRefusesTheTimeShowsTheAccessMessageAndNoReading
   EXPECT_EQ(Text(IDC_STATUS), "System Time set error. Please check user access level.");
   EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
   EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
-  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jun 15,2024 12:00:")) << Text(IDC_SYNC_TIME);
-  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
+  EXPECT_EQ(Text(IDC_SYNC_TIME), "");
+  EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc)) << "the sentence that was refused";
 }
 
-TEST_F(WindowSyncTest, NoSentenceOfTheKindFailsAndKeepsTheBufferAndZdaFields) {
+// A failure leaves nothing of the run before it beside its own result.
+TEST_F(WindowSyncTest, NoSentenceOfTheKindFailsAndClearsTheLastResultsSentenceAndTimeStamp) {
   Store("nTimeCmd", 1);
   Start();
   ASSERT_TRUE(SyncNow(kZda));
@@ -190,9 +191,9 @@ TEST_F(WindowSyncTest, NoSentenceOfTheKindFailsAndKeepsTheBufferAndZdaFields) {
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed. No $GPZDA sentence came in 20 reads.");
   EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
   EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
-  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with(AfterBuild("Jul 04,{YYYY} 18:15:3"))) << Text(IDC_SYNC_TIME);
-  EXPECT_EQ(Text(IDC_BUFFER), Cut(kZda));
-  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "Yes");
+  EXPECT_EQ(Text(IDC_SYNC_TIME), "");
+  EXPECT_EQ(Text(IDC_BUFFER), "");
+  EXPECT_EQ(Text(IDC_ZDA_DETECTED), "No");
   EXPECT_FALSE(PortIsHeld());
 }
 
@@ -210,7 +211,7 @@ TEST_F(WindowSyncTest, AReceiverWithoutAFixFailsAndTheStatusSaysWhy) {
   // The fix comes within the next run's reads: the void sentences before it
   // are passed over.
   ASSERT_TRUE(SyncNow(kVoidRmc + kVoidRmc + kRmc));
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
   EXPECT_EQ(ClockSettings(), 1U);
 }
@@ -221,14 +222,14 @@ TEST_F(WindowSyncTest, TheGnKindsSynchroniseAsTheirGpTwins) {
   EXPECT_EQ(Text(IDC_TIME_CMD), "$GNZDA");
   const std::string gnZda = Sentence({"GNZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
   ASSERT_TRUE(SyncNow(kRmcBesideZda + gnZda));
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_EQ(Text(IDC_BUFFER), Cut(gnZda));
 
   Choose(IDC_TIME_CMD, "$GNRMC");
   const std::string gnRmc = Sentence({"GNRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
                                       AfterBuild("1506{YY}"), "", "", "A"});
   ASSERT_TRUE(SyncNow(kRmc + gnRmc));
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_EQ(Text(IDC_BUFFER), Cut(gnRmc));
   EXPECT_EQ(Stored("nTimeCmd"), "3");
   EXPECT_EQ(ClockSettings(), 2U);
@@ -243,7 +244,7 @@ TEST_F(WindowSyncTest, SyncNowTwiceGivesOneResult) {
 
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   SendForSync(kRmc);
   Wait(std::chrono::milliseconds{500});
   EXPECT_EQ(ClockSettings(), 1U);
@@ -258,7 +259,7 @@ TEST_F(WindowSyncTest, TheTimerSynchronisesWithTheBoxesAsTheyStandWithoutStoring
   EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_EQ(Stored("sPort"), "COM2");
 }
 
@@ -293,7 +294,7 @@ TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchron
         // tick would start over before the result could be looked at.
         Dialog().KillTimer(SYNC_TIMER_ID);
         SendForSync(kRmc);
-        if (WaitFor([this] { return Text(IDC_STATUS) == "Synchronization OK."; })) statusUnderBox += " | OK";
+        if (WaitFor([this] { return Text(IDC_STATUS).starts_with("Synchronization OK."); })) statusUnderBox += " | OK";
       }
     }
     // No tick after this one: what the box's own tick leaves on screen when
@@ -313,7 +314,8 @@ TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchron
       << "one box, however many ticks failed under it";
   EXPECT_EQ(statusUnderBox, "Synchronization failed. The port COM1 initiation failure! " + held + " | OK")
       << "the ticks under the box said why on the status line; the receiver back, one set the clock";
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.") << "the box's own tick, ending, keeps the result shown";
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by "))
+      << Text(IDC_STATUS) << ": the box's own tick, ending, keeps the result shown";
   EXPECT_EQ(ClockSettings(), 1U);
 }
 
@@ -326,12 +328,14 @@ TEST_F(WindowSyncTest, ATimerTickDuringACaptureRunsOnceThePortIsFree) {
   EXPECT_EQ(Text(IDC_STATUS), kStartAuto);
 
   Send(kRmc);
-  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).starts_with("========="); }));
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_BUFFER).ends_with(kRmc); }));
+  Click(IDC_READ_PORT);
+  EXPECT_TRUE(Text(IDC_BUFFER).starts_with("=========")) << "a second Read Port ends the capture";
   EXPECT_EQ(ClockSettings(), 0U);
   EXPECT_TRUE(PortIsHeld()) << "the held-back synchronisation reads";
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_EQ(ClockSettings(), 1U);
 
   // The last sync's unread tail goes out before the tick's start purges it.
@@ -343,6 +347,21 @@ TEST_F(WindowSyncTest, ATimerTickDuringACaptureRunsOnceThePortIsFree) {
   EXPECT_EQ(ClockSettings(), 2U) << Text(IDC_STATUS);
 }
 
+// The icon's picture tells the last result as its tip does: none yet, set,
+// failed.
+TEST_F(WindowSyncTest, TheTrayIconsPictureShowsWhetherTheLastSynchronisationSetTheClock) {
+  const std::string missing = MakeCom2Missing();
+  Start();
+  const auto picture = [this] { return m_tray->Calls().back().data.hIcon; };
+  EXPECT_EQ(picture(), LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME));
+  ASSERT_TRUE(SyncNow(kRmc));
+  EXPECT_EQ(picture(), LoadIcon(AfxGetInstanceHandle(), IDI_TRAY_OK));
+  Choose(IDC_PORT, "COM2");
+  Click(IDC_SYNC_NOW);
+  EXPECT_EQ(picture(), LoadIcon(AfxGetInstanceHandle(), IDI_TRAY_FAILED));
+  EXPECT_NE(LoadIcon(AfxGetInstanceHandle(), IDI_TRAY_OK), LoadIcon(AfxGetInstanceHandle(), IDI_TRAY_FAILED));
+}
+
 // Once the status stayed "Starting manual syncho." after the box.
 TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndTheFailureWithItsReason) {
   const std::string missing = MakeCom2Missing();
@@ -351,7 +370,7 @@ TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndTheFailureW
   Click(IDC_SYNC_NOW);
   EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"The port COM2 initiation failure!\n" + missing});
   EXPECT_EQ(Text(IDC_STATUS), "Synchronization failed. The port COM2 initiation failure! " + missing);
-  EXPECT_TRUE(Text(IDC_SYNC_TIME).starts_with("Jun 15,2024 12:00:")) << Text(IDC_SYNC_TIME);
+  EXPECT_EQ(Text(IDC_SYNC_TIME), "");
   EXPECT_EQ(Text(IDC_TIME_BEFORE), "Null");
   EXPECT_EQ(Text(IDC_TIME_AFTER), "Null");
   EXPECT_EQ(Text(IDC_BUFFER), "");
@@ -366,7 +385,7 @@ TEST_F(WindowSyncTest, APortThatCannotBeOpenedShowsTheLinksMessageAndTheFailureW
   // Nothing is left open: the next start is accepted.
   Choose(IDC_PORT, "COM1");
   ASSERT_TRUE(SyncNow(kRmc));
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
 }
 
 TEST_F(WindowSyncTest, TheTrayMenusSyncNowSynchronisesAndTheTipSaysTheLastResultAndWhen) {
@@ -377,7 +396,7 @@ TEST_F(WindowSyncTest, TheTrayMenusSyncNowSynchronisesAndTheTipSaysTheLastResult
   ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) == kStartManual; }));
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_FALSE(Visible());
   EXPECT_TRUE(m_tray->TipOf(IDR_MAINFRAME).starts_with("Synchronization OK. 12:15:3")) << m_tray->TipOf(IDR_MAINFRAME);
 
@@ -422,7 +441,7 @@ TEST_F(WindowSyncTest, AHiddenWindowTellsAFailureBesideTheIconOnceUntilASuccess)
   Dialog().SendMessage(WM_TIMER, SYNC_TIMER_ID);
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
-  ASSERT_EQ(Text(IDC_STATUS), "Synchronization OK.");
+  ASSERT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   ASSERT_TRUE(failWithoutFix());
   EXPECT_EQ(Balloons(), (std::vector<std::string>{noFix, noFix})) << "a success in between";
   EXPECT_TRUE(m_boxes.Boxes().empty());

@@ -32,7 +32,9 @@ TEST_F(WindowSyncTimingTest, ASentenceTimedFromItsEndSaysHowLateTheClockMayBe) {
   while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kZda;
   Send(bytes);
   ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) != kStartManual; }));
-  EXPECT_EQ(Text(IDC_STATUS), "Synchronization OK. May be set late by up to 1000 ms.");
+  const std::string status = Text(IDC_STATUS);
+  EXPECT_TRUE(status.starts_with("Synchronization OK. Clock set by ")) << status;
+  EXPECT_TRUE(status.ends_with(" ms. May be set late by up to 1000 ms.")) << status;
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
   EXPECT_EQ(m_clock.AcceptedSettings().size(), 1U);
 }

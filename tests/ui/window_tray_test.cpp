@@ -1,5 +1,5 @@
 // The tray icon on the real window: a click or double click, the menu on the
-// right button's press with its "Open", "Sync Now" and "Exit", the tip with
+// right button's press with its "Open", "Sync Now", "History" and "Exit", the tip with
 // the last result, and a hidden window's failures told beside the icon.
 #include "framework/cursor.h"
 #include "framework/testing/popup_menu_recorder.h"
@@ -57,7 +57,10 @@ TEST_F(WindowTrayTest, TheRightButtonsPressShowsTheMenuWithOpenAsItsDefault) {
   ASSERT_EQ(menus.Menus().size(), 1U);
   const CPopupMenuRecorder::Shown& menu = menus.Menus().front();
   EXPECT_EQ(menu.items, (std::vector<CPopupMenuRecorder::Item>{
-                            {"Open", ID_TRAY_OPEN}, {"Sync Now", ID_TRAY_SYNC_NOW}, {"Exit", ID_TRAY_EXIT}}));
+                            {"Open", ID_TRAY_OPEN},
+                            {"Sync Now", ID_TRAY_SYNC_NOW},
+                            {"History", ID_TRAY_HISTORY},
+                            {"Exit", ID_TRAY_EXIT}}));
   EXPECT_EQ(menu.defaultCommand, static_cast<int>(ID_TRAY_OPEN));
   EXPECT_EQ(menu.flags, TPM_RIGHTALIGN | TPM_RIGHTBUTTON);
   POINT cursor;

@@ -6,6 +6,10 @@
 #include "settings/options.h"
 #include "settings/stored_port_map.h"
 
+#include <filesystem>
+#include <random>
+#include <system_error>
+
 namespace {
 
 constexpr char kSection[] = "Options";
@@ -29,6 +33,9 @@ void ResetOptions() {
 }  // namespace
 
 ZentrikWindowTest::ZentrikWindowTest() {
+  std::random_device random;
+  const std::string name = "meridane-window-history-" + std::to_string(random()) + ".tsv";
+  m_historyFile = (std::filesystem::temp_directory_path() / name).string();
   StartTestToolkit();
   AfxSetResourceHandle(&ZentrikResources());
   m_app.SetRegistryKey("Tarnwick");
@@ -40,6 +47,8 @@ ZentrikWindowTest::ZentrikWindowTest() {
 
 ZentrikWindowTest::~ZentrikWindowTest() {
   Destroy();
+  std::error_code ignored;
+  std::filesystem::remove(m_historyFile, ignored);
   InstallClockBackend(nullptr);
   SetUserPortMap({});
 }
@@ -64,6 +73,7 @@ CZentrikDlg& ZentrikWindowTest::Start(int nStartShowCmd) {
   Destroy();
   m_pDialog = new CZentrikDlg;
   m_pDialog->m_nStartShowCmd = nStartShowCmd;
+  m_pDialog->SetHistoryFile(m_historyFile, true);
   m_pDialog->Create(IDD_ZENTRIK_DIALOG);
   m_app.m_pMainWnd = m_pDialog;
   if (nStartShowCmd == SW_SHOWNORMAL) m_pDialog->ShowWindow(SW_SHOWNORMAL);

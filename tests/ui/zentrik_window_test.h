@@ -57,6 +57,8 @@ class ZentrikWindowTest : public ::testing::Test {
   std::optional<UINT> TimerPeriod() { return RunningTimerPeriod(Dialog()); }
 
   PrivateSettings m_settings;
+  // The window's history of synchronisations, a file of the test's own.
+  std::string m_historyFile;
   CWinApp m_app;
   std::optional<CFakeTrayHost> m_tray{std::in_place};
   CMessageBoxRecorder m_boxes;
