@@ -19,6 +19,8 @@ struct SyncFailure {
   // were passed over, and how many were; kNone and 0 when none came.
   TimeSentenceFault strongest = TimeSentenceFault::kNone;
   int passedOver = 0;
+  // Sentences of the kind with a true time found so far, dated or not.
+  int trueTimes = 0;
   // Another talker's kind of the same sentence that came (such as "$GNRMC"
   // or "$INRMC" for "$GPRMC"): the first with a true time, or else the first
   // of any; empty when none did.

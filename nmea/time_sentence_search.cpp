@@ -27,6 +27,7 @@ void TimeSentenceSearch::Take(const std::vector<Frame>& frames, SyncFailure& see
       const TimeSentenceFault fault = JudgeTimeSentence(sentence, m_floor);
       if (fault == TimeSentenceFault::kNone) {
         m_found.push_back(frame);
+        ++seen.trueTimes;
       } else {
         seen.strongest = StrongerFault(seen.strongest, fault);
         ++seen.passedOver;

@@ -120,6 +120,33 @@ std::string SyncFailedText(const SyncFailure& failure) {
   return kSyncFailedText;
 }
 
+std::string SyncProgressText(const SyncFailure& seen) {
+  std::string text = "Reading " + seen.port + ": ";
+  const int ofKind = seen.passedOver + seen.trueTimes;
+  // True times that neither named their burst's own second nor had waited
+  // in a buffer: those a burst's start may date.
+  const bool datable = seen.trueTimes > seen.notBurstsOwn + seen.waited;
+  const std::string came = std::to_string(ofKind) + " " + seen.kind + ", ";
+  if (seen.bytes == 0) {
+    text += "nothing has come yet.";
+  } else if (ofKind == 0) {
+    text += std::to_string(seen.bytes) + " bytes, no " + seen.kind + " yet.";
+  } else if (seen.trueTimes == 0) {
+    text += came + "none with a valid time yet.";
+  } else {
+    text += came + std::to_string(seen.trueTimes) + " with a valid time" +
+            (datable ? "; comparing their bursts." : " that cannot set the clock.");
+  }
+  // The reason, once something has come that tells it, and while nothing
+  // that came can set the clock.
+  const bool told = seen.strongest != TimeSentenceFault::kNone || !seen.twinKind.empty() || seen.notBurstsOwn > 0 ||
+                    seen.waited > 0;
+  if (!told || datable) return text;
+  const std::string reason = SyncFailedText(seen);
+  const std::string failed = std::string(kSyncFailedText) + " ";
+  return reason.starts_with(failed) ? text + " " + reason.substr(failed.size()) : text;
+}
+
 std::string SyncFailureLine(const SyncFailure& failure, int timeoutSeconds) {
   const std::string port = "The port " + failure.port;
   if (failure.portFailed) return PortFailedText(failure.port);

@@ -160,9 +160,9 @@ int SyncReaderThread() {
     run.Add(std::string_view(buffer.data(), static_cast<std::size_t>(theLink.bytesReceived)),
             PiecesOfLastRead(*theLink.port, theLink.bytesReceived), seen);
     lastEndedBySilence = theLink.bytesReceived < theLink.readSize;
-    if (std::optional<FoundBurst> found = run.Choose(pace.Of(run), std::chrono::steady_clock::now(), false, seen)) {
-      return Post(std::move(*found));
-    }
+    const auto now = std::chrono::steady_clock::now();
+    if (std::optional<FoundBurst> found = run.Choose(pace.Of(run), now, false, seen)) return Post(std::move(*found));
+    PostProgress({{}, 0, now - run.Received().listeningSince, {}, seen});
     // A read that got nothing waited its whole timeout: the receiver has
     // stopped, and nothing better will come.
     if (theLink.bytesReceived == 0) {

@@ -59,6 +59,9 @@ struct ReadProgress {
   int wanted = 0;     // how many bytes the run reads in all (a capture's size)
   std::chrono::steady_clock::duration waited{};   // since the run began
   std::chrono::steady_clock::duration timeout{};  // how long it waits at most
+  // Of a synchronisation: what it has seen of the wanted kind so far; the
+  // bytes are left out.
+  std::optional<SyncFailure> seen;
 };
 
 // The open run's progress since the last call, once for each

@@ -161,6 +161,12 @@ void CZentrikDlg::ShowResult(const std::string& sStatus, bool bFailed) {
   }
 }
 
+void CZentrikDlg::ShowSyncProgress(const SyncFailure& seen) {
+  m_sStatus = SyncProgressText(seen);
+  GetDlgItem(IDC_STATUS)->SetWindowText(m_sStatus);
+  theTrayIcon.SetTip(m_sStatus);
+}
+
 // The time is the installed clock's, after the synchronisation: the
 // computer's own, or the simulated clock of the tests. A history that
 // cannot be written is said once on standard error; the result stands.

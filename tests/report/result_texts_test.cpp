@@ -207,4 +207,49 @@ TEST(SyncFailureTexts, TheStrongestReasonAndWhatCame) {
   }
 }
 
+// What a synchronisation still reading has seen, and the reason once it is
+// known: never before a true time has come that can still be dated.
+TEST(SyncProgressTexts, WhatCameSoFarAndTheReasonOnceItIsKnown) {
+  const auto seen = [](auto change) {
+    SyncFailure made;
+    made.kind = "$GPRMC";
+    made.port = "COM3";
+    made.bytes = 700;
+    change(made);
+    return made;
+  };
+  const std::string reading = "Reading COM3: ";
+  const struct {
+    SyncFailure seen;
+    std::string text;
+  } cases[] = {
+      {seen([](SyncFailure& made) { made.bytes = 0; }), reading + "nothing has come yet."},
+      {seen([](SyncFailure&) {}), reading + "700 bytes, no $GPRMC yet."},
+      {seen([](SyncFailure& made) {
+         made.twinKind = "$GNRMC";
+         made.twinHasTrueTime = true;
+       }),
+       reading + "700 bytes, no $GPRMC yet. The receiver sends $GNRMC, not $GPRMC: choose $GNRMC."},
+      {seen([](SyncFailure& made) {
+         made.strongest = TimeSentenceFault::kNoFix;
+         made.passedOver = 12;
+       }),
+       reading + "12 $GPRMC, none with a valid time yet. The receiver has no valid time yet."},
+      {seen([](SyncFailure& made) {
+         made.strongest = TimeSentenceFault::kNoFix;
+         made.passedOver = 2;
+         made.trueTimes = 2;
+       }),
+       reading + "4 $GPRMC, 2 with a valid time; comparing their bursts."},
+      {seen([](SyncFailure& made) {
+         made.trueTimes = 5;
+         made.waited = 5;
+       }),
+       reading + "5 $GPRMC, 5 with a valid time that cannot set the clock. The port COM3 handed over 5 $GPRMC "
+                 "sentences at once that had waited in a buffer (a relay or an adapter that kept them while nothing "
+                 "read the port): when they were sent is not known."},
+  };
+  for (const auto& each : cases) EXPECT_EQ(SyncProgressText(each.seen), each.text);
+}
+
 }  // namespace

@@ -23,6 +23,10 @@ class ReceiverWindowTest : public ZentrikWindowTest {
   // Enough sentences of no wanted kind for a synchronisation read to give up.
   void SendNoTimeSentence();
 
+  // The status line shows a synchronisation's result: neither its start's
+  // text nor the progress of its read.
+  bool ShowsSyncResult();
+
   // A run of the serial link holds the receiver's port.
   bool PortIsHeld() const { return m_receiver.PortIsHeld(); }
 

@@ -58,7 +58,7 @@ class WindowSyncTest : public ReceiverWindowTest {
     return WaitForResult();
   }
   bool WaitForResult() {
-    return WaitFor([this] { return Text(IDC_STATUS) != kStartManual && Text(IDC_STATUS) != kStartAuto; });
+    return WaitFor([this] { return ShowsSyncResult(); });
   }
   std::size_t ClockSettings() const { return m_clock.AcceptedSettings().size(); }
   // What was told beside the tray icon, in turn.
@@ -214,6 +214,29 @@ TEST_F(WindowSyncTest, AReceiverWithoutAFixFailsAndTheStatusSaysWhy) {
   EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
   EXPECT_EQ(ClockSettings(), 1U);
+}
+
+// While it reads, the status line and the tray tip say what has come so far
+// and, once it is known, why none of it can set the clock; the result then
+// replaces them.
+TEST_F(WindowSyncTest, ASynchronisationSaysWhatItHasSeenWhileItReads) {
+  Start(SW_HIDE);
+  Click(IDC_SYNC_NOW);
+  std::string noFix;
+  while (noFix.size() < 4 * SYNC_CHUNK_SIZE) noFix += kVoidRmc;
+  Send(noFix);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS).ends_with(" The receiver has no valid time yet."); }))
+      << Text(IDC_STATUS);
+  EXPECT_TRUE(std::regex_match(Text(IDC_STATUS), std::regex(R"(Reading COM1: \d+ \$GPRMC, none with a valid time yet\. )"
+                                                            R"(The receiver has no valid time yet\.)")))
+      << Text(IDC_STATUS);
+  EXPECT_EQ(m_tray->TipOf(IDR_MAINFRAME), Text(IDC_STATUS));
+  EXPECT_TRUE(Balloons().empty()) << "progress is no failure";
+
+  SendForSync(kRmc);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
+  EXPECT_TRUE(m_tray->TipOf(IDR_MAINFRAME).starts_with("Synchronization OK. ")) << m_tray->TipOf(IDR_MAINFRAME);
 }
 
 TEST_F(WindowSyncTest, TheGnKindsSynchroniseAsTheirGpTwins) {
@@ -393,7 +416,7 @@ TEST_F(WindowSyncTest, TheTrayMenusSyncNowSynchronisesAndTheTipSaysTheLastResult
   Start(SW_HIDE);
   EXPECT_EQ(m_tray->TipOf(IDR_MAINFRAME), "Meridane") << "no result yet";
   ASSERT_TRUE(m_tray->Click(IDR_MAINFRAME, WM_RBUTTONDOWN));
-  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) == kStartManual; }));
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) == kStartManual || Text(IDC_STATUS).starts_with("Reading "); }));
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
   EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
