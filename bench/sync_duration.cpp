@@ -8,6 +8,9 @@
 //                 port handed it to a reader (the kernel's part: a
 //                 pseudo-terminal's bytes are pushed to its reader by a
 //                 kernel worker at normal priority)
+//   wake          from the reader's post of the found message to the moment
+//                 the waiting thread (the window's, here the bench's main
+//                 thread, at normal priority) runs again to take it
 //   handling      the window thread's part of taking the found message: the
 //                 value taken and the clock set (the simulated clock here)
 //
@@ -103,7 +106,7 @@ void Measure(int baud, bool busy, int syncs) {
   const BusyLoad load(busy);
   const std::string line = "baud=" + std::to_string(baud) + " parity=N data=8 stop=1";
   SerialTimedWindow window;
-  std::vector<double> took, handling;
+  std::vector<double> took, wake, handling;
   for (int i = 0; i < syncs; ++i) {
     SYSTEMTIME start;
     OsClockBackend().GetSystemTime(&start);
@@ -113,21 +116,25 @@ void Measure(int baud, bool busy, int syncs) {
     const auto started = system_clock::now();
     StartSyncRead("$GPZDA", receiver.DevicePath(), line, &window);
     const auto message = window.Take(30s);
+    const auto woke = system_clock::now();
     const auto handlingFrom = steady_clock::now();
     const std::optional<FoundBurst> found = TakeFoundBurst();
     if (message && message->message == WM_PORT_SYNC_FOUND && found) {
       timeSync.Synchronize(*found, ZDA_PC_ZONE, false, 0);
       handling.push_back(duration<double, std::micro>(steady_clock::now() - handlingFrom).count());
       took.push_back(duration<double, std::milli>(message->posted - started).count());
+      wake.push_back(duration<double, std::milli>(woke - message->posted).count());
     }
     ClosePort();
     InstallClockBackend(nullptr);
   }
   const std::vector<double> delivery = DeliveryMs(receiver.DevicePath(), wire);
-  std::printf("| %d | %s | %zu | %.0f | %.0f | %.2f | %.2f | %.0f | %.0f |\n", baud, busy ? "busy" : "none", took.size(),
-              took.empty() ? NAN : Percentile(took, 0.5), took.empty() ? NAN : Percentile(took, 1.0),
-              delivery.empty() ? NAN : Percentile(delivery, 0.5), delivery.empty() ? NAN : Percentile(delivery, 0.95),
-              handling.empty() ? NAN : Percentile(handling, 0.5), handling.empty() ? NAN : Percentile(handling, 0.95));
+  const auto at = [](const std::vector<double>& values, double fraction) {
+    return values.empty() ? NAN : Percentile(values, fraction);
+  };
+  std::printf("| %d | %s | %zu | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f | %.0f | %.0f |\n", baud, busy ? "busy" : "none",
+              took.size(), at(took, 0.5), at(took, 1.0), at(delivery, 0.5), at(delivery, 0.95), at(wake, 0.5),
+              at(wake, 0.95), at(handling, 0.5), at(handling, 0.95));
   std::fflush(stdout);
 }
 
@@ -140,7 +147,8 @@ int main(int argc, char** argv) {
     return IDOK;
   });
   std::printf("| baud | load | syncs | took median ms | took max ms | delivery median ms | delivery p95 ms | "
-              "handling median us | handling p95 us |\n|---|---|---|---|---|---|---|---|---|\n");
+              "wake median ms | wake p95 ms | handling median us | handling p95 us |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const int baud : {4800, 9600, 38400}) {
     for (const bool busy : {false, true}) Measure(baud, busy, syncs);
   }
