@@ -186,7 +186,11 @@ int FeedReaderThread() {
   RaiseThreadPriority();
   theLink.readSize = SYNC_CHUNK_SIZE;
   std::vector<char> buffer = ReadBuffer(theLink.readSize);
-  SyncFailure seen = GetSyncFailure();
+  SyncFailure seen;
+  {
+    const std::lock_guard lock(theLink.resultsMutex);
+    seen = theLink.syncFailure;
+  }
   SyncStream run(theLink.wantedKind, kBuildDate, std::chrono::steady_clock::now());
   CRunPace pace;
   for (;;) {

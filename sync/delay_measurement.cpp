@@ -25,7 +25,7 @@ std::optional<double> MeasureOnce(const DelayMeasuring& how, CMessageQueue& wind
   measurement.portFailure = GetPortFailure();
   if (measurement.portFailure) return std::nullopt;
   std::optional<double> delay;
-  const std::optional<UINT> message = window.WaitForMessage(std::chrono::steady_clock::now() + how.timeout);
+  const std::optional<UINT> message = window.WaitForRunEnd(std::chrono::steady_clock::now() + how.timeout);
   measurement.handOverLatency = GetHandOverLatency();
   if (message == WM_PORT_SYNC_FOUND) {
     if (const std::optional<FoundBurst> found = TakeFoundBurst()) {

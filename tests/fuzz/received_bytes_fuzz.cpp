@@ -80,7 +80,10 @@ class PiecewisePort : public SerialDevice {
 
 class MessageRecorder : public CMessageTarget {
  public:
-  void PostMessage(UINT message, WPARAM, LPARAM) override { messages.push_back(message); }
+  // A run's progress on its way is no message of its end.
+  void PostMessage(UINT message, WPARAM, LPARAM) override {
+    if (message != WM_PORT_PROGRESS) messages.push_back(message);
+  }
   std::vector<UINT> messages;
 };
 
@@ -92,7 +95,8 @@ void StartRun(std::unique_ptr<SerialDevice> port, MessageRecorder& window, const
   theLink.byteTime = 2ms;
   theLink.bytesReceived = 0;
   theLink.receivedText.clear();
-  theLink.found.reset();
+  theLink.found.clear();
+  theLink.foundPosted = false;
   theLink.syncFailure = SyncFailure{};
   theLink.stopRequested = false;
 }
@@ -110,6 +114,9 @@ void CheckMonitorRun(std::string_view line, std::size_t pieceLength, bool pause,
   MessageRecorder window;
   StartRun(std::make_unique<PiecewisePort>(line, pieceLength, pause, failAtEnd), window, "");
   theLink.readSize = static_cast<int>(line.size()) + 1;
+  // A capture reads until its time is up: here the port's end ends it first.
+  theLink.captureTimeout = std::chrono::hours(1);
+  theLink.captureDeadline = std::chrono::steady_clock::now() + theLink.captureTimeout;
   MonitorReaderThread();
   FUZZ_CHECK(window.messages.size() == 1);
   // All of it, in one read that ended early or failed after it.
@@ -137,15 +144,15 @@ void CheckSyncRun(std::string_view line, std::size_t pieceLength, bool pause, bo
   FUZZ_CHECK(theLink.syncFailure.bytes <= static_cast<long long>(line.size()));
   if (window.messages.front() == WM_PORT_SYNC_FOUND) {
     FUZZ_CHECK(exitCode == 0);
-    FUZZ_CHECK(theLink.found.has_value());
-    const std::string& found = theLink.found->sentence;
+    FUZZ_CHECK(theLink.found.size() == 1);
+    const std::string& found = theLink.found.front().sentence;
     FUZZ_CHECK(line.find(found) != std::string_view::npos);
     FUZZ_CHECK(EqualIgnoringCase(std::string_view(found).substr(0, kind.size()), kind));
     FUZZ_CHECK(JudgeTimeSentence(found, kBuildDate) == TimeSentenceFault::kNone);
-    FUZZ_CHECK(theLink.found->checksumValid == (IsChecksumValid(found) != 0));
+    FUZZ_CHECK(theLink.found.front().checksumValid == (IsChecksumValid(found) != 0));
   } else {
     FUZZ_CHECK(window.messages.front() == WM_PORT_SYNC_FAILED && exitCode == -1);
-    FUZZ_CHECK(!theLink.found.has_value());
+    FUZZ_CHECK(theLink.found.empty());
     FUZZ_CHECK(theLink.syncFailure.attemptsUsedUp);
     FUZZ_CHECK((theLink.syncFailure.passedOver == 0) == (theLink.syncFailure.strongest == TimeSentenceFault::kNone));
   }

@@ -82,10 +82,12 @@ class RelayOfSimulatedPort final : public SerialDevice {
   ReadArrivals m_arrivals;
 };
 
-// The window the link reports to: keeps the first message.
+// The window the link reports to: keeps the first message that ends the
+// run.
 class CFirstMessage : public CMessageTarget {
  public:
   void PostMessage(UINT message, WPARAM, LPARAM) override {
+    if (message == WM_PORT_PROGRESS) return;
     {
       const std::lock_guard lock(m_mutex);
       if (m_message == 0) m_message = message;

@@ -33,7 +33,9 @@ int CSyncOverLine::SynchronizeFound(CTimeSync& timeSync, int mode) {
   return result;
 }
 
+// A run's progress on its way is passed over: what is waited for is its end.
 void CSyncOverLine::CWindow::PostMessage(UINT message, WPARAM, LPARAM) {
+  if (message == WM_PORT_PROGRESS) return;
   {
     const std::lock_guard lock(m_mutex);
     m_messages.push_back(message);

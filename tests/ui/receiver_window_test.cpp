@@ -55,6 +55,19 @@ bool ReceiverWindowTest::ShowsSyncResult() {
   return status != kManualSyncStartText && status != kAutoSyncStartText && !status.starts_with("Reading ");
 }
 
+bool ReceiverWindowTest::WaitForResult() {
+  return WaitFor([this] { return ShowsSyncResult(); });
+}
+
+bool ReceiverWindowTest::SyncNow(const std::string& sentences) {
+  // An earlier sync's unread tail must be on the line before the start
+  // purges it, or it would shift this sync's chunks.
+  m_receiver.WaitUntilRawSent();
+  Click(IDC_SYNC_NOW);
+  SendForSync(sentences);
+  return WaitForResult();
+}
+
 void ReceiverWindowTest::SendNoTimeSentence() {
   std::string bytes;
   while (bytes.size() < (SYNC_ATTEMPTS + 1) * SYNC_CHUNK_SIZE) bytes += kFiller;

@@ -47,19 +47,6 @@ bool IsClockReading(const std::string& text) { return std::regex_match(text, std
 
 class WindowSyncTest : public ReceiverWindowTest {
  protected:
-  // Presses "Sync Now" and has the receiver send `sentences`; true once the
-  // window shows the result.
-  bool SyncNow(const std::string& sentences) {
-    // An earlier sync's unread tail must be on the line before the start
-    // purges it, or it would shift this sync's chunks.
-    m_receiver.WaitUntilRawSent();
-    Click(IDC_SYNC_NOW);
-    SendForSync(sentences);
-    return WaitForResult();
-  }
-  bool WaitForResult() {
-    return WaitFor([this] { return ShowsSyncResult(); });
-  }
   std::size_t ClockSettings() const { return m_clock.AcceptedSettings().size(); }
   // What was told beside the tray icon, in turn.
   std::vector<std::string> Balloons() const {
