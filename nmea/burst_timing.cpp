@@ -138,8 +138,14 @@ void BurstDating::CutIntoRuns(const ReceivedStream& stream) {
       // The port handed the receiver's bytes to the relay in groups counted
       // from the burst's first byte, and from the first byte after a stall
       // that emptied its FIFO; the last group went when the line fell quiet.
+      // A line that came later than the pace allows may follow such a stall,
+      // or only have been handed on late (a busy machine), which leaves the
+      // groups as they were: each such line is a possible origin of the
+      // groups from there on, and a piece is dated by whichever possible
+      // grouping puts its bytes earliest on the line, so that neither case
+      // dates the burst before it began.
       const std::size_t group = m_pace.handOverBytes;
-      std::size_t origin = run.ownBegin;
+      std::vector<std::size_t> origins{run.ownBegin};
       std::optional<std::size_t> previousLineEnd;
       SteadyTime previousAt{};
       for (std::size_t p = run.firstPiece; p <= run.lastPiece; ++p) {
@@ -151,14 +157,20 @@ void BurstDating::CutIntoRuns(const ReceivedStream& stream) {
         if (previousLineEnd && lineEnd > *previousLineEnd) {
           const nanoseconds expected =
               WireTime(lineEnd - *previousLineEnd + group + kFifoQuietBytes, m_byteTime) + milliseconds(2);
-          if (piece.at - previousAt > expected) origin = piece.begin;
+          if (piece.at - previousAt > expected) origins.push_back(piece.begin);
         }
         previousLineEnd = lineEnd;
         previousAt = piece.at;
-        const std::size_t into = lineEnd - origin;
-        std::size_t handedOver = (into + group - 1) / group * group;
-        if (p == run.lastPiece) handedOver = std::min(handedOver, into + kFifoQuietBytes);
-        piece.datedEnd = origin + handedOver;
+        std::size_t datedEnd = lineEnd + group;
+        for (const std::size_t origin : origins) {
+          const std::size_t into = lineEnd - origin;
+          std::size_t handedOver = (into + group - 1) / group * group;
+          // The run's last line went when the line fell quiet, whichever of
+          // the pieces the relay's lines came in brings it.
+          if (lineEnd >= m_pieces[run.lastPiece].end) handedOver = std::min(handedOver, into + kFifoQuietBytes);
+          datedEnd = std::min(datedEnd, origin + handedOver);
+        }
+        piece.datedEnd = datedEnd;
       }
     }
     boundsOver(run.firstPiece, run.lastPiece, run.bound);

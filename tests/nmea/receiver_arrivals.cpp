@@ -28,6 +28,7 @@ std::string Checked(char first, const std::string& body) {
 struct LineByte {
   char byte;
   SteadyTime offTheLine;  // its stop bit
+  std::size_t burst;
 };
 
 }  // namespace
@@ -35,12 +36,13 @@ struct LineByte {
 ReceivedStream Receive(const std::vector<SentBurst>& bursts, const PortModel& port) {
   const nanoseconds byteTime = nanoseconds(10'000'000'000LL / port.baud);
   std::vector<LineByte> line;
-  for (const SentBurst& burst : bursts) {
+  for (std::size_t b = 0; b < bursts.size(); ++b) {
+    const SentBurst& burst = bursts[b];
     SteadyTime at = kListening + Ms(burst.startMs);
     for (std::size_t p = 0; p < burst.pieces.size(); ++p) {
       for (const char c : burst.pieces[p]) {
         at += byteTime;
-        line.push_back({c, at});
+        line.push_back({c, at, b});
       }
       if (!burst.pauseAfterMs.empty()) at += Ms(burst.pauseAfterMs[p]);
     }
@@ -85,11 +87,19 @@ ReceivedStream Receive(const std::vector<SentBurst>& bursts, const PortModel& po
   }
   // gpsd passes on the lines that are sentences, whole, when it has them.
   std::string current;
+  std::size_t lineOfBurst = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i > 0 && line[i].burst != line[i - 1].burst) lineOfBurst = 0;
     if (current.empty() && line[i].byte != '$') continue;
     current += line[i].byte;
     if (line[i].byte == '\n') {
-      add(current, handed[i]);
+      const SteadyTime at = handed[i] + (lineOfBurst++ == 1 ? Ms(port.secondLineLateMs) : nanoseconds::zero());
+      if (port.linesInTwoPieces) {
+        add(current.substr(0, current.size() / 2), at);
+        add(current.substr(current.size() / 2), at + Ms(0.05));
+      } else {
+        add(current, at);
+      }
       current.clear();
     }
   }

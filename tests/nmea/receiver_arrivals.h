@@ -40,6 +40,13 @@ struct PortModel {
   // that brought its LF came, the bytes of no line (binary frames) not at
   // all.
   bool throughGpsd = false;
+  // Through gpsd: each line reaches the reader in two pieces, its second
+  // half a moment after its first (a socket read that ended inside it).
+  bool linesInTwoPieces = false;
+  // Through gpsd: each burst's second line reaches the reader this much
+  // later than it could have (gpsd handed it on late), the lines after it on
+  // time.
+  double secondLineLateMs = 0;
   // A relay that kept the bytes while nothing read the port: those that
   // came off the line in the last `backlogMs` before the run listened come
   // as it begins, all at once, or at the line's pace where

@@ -193,6 +193,18 @@ TEST(SyncStream, DatesEachReceiversHabitFromItsBurstsStart) {
                      relayed});
   }
   {
+    Receiver split = At(38400, ZdaLast);
+    split.port.throughGpsd = true;
+    split.port.handOver = 16;
+    split.port.linesInTwoPieces = true;
+    cases.push_back({"through gpsd, 16 bytes at a time, each line read in two pieces", split});
+    Receiver late = At(9600, ZdaLast);
+    late.port.throughGpsd = true;
+    late.port.handOver = 16;
+    late.port.secondLineLateMs = 30;
+    cases.push_back({"through gpsd, 16 bytes at a time, a line handed on late", late});
+  }
+  {
     Receiver pty = At(4800, ZdaLast);
     pty.port.throughGpsd = true;
     pty.gpsdSourceIsAPort = false;
