@@ -337,6 +337,9 @@ void BurstDating::JoinRunsIntoBursts() {
 }
 
 void BurstDating::MarkWaitedRuns() {
+  // A burst whose sentence names the next epoch (a ZDA a period ahead) is
+  // split off within its run: its epoch may lie a period ahead of its start.
+  const nanoseconds allowed = std::max<nanoseconds>(kLongestBurst, m_period.value_or(milliseconds(0)));
   std::size_t first = 0;
   while (first < m_bursts.size()) {
     const std::size_t r = RunHolding(m_bursts[first].begin);
@@ -353,7 +356,7 @@ void BurstDating::MarkWaitedRuns() {
       const nanoseconds named = TimeOfDayDifference(*latest->epoch, *earliest->epoch);
       const nanoseconds came = latest->start - earliest->start;
       const Run& run = m_runs[r];
-      waited = named - came > kLongestBurst ||
+      waited = named - came > allowed ||
                (r == 0 && !run.afterSilence && run.fasterThanLine && named > nanoseconds::zero());
     }
     for (std::size_t b = first; b < end; ++b) m_bursts[b].waited = waited;

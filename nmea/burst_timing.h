@@ -33,10 +33,10 @@
 // while nothing read the port, an adapter's own buffer) come in a rush with
 // no silence between their bursts, and name times seconds older than their
 // arrival. A run whose epochs lie further apart than its bursts' starts by
-// more than a burst's length, or the run the listening began inside that
-// came faster than the line and names more than one epoch, is such a
-// backlog: nothing in it is dated, since no silence showed the buffer empty
-// before its end.
+// more than a burst's length (or a period, where that is longer), or the
+// run the listening began inside that came faster than the line and names
+// more than one epoch, is such a backlog: nothing in it is dated, since no
+// silence showed the buffer empty before its end.
 //
 // Pure: no clock is read here.
 #pragma once
