@@ -241,7 +241,8 @@ int MonitorReaderThread() {
       return -1;
     }
     if (cameMore) {
-      PostProgress({captured, theLink.readSize, std::chrono::steady_clock::now() - began, theLink.captureTimeout});
+      PostProgress({captured, theLink.readSize, std::chrono::steady_clock::now() - began, theLink.captureTimeout,
+                    std::nullopt});
     }
   }
   PostToOwner(WM_PORT_MONITOR_DONE);
