@@ -7,7 +7,6 @@
 #include "sim/sentence_builder.h"
 #include "sync/time_sync.h"
 #include "tests/support/without_clock_right.h"
-#include "tests/sync/sync_over_line.h"
 
 #include <time.h>
 
@@ -56,9 +55,13 @@ std::string RmcSixHoursAway() {
 void SynchronizeOnTheRealClock(ChildReport& report) {
   InstallClockBackend(nullptr);
   const std::int64_t offsetBefore = RealClockOffset();
-  CSyncOverLine line;
+  FoundBurst found;
+  found.sentence = RmcSixHoursAway();
+  found.checksumValid = true;
+  found.timing.basis = TimingBasis::BurstStart;
+  found.timing.secondBegan = std::chrono::steady_clock::now();
   CTimeSync timeSync;
-  report.result = line.Synchronize(timeSync, "$GPRMC", RmcSixHoursAway(), ZDA_PLAIN);
+  report.result = timeSync.Synchronize(found, ZDA_PLAIN, false, 0);
   report.textsReplaced = !timeSync.GetTimeBefore().empty() && !timeSync.GetTimeAfter().empty();
   report.clockStepMilliseconds = RealClockOffset() - offsetBefore;
 }
