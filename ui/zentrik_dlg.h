@@ -98,6 +98,10 @@ class CZentrikDlg : public CDialog {
     m_sHistoryFile = sPath;
     m_bRecordHistory = bRecord;
   }
+  // The boot task's history (sync/sync_history.h), which a refused setting
+  // of the clock and the History window show too; none where empty. Set
+  // before Create.
+  void SetBootTaskHistoryFile(const std::string& sPath) { m_sBootTaskHistoryFile = sPath; }
   // The history window; nullptr until the user first opens it.
   CHistoryDlg* GetHistoryWindow() const { return m_pHistoryDlg.get(); }
 
@@ -177,6 +181,16 @@ class CZentrikDlg : public CDialog {
   // the local clock's reading now as its time stamp. A failure while the
   // window is hidden is also told beside the tray icon.
   void ShowResult(const std::string& sStatus, bool bFailed);
+  // A result with its parts given: the status, "Synchronized at:" (empty
+  // for a failure), the tip, and what a failure is told by beside the tray
+  // icon: once, until a result that is no failure, or one told otherwise.
+  void ShowResultParts(const std::string& sStatus, const std::string& sSyncTime, const std::string& sTip,
+                       bool bFailed, const std::string& sFailureTold);
+  // The system refused this user the clock (`sRefusal`, with the step it
+  // would have made): where the boot task's history has a line, the boot
+  // task is what sets the clock, and its last result and when are the
+  // result shown, after the refusal.
+  void ShowRefusal(const std::string& sRefusal);
   // The result's line in the history, for the run on the port and kind it
   // was started with.
   void RecordInHistory(const char* szResult, const std::optional<std::chrono::milliseconds>& step,
@@ -241,6 +255,7 @@ class CZentrikDlg : public CDialog {
   // what "Save to File" writes while the field still shows them.
   std::string m_sBufferBytes;
   std::string m_sHistoryFile;
+  std::string m_sBootTaskHistoryFile;
   bool m_bRecordHistory = false;
   // Whether a history that could not be written was said already.
   bool m_bHistoryFailureTold = false;
