@@ -78,7 +78,10 @@ class PiecewisePort : public SerialDevice {
 
 class MessageRecorder : public CMessageTarget {
  public:
-  void PostMessage(UINT message, WPARAM, LPARAM) override { messages.push_back(message); }
+  // A run's progress on its way is no message of its end.
+  void PostMessage(UINT message, WPARAM, LPARAM) override {
+    if (message != WM_PORT_PROGRESS) messages.push_back(message);
+  }
   std::vector<UINT> messages;
 };
 
@@ -110,6 +113,9 @@ void CheckMonitorRun(std::string_view line, std::size_t pieceLength, bool pause,
   MessageRecorder window;
   StartRun(std::make_unique<PiecewisePort>(line, pieceLength, pause, failAtEnd), window, "");
   theLink.readSize = static_cast<int>(line.size()) + 1;
+  // A capture reads until its time is up: here the port's end ends it first.
+  theLink.captureTimeout = std::chrono::hours(1);
+  theLink.captureDeadline = std::chrono::steady_clock::now() + theLink.captureTimeout;
   MonitorReaderThread();
   FUZZ_CHECK(window.messages.size() == 1);
   // All of it, in one read that ended early or failed after it.
