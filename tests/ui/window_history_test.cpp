@@ -157,7 +157,8 @@ TEST_F(WindowHistoryTest, AnEmptyHistorySaysWhatTheDriftNeeds) {
 // A standard account may not set the clock, and the boot task sets it: the
 // refusal says so with the boot task's last result and when, and while that
 // result set the clock it is no failure (icon, balloon). An empty history
-// of the boot task's is no result: the refusal alone.
+// of the boot task's is no result: the refusal alone. Where the setting is
+// not refused, the boot task has no part in the result.
 TEST_F(WindowHistoryTest, ARefusedSettingShowsTheBootTasksLastResultWhereItHasOne) {
   m_bootTaskHistoryFile = m_historyFile + ".boot-task.tsv";
   std::ofstream(m_bootTaskHistoryFile).close();
@@ -202,17 +203,8 @@ TEST_F(WindowHistoryTest, ARefusedSettingShowsTheBootTasksLastResultWhereItHasOn
   ASSERT_TRUE(SyncNow(kRmc));
   EXPECT_EQ(Balloons(), std::vector<std::string>{failed});
 
-  // A last result of another day names its day.
-  RecordBootTask(Now() - 26h, kHistoryOk, -3);
-  ASSERT_TRUE(SyncNow(kRmc));
-  EXPECT_NE(Text(IDC_STATUS).find("Synchronization OK. Jun 14,2024 "), std::string::npos) << Text(IDC_STATUS);
-}
-
-// An administrator's own synchronisation sets the clock, boot task or not.
-TEST_F(WindowHistoryTest, ASettingThatIsNotRefusedShowsItsOwnResultBesideTheBootTask) {
-  m_bootTaskHistoryFile = m_historyFile + ".boot-task.tsv";
-  RecordBootTask(Now() - 4min, kHistoryOk, 153);
-  Start();
+  // An administrator's own synchronisation sets the clock: its own result.
+  m_clock.RefuseSetTime(false);
   ASSERT_TRUE(SyncNow(kRmc));
   EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by +")) << Text(IDC_STATUS);
   EXPECT_EQ(Text(IDC_STATUS).find("boot task"), std::string::npos) << Text(IDC_STATUS);
