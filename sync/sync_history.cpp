@@ -152,13 +152,13 @@ bool HistoryIsThere(const std::string& path) {
   return !path.empty() && std::filesystem::status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
-// Each history is in the order its lines were written; a clock set back
-// puts a line before the one above it, which the drift takes as a new
-// start either way.
+// In time order, each history's own order kept for lines of one time. A
+// clock set back far leaves a line earlier than the one above it: its step
+// is too large for a drift, which starts anew after it wherever it stands.
 std::vector<SyncRecord> MergedHistory(const std::vector<SyncRecord>& first, const std::vector<SyncRecord>& second) {
-  std::vector<SyncRecord> merged;
-  merged.reserve(first.size() + second.size());
-  std::ranges::merge(first, second, std::back_inserter(merged), {}, &SyncRecord::at, &SyncRecord::at);
+  std::vector<SyncRecord> merged = first;
+  merged.insert(merged.end(), second.begin(), second.end());
+  std::ranges::stable_sort(merged, {}, &SyncRecord::at);
   return merged;
 }
 

@@ -186,10 +186,10 @@ class CZentrikDlg : public CDialog {
   // icon: once, until a result that is no failure, or one told otherwise.
   void ShowResultParts(const std::string& sStatus, const std::string& sSyncTime, const std::string& sTip,
                        bool bFailed, const std::string& sFailureTold);
-  // The system refused this user the clock (`sRefusal`, with the step it
-  // would have made): where the boot task's history has a line, the boot
-  // task is what sets the clock, and its last result and when are the
-  // result shown, after the refusal.
+  // The system refused this user the clock (`sRefusal`, exit 3's status):
+  // where the boot task's history has a line, the boot task is what sets
+  // the clock, and its last result and when are the result shown, after
+  // the refusal.
   void ShowRefusal(const std::string& sRefusal);
   // The result's line in the history, for the run on the port and kind it
   // was started with.
