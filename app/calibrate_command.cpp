@@ -74,10 +74,11 @@ int RunCalibrate(const HeadlessSettings& settings, const CalibrateRequest& reque
                   "serve as the truth to calibrate the receiver against");
     }
   }
-  // A read compares up to three bursts, so from a receiver that sends every
-  // second each takes about 3 s: said before the wait, which is otherwise
-  // silent for a minute at the default 20 bursts.
-  constexpr int kSecondsPerRead = 3;
+  // A read compares three bursts, each known once the read that holds its
+  // time sentence has ended, so from a receiver that sends every second each
+  // takes about 4 s: said before the wait, which is otherwise silent for
+  // over a minute at the default 20 bursts.
+  constexpr int kSecondsPerRead = 4;
   err << "Zentrik: measuring the receiver's delay on " << request.bursts << " bursts of " << settings.sentence
       << " from " << settings.port << ", one synchronisation read each: about " << request.bursts * kSecondsPerRead
       << " s from a receiver that sends every second; a port silent for " << settings.timeoutSeconds

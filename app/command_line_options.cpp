@@ -65,7 +65,7 @@ std::string SentenceKind(const std::string& name, const std::string& value) {
   std::transform(kind.begin(), kind.end(), kind.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (std::find(kTimeSentenceKinds.begin(), kTimeSentenceKinds.end(), kind) == kTimeSentenceKinds.end()) {
-    throw CCommandLineError(name + ": " + Quoted(value) + " is not GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA");
+    throw CCommandLineError(name + ": " + Quoted(value) + " is not GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA");
   }
   return kind;
 }
@@ -429,11 +429,12 @@ Options; each one left out takes the stored setting:
   --stop BITS          1, 1.5 or 2
 )";
   if (calibrate && chrony && shm) {
-    usage += R"(  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA (--sync-once,
-                       --calibrate, --feed-chrony, --feed-shm)
+    usage += R"(  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA
+                       (--sync-once, --calibrate, --feed-chrony, --feed-shm)
 )";
   } else {
-    usage += "  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA (--sync-once)\n";
+    usage += "  --sentence KIND      GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA\n"
+             "                       (--sync-once)\n";
   }
   usage += R"(  --zda-mode MODE      plain, minus-dst-hour or pc-zone (--sync-once)
   --dry-run            simulated clock: show what the clock would be set to

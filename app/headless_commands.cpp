@@ -205,9 +205,11 @@ int RunSyncOnce(const HeadlessSettings& settings, std::ostream& out, std::ostrea
     Record(settings, kHistoryFailed, std::nullopt, std::nullopt, err);
     return EXIT_FAILED;
   }
-  const int result = timeSync.Synchronize(settings.zdaMode, settings.ignoreChecksumError, settings.receiverDelay);
-  const std::string sentence = GetFoundSentence();
+  const std::optional<FoundBurst> found = TakeFoundBurst();
   ClosePort();
+  const int result = timeSync.Synchronize(found.value(), settings.zdaMode, settings.ignoreChecksumError,
+                                          settings.receiverDelay);
+  const std::string& sentence = found.value().sentence;
   NoteReceiverChoice(err);
   const SyncResultTexts texts = DescribeSyncResult(result, timeSync.GetTimeBefore(), timeSync.GetTimeAfter());
   if (json) {

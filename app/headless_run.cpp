@@ -59,7 +59,10 @@ int RunHeadless(const CommandLineOptions& options) {
     case RunMode::Find: exitCode = RunFind({options.port, options.store}, std::cout, std::cerr, form); break;
     default: break;
   }
-  if (g_endingSignal != 0) {
+  // A feed that a signal stopped is a service stopped as asked: it ends with
+  // its exit status; any other command ends by the signal.
+  const bool feed = options.mode == RunMode::FeedChrony || options.mode == RunMode::FeedShm;
+  if (g_endingSignal != 0 && !feed) {
     std::cout.flush();
     EndBySignal(g_endingSignal);
   }

@@ -13,6 +13,7 @@
 #include "sync/sync_result.h"
 #include "sync/time_sync.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -141,35 +142,28 @@ std::string NoSampleText(NoSampleReason reason, const std::string& service) {
   return {};
 }
 
-// The one loop of both feeds: `sink` is the only difference.
-int RunRefclockFeed(const HeadlessSettings& settings, RefclockSink& sink, CFeedReport& report) {
-  CMessageQueue window;
-  const CWaitingCommand waiting(window);
-  report.Start(settings);
-  for (;;) {
-    const auto runStart = std::chrono::steady_clock::now();
-    StartSyncRead(settings.sentence, settings.port, settings.lineParams, &window);
-    if (const std::optional<std::string>& failure = GetPortFailure()) {
-      report.PortFailed(settings, *failure);
-      return EXIT_PORT_ERROR;
-    }
-    const std::optional<UINT> message =
-        window.WaitForRunEnd(std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds));
-    if (message == WM_CLOSE) {
-      ClosePort();
-      return EXIT_OK;
-    }
-    if (message != WM_PORT_SYNC_FOUND) {
-      // Stopped first: a reader still at work is still gathering what it saw.
-      ClosePort();
-      const SyncFailure& seen = GetSyncFailure();
-      report.NoneSent(message ? SyncFailedText(seen) : SyncFailureLine(seen, settings.timeoutSeconds));
-      // A port that fails every read at once is not asked again at once.
-      if (window.WaitForMessage(runStart + std::chrono::seconds(1)) == WM_CLOSE) return EXIT_OK;
-      continue;
-    }
-    const BurstReading reading = ReadFoundBurst(settings.receiverDelay, settings.ignoreChecksumError);
-    ClosePort();
+// Why the feed has sent nothing since its last sample, where what came
+// says: sentences of the kind without a true time, another talker's, true
+// times whose bursts showed no start. Nullopt while nothing says.
+std::optional<std::string> NoSampleReasonOf(const SyncFailure& seen, const std::string& service) {
+  if (seen.strongest == TimeSentenceFault::kNone && seen.twinKind.empty() && seen.notBurstsOwn == 0) {
+    if (seen.notDatedFromStart > 0) return NoSampleText(NoSampleReason::kNotDatedFromBurst, service);
+    return std::nullopt;
+  }
+  return SyncFailedText(seen);
+}
+
+// What a feed that has sent nothing for its timeout says: the reason, or
+// what came.
+std::string NothingSentText(const SyncFailure& seen, const HeadlessSettings& settings, const std::string& service) {
+  const std::optional<std::string> reason = NoSampleReasonOf(seen, service);
+  return reason ? *reason : SyncFailureLine(seen, settings.timeoutSeconds) + " Nothing was sent to " + service + ".";
+}
+
+// Each burst the feed run has handed up, to the service.
+void SendBursts(const HeadlessSettings& settings, RefclockSink& sink, CFeedReport& report) {
+  while (const std::optional<FoundBurst> found = TakeFoundBurst()) {
+    const BurstReading reading = ReadFoundBurst(*found, settings.receiverDelay, settings.ignoreChecksumError);
     if (!reading.sample) {
       report.NoneSent(NoSampleText(reading.whyNone, report.Target().service));
       continue;
@@ -178,6 +172,66 @@ int RunRefclockFeed(const HeadlessSettings& settings, RefclockSink& sink, CFeedR
     std::string failure;
     const bool sent = sink.Send(*reading.sample, failure);
     report.Sample(*reading.sample, sent, failure);
+  }
+}
+
+// A receiver that went away (unplugged, its adapter enumerated anew) is
+// waited for: its port is tried again every 2 s until it opens, the reason
+// said once. False when a signal ended the wait.
+bool WaitForThePortAgain(const HeadlessSettings& settings, CMessageQueue& window, CFeedReport& report) {
+  constexpr std::chrono::seconds kRetry{2};
+  report.NoneSent(PortFailedText(settings.port) + " Waiting for it to come back.");
+  for (;;) {
+    if (window.WaitForMessage(std::chrono::steady_clock::now() + kRetry) == WM_CLOSE) return false;
+    StartFeedRead(settings.sentence, settings.port, settings.lineParams, &window);
+    const std::optional<std::string>& failure = GetPortFailure();
+    if (!failure) return true;
+    std::string line = PortInitiationFailureText(settings.port, *failure);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    report.NoneSent(line + " Waiting for it to come back.");
+  }
+}
+
+// The one loop of both feeds: `sink` is the only difference. One feed run
+// reads the receiver for as long as the feed runs, and each burst it dates
+// from its start is a sample; the service's own filter chooses among them.
+int RunRefclockFeed(const HeadlessSettings& settings, RefclockSink& sink, CFeedReport& report) {
+  CMessageQueue window;
+  const CWaitingCommand waiting(window);
+  report.Start(settings);
+  StartFeedRead(settings.sentence, settings.port, settings.lineParams, &window);
+  if (const std::optional<std::string>& failure = GetPortFailure()) {
+    report.PortFailed(settings, *failure);
+    return EXIT_PORT_ERROR;
+  }
+  // Why no sample goes is looked at every second, and said once it is
+  // known; a port that sends nothing of use is named after the timeout.
+  constexpr std::chrono::seconds kLookAgain{1};
+  auto lastSample = std::chrono::steady_clock::now();
+  for (;;) {
+    const std::optional<UINT> message = window.WaitForMessage(std::chrono::steady_clock::now() + kLookAgain);
+    if (message == WM_CLOSE) {
+      ClosePort();
+      return EXIT_OK;
+    }
+    if (message == WM_PORT_SYNC_FOUND) {
+      SendBursts(settings, sink, report);
+      lastSample = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (message == WM_PORT_SYNC_FAILED) {
+      ClosePort();
+      if (!WaitForThePortAgain(settings, window, report)) return EXIT_OK;
+      lastSample = std::chrono::steady_clock::now();
+      continue;
+    }
+    const SyncFailure seen = GetSyncFailure();
+    const std::string& service = report.Target().service;
+    if (std::chrono::steady_clock::now() - lastSample >= std::chrono::seconds(settings.timeoutSeconds)) {
+      report.NoneSent(NothingSentText(seen, settings, service));
+    } else if (const std::optional<std::string> reason = NoSampleReasonOf(seen, service)) {
+      report.NoneSent(*reason);
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 // A load of a benchmark's own, so that its figures say how the program does on
 // a busy machine and not only on whatever the machine happened to be doing:
-// two busy threads per core at normal priority, for as long as it lives.
+// two busy threads per core the process may run on, at normal priority, for
+// as long as it lives.
 #pragma once
 
-#include <algorithm>
+#include "platform/usable_cores.h"
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -12,8 +14,7 @@ class BusyLoad {
  public:
   explicit BusyLoad(bool on) {
     if (!on) return;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < 2 * cores; ++i) {
+    for (unsigned i = 0; i < 2 * UsableCores(); ++i) {
       m_threads.emplace_back([this] {
         volatile unsigned long spin = 0;
         while (!m_stop.load(std::memory_order_relaxed)) spin = spin + 1;

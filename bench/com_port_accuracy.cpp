@@ -78,9 +78,9 @@ std::optional<double> CalibratedDelay(const Settings& settings, const std::strin
   for (int i = 0; i < settings.calibration; ++i) {
     StartSyncRead(kind, settings.port, line, &window);
     const auto message = window.Take(30s);
-    if (message && message->message == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
-      if (const auto delay =
-              ReceiverDelayOf(GetFoundSentence(), *GetFoundSentenceTiming(), steady_clock::now(), system_clock::now())) {
+    const std::optional<FoundBurst> found = TakeFoundBurst();
+    if (message && message->message == WM_PORT_SYNC_FOUND && found) {
+      if (const auto delay = ReceiverDelayOf(found->sentence, found->timing, steady_clock::now(), system_clock::now())) {
         delays.push_back(delay->count());
       }
     }
@@ -101,8 +101,11 @@ std::optional<double> UncalibratedError(const Settings& settings, const std::str
   CTimeSync timeSync;
   StartSyncRead(kind, settings.port, line, &window);
   const auto message = window.Take(30s);
+  const std::optional<FoundBurst> found = TakeFoundBurst();
   std::optional<double> error;
-  if (message && message->message == WM_PORT_SYNC_FOUND) error = SynchronizeAndMeasure(timeSync, clock).errorMs;
+  if (message && message->message == WM_PORT_SYNC_FOUND && found) {
+    error = SynchronizeAndMeasure(timeSync, clock, *found).errorMs;
+  }
   ClosePort();
   InstallClockBackend(nullptr);
   return error;

@@ -3,19 +3,17 @@
 // baud rate, one read directly on its port and one through a gpsd of this
 // harness's own (on a free port of 127.0.0.1), synchronised in turn.
 //
-// For each synchronisation:
-//   relay   how long after the found RMC's last byte left the receiver its CR
-//           came out of the port (the arrival time the sentence's age counts
-//           from): the pseudo-terminal alone, or it plus gpsd and TCP;
-//   error   the clock the window would set on taking the found message (the
-//           sentence's time plus its age, as the clock setter adds it)
-//           against this machine's clock, whose second the simulator writes
-//           into each burst.
+// For each synchronisation, its error: the clock the window would set on
+// taking the found message (the sentence's time plus the time since its
+// burst began, as the clock setter adds it) against this machine's clock,
+// whose second the simulator writes into each burst and starts it on. What
+// gpsd adds is the difference between the two sources' errors.
 //
 //   gpsd_relay_error [runs]     (default 30 runs a source at each rate)
 #include "bench/receiver_on_time.h"
 #include "bench/serial_timed_window.h"
 #include "framework/message_box.h"
+#include "nmea/named_time_of_day.h"
 #include "serial/port_messages.h"
 #include "serial/serial_link.h"
 #include "tests/support/private_gpsd.h"
@@ -26,9 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,78 +34,42 @@ namespace {
 
 using namespace std::chrono;
 
-// When the simulator handed each RMC's last byte to the port, by its text.
-class RmcLog {
- public:
-  void Add(const std::string& piece, system_clock::time_point lastByte) {
-    if (!piece.starts_with("$GPRMC")) return;
-    const std::lock_guard lock(m_mutex);
-    m_lastBytes[piece.substr(0, piece.size() - 2)] = lastByte;
-  }
-
-  std::optional<system_clock::time_point> LastByte(const std::string& sentence) {
-    const std::lock_guard lock(m_mutex);
-    const auto found = m_lastBytes.find(sentence);
-    if (found == m_lastBytes.end()) return std::nullopt;
-    return found->second;
-  }
-
- private:
-  std::mutex m_mutex;
-  std::map<std::string, system_clock::time_point> m_lastBytes;
-};
-
 // A simulated receiver, its writer at real-time priority where the system
 // allows, so that its pace is the wire's.
 struct Receiver {
   explicit Receiver(int baud) {
     nmeasim::SimOptions options;
     options.baud = baud;
-    options.observer = [this](const std::string& piece, system_clock::time_point lastByte) {
-      log.Add(piece, lastByte);
-    };
     simulator = std::make_unique<nmeasim::Simulator>(options);
   }
 
   void Start() {
     if (!StartReceiverOnTime(*simulator)) {
-      std::fprintf(stderr, "no real-time priority for the simulator: its lateness counts as relay\n");
+      std::fprintf(stderr, "no real-time priority for the simulator: its lateness counts as error\n");
     }
   }
 
-  RmcLog log;
   std::unique_ptr<nmeasim::Simulator> simulator;
-};
-
-struct Run {
-  double relayMs;
-  double errorMs;
 };
 
 // The moment an RMC's time field names, on the day that puts it nearest to
 // `near`.
 system_clock::time_point RmcTime(const std::string& sentence, system_clock::time_point near) {
-  const std::size_t field = sentence.find(',') + 1;
-  const auto digits = [&sentence, field](std::size_t at) { return std::stoi(sentence.substr(field + at, 2)); };
-  const auto time = floor<days>(near) + hours{digits(0)} + minutes{digits(2)} + seconds{digits(4)};
-  if (time - near > 12h) return time - days{1};
-  if (near - time > 12h) return time + days{1};
-  return time;
+  const auto timeOfDay = NamedTimeOfDay(sentence)->SinceMidnight();
+  return near + duration_cast<system_clock::duration>(TimeOfDayDifference(timeOfDay, near - floor<days>(near)));
 }
 
-std::optional<Run> MeasureOne(const std::string& port, int baud, RmcLog& log, SerialTimedWindow& window) {
+// The error of one synchronisation, in ms.
+std::optional<double> MeasureOne(const std::string& port, int baud, SerialTimedWindow& window) {
   const std::string line = "baud=" + std::to_string(baud) + " parity=N data=8 stop=1";
   StartSyncRead("$GPRMC", port, line, &window);
   const auto message = window.Take(30s);
   const auto setAt = system_clock::now();
-  const milliseconds age = GetFoundSentenceAge();
-  const std::string found = GetFoundSentence();
+  const std::optional<FoundBurst> taken = TakeFoundBurst();
+  const auto age = taken ? round<milliseconds>(steady_clock::now() - taken->timing.secondBegan) : milliseconds(0);
   ClosePort();
-  if (!message || message->message != WM_PORT_SYNC_FOUND) return std::nullopt;
-  const auto lastByte = log.LastByte(found);
-  if (!lastByte) return std::nullopt;
-  return Run{duration<double, std::milli>(setAt - age - *lastByte).count(),
-             duration<double, std::milli>(RmcTime(found, setAt) + age - setAt).count()};
+  if (!message || message->message != WM_PORT_SYNC_FOUND || !taken) return std::nullopt;
+  return duration<double, std::milli>(RmcTime(taken->sentence, setAt) + age - setAt).count();
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -118,15 +78,9 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
-void Report(const char* source, const std::vector<Run>& runs) {
-  std::vector<double> relay, error;
-  for (const Run& run : runs) {
-    relay.push_back(run.relayMs);
-    error.push_back(run.errorMs);
-  }
-  std::printf("  %-6s %2zu runs   relay median %6.1f ms  95th %6.1f ms   error median %7.1f ms  5th %7.1f ms\n",
-              source, runs.size(), Percentile(relay, 0.5), Percentile(relay, 0.95), Percentile(error, 0.5),
-              Percentile(error, 0.05));
+void Report(const char* source, const std::vector<double>& errors) {
+  std::printf("  %-6s %2zu runs   error median %5.2f ms  5th %5.2f ms  95th %5.2f ms\n", source, errors.size(),
+              Percentile(errors, 0.5), Percentile(errors, 0.05), Percentile(errors, 0.95));
 }
 
 }  // namespace
@@ -145,12 +99,12 @@ int main(int argc, char** argv) {
     direct.Start();
     shared.Start();
     SerialTimedWindow window;
-    std::vector<Run> directRuns, gpsdRuns;
+    std::vector<double> directRuns, gpsdRuns;
     int failures = 0;
     while ((static_cast<int>(directRuns.size()) < runsPerSource || static_cast<int>(gpsdRuns.size()) < runsPerSource) &&
            failures < runsPerSource) {
-      const auto viaPort = MeasureOne(direct.simulator->DevicePath(), baud, direct.log, window);
-      const auto viaGpsd = MeasureOne(gpsd.Address(), baud, shared.log, window);
+      const auto viaPort = MeasureOne(direct.simulator->DevicePath(), baud, window);
+      const auto viaGpsd = MeasureOne(gpsd.Address(), baud, window);
       if (viaPort) directRuns.push_back(*viaPort);
       if (viaGpsd) gpsdRuns.push_back(*viaGpsd);
       failures += (viaPort ? 0 : 1) + (viaGpsd ? 0 : 1);

@@ -1,5 +1,5 @@
-// A window for the latency harness: it notes when each message was posted,
-// on the posting thread, before anything else happens to it.
+// A window for the latency harness: it notes when each message that ends a
+// run was posted, on the posting thread, before anything else happens to it.
 #pragma once
 
 #include "framework/message_target.h"

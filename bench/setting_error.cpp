@@ -5,11 +5,11 @@
 
 #include <chrono>
 
-TimedSetting SynchronizeAndMeasure(CTimeSync& timeSync, const CSimulatedClock& clock) {
+TimedSetting SynchronizeAndMeasure(CTimeSync& timeSync, const CSimulatedClock& clock, const FoundBurst& found) {
   using namespace std::chrono;
   const auto before = system_clock::now();
   TimedSetting setting;
-  setting.result = timeSync.Synchronize(ZDA_PC_ZONE, false, 0);
+  setting.result = timeSync.Synchronize(found, ZDA_PC_ZONE, false, 0);
   const auto after = system_clock::now();
   if (setting.result == SYNC_OK && !clock.AcceptedSettings().empty()) {
     const auto set = ToClockMoment(clock.AcceptedSettings().back());

@@ -3,6 +3,7 @@
 // made it, so the call's own length counts only by half.
 #pragma once
 
+#include "nmea/found_burst.h"
 #include "platform/simulated_clock.h"
 #include "sync/time_sync.h"
 
@@ -14,6 +15,6 @@ struct TimedSetting {
   std::optional<double> errorMs;
 };
 
-// Runs the clock setter without a receiver delay, so that the error measured
-// is the link's and the setter's.
-TimedSetting SynchronizeAndMeasure(CTimeSync& timeSync, const CSimulatedClock& clock);
+// Runs the clock setter on `found` without a receiver delay, so that the
+// error measured is the link's and the setter's.
+TimedSetting SynchronizeAndMeasure(CTimeSync& timeSync, const CSimulatedClock& clock, const FoundBurst& found);

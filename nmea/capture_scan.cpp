@@ -2,6 +2,7 @@
 
 #include "nmea/ascii_upper.h"
 #include "nmea/sentence.h"
+#include "nmea/stream_framer.h"
 
 #include <cstddef>
 
@@ -24,25 +25,13 @@ CaptureTally TallyCapture(const std::string& capture, const std::vector<std::str
                           std::set<std::string>& kinds) {
   constexpr std::size_t kKindLength = 6;
   CaptureTally tally;
-  const std::size_t n = capture.size();
-  std::size_t i = 0;
-  while (i + kKindLength < n) {
-    if (capture[i] != '$' || IsKnownPrefix(prefixes, capture.substr(i, 3)) == 0) {
-      ++i;
-      continue;
-    }
+  for (const Frame& frame : FramesOf(capture)) {
+    if (frame.kind != Frame::Kind::Sentence) continue;
+    const std::string& sentence = frame.sentence;
+    if (IsKnownPrefix(prefixes, sentence.substr(0, 3)) == 0) continue;
     ++tally.recognised;
-    kinds.insert(ToUpperAscii(capture.substr(i, kKindLength)));
-
-    const std::size_t star = capture.find('*', i + 1);
-    if (star == std::string::npos) {
-      ++i;
-      continue;
-    }
-    if (IsChecksumValid(capture.substr(i, star + 3 - i)) == 0) ++tally.checksumErrors;
-    // Resume on the second checksum digit, unless the '*' lies so near the end
-    // that nothing after it could be examined anyway.
-    i = (star + kKindLength < n) ? star + 2 : i + 1;
+    kinds.insert(ToUpperAscii(sentence.substr(0, kKindLength)));
+    if (IsChecksumValid(sentence) == 0) ++tally.checksumErrors;
   }
   return tally;
 }

@@ -18,10 +18,11 @@ std::vector<std::string> MonitorPrefixes();
 // 1 when `prefix` equals one of `prefixes` regardless of letter case, else 0.
 int IsKnownPrefix(const std::vector<std::string>& prefixes, const std::string& prefix);
 
-// Walks the capture for '$' followed by a known prefix, adds each such
-// sentence's upper-case kind to `kinds` and checks it up to the first '*'
-// after it (wherever that lies, even in a later sentence). A '$' among the
-// last six characters is not looked at.
+// Frames the capture (stream_framer.h) and, for each sentence of a known
+// prefix, adds its upper-case kind to `kinds` and tests its checksum. A
+// sentence the capture cut off at its end (its line end had not come) is no
+// sentence of the receiver's to count; a damaged one (a '*' missing, a NUL)
+// is counted as failing, and the next sentence after it counts on its own.
 CaptureTally TallyCapture(const std::string& capture, const std::vector<std::string>& prefixes,
                           std::set<std::string>& kinds);
 

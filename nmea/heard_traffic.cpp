@@ -1,46 +1,24 @@
 #include "nmea/heard_traffic.h"
 
 #include "nmea/sentence.h"
+#include "nmea/stream_framer.h"
 
 #include <string_view>
 
 namespace {
 
-// The longest sentence looked at: NMEA's 82 characters, with room for the
-// makers' longer ones.
-constexpr std::size_t kLongestSentence = 120;
-
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-bool IsSentenceText(std::string_view text) {
-  for (const char c : text) {
-    if (c < ' ' || c > '~') return false;
-  }
-  return true;
-}
-
-// Each whole sentence of `bytes`: from a '$' to the line's end, of printable
-// text ending in '*' and two hexadecimal digits. NMEA ends a line with CR
-// LF; a relay or a log that keeps the LF alone is read the same.
+// Each whole NMEA sentence of `bytes`, as the framer cuts them: from a '$'
+// to the line's end, with a '*' and two hexadecimal digits at its end.
 template <typename Visit>
 void ForEachSentence(const std::string& bytes, Visit visit) {
-  std::size_t at = 0;
-  while ((at = bytes.find('$', at)) != std::string::npos) {
-    const std::size_t lineEnd = bytes.find('\n', at);
-    if (lineEnd == std::string::npos) return;
-    const std::size_t end = lineEnd > at && bytes[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
-    const std::string_view sentence = std::string_view(bytes).substr(at, end - at);
-    // A '$' inside what looked like a sentence starts the next try.
-    const std::size_t next = sentence.find('$', 1);
-    if (next != std::string_view::npos) {
-      at += next;
-      continue;
-    }
-    const bool framed = sentence.size() >= 10 && sentence.size() <= kLongestSentence && IsSentenceText(sentence) &&
+  for (const Frame& frame : FramesOf(bytes)) {
+    const std::string& sentence = frame.sentence;
+    const bool framed = frame.kind == Frame::Kind::Sentence && sentence.size() >= 10 && sentence[0] == '$' &&
                         sentence[sentence.size() - 3] == '*' && IsHexDigit(sentence[sentence.size() - 2]) &&
                         IsHexDigit(sentence[sentence.size() - 1]);
-    if (framed) visit(std::string(sentence));
-    at = lineEnd + 1;
+    if (framed) visit(sentence);
   }
 }
 

@@ -9,16 +9,12 @@ using namespace std::chrono;
 
 std::optional<MillisecondsF> ReceiverDelayOf(const std::string& sentence, const SentenceTiming& timing,
                                              SteadyTime steadyNow, system_clock::time_point systemNow) {
-  if (timing.basis != TimingBasis::BurstStart) return std::nullopt;
+  if (timing.basis != TimingBasis::BurstStart || timing.mayBeLateBy > nanoseconds::zero()) return std::nullopt;
   const std::optional<NamedTime> named = NamedTimeOfDay(sentence);
   if (!named) return std::nullopt;
   const auto burstStart = systemNow - duration_cast<system_clock::duration>(steadyNow - timing.secondBegan);
-  const MillisecondsF startOfDay = burstStart - floor<days>(burstStart);
-  constexpr double kDayMs = 86'400'000.0;
-  double delay = std::fmod(startOfDay.count() - MillisecondsF(named->SinceMidnight()).count(), kDayMs);
-  if (delay > kDayMs / 2) delay -= kDayMs;
-  if (delay <= -kDayMs / 2) delay += kDayMs;
-  return MillisecondsF(delay);
+  const nanoseconds startOfDay = burstStart - floor<days>(burstStart);
+  return MillisecondsF(TimeOfDayDifference(startOfDay, named->SinceMidnight()));
 }
 
 double Percentile(std::vector<double> samples, double fraction) {

@@ -2,7 +2,7 @@
 // sentences name it starts their burst) against a clock known to be right.
 #pragma once
 
-#include "nmea/burst_timing.h"
+#include "nmea/sentence_timing.h"
 
 #include <chrono>
 #include <cstddef>
@@ -12,11 +12,11 @@
 
 using MillisecondsF = std::chrono::duration<double, std::milli>;
 
-// How long after the second that `sentence` names (NamedTimeOfDay) its burst
-// began,
-// with `steadyNow` and `systemNow` read together and the system clock taken
-// as the truth. Nullopt when the sentence was not timed from its burst's
-// start, or names no time. A day boundary between the two does no harm.
+// How long after the time that `sentence` names (NamedTimeOfDay) its burst
+// began, as `timing` dates it, with `steadyNow` and `systemNow` read together
+// and the system clock taken as the truth. Nullopt when the sentence was not
+// timed from its burst's start, or its start is in doubt, or it names no
+// time. A day boundary between the two does no harm.
 std::optional<MillisecondsF> ReceiverDelayOf(const std::string& sentence, const SentenceTiming& timing,
                                              SteadyTime steadyNow, std::chrono::system_clock::time_point systemNow);
 

@@ -1,7 +1,5 @@
 #include "nmea/sentence.h"
 
-#include "nmea/ascii_upper.h"
-
 #include <cstddef>
 #include <cstdint>
 
@@ -28,21 +26,6 @@ int LeadingHexValue(const std::string& digits) {
 
 }  // namespace
 
-std::string FindSentence(const std::string& kind, const std::string& text) {
-  const std::optional<SentenceSpan> span = FindSentenceSpan(kind, text);
-  return span ? text.substr(span->start, span->end - span->start) : std::string();
-}
-
-std::optional<SentenceSpan> FindSentenceSpan(const std::string& kind, const std::string& text, std::size_t from) {
-  const std::size_t start = ToUpperAscii(text).find(ToUpperAscii(kind), from);
-  if (start == std::string::npos || start >= text.size()) return std::nullopt;
-
-  for (std::size_t i = start; i < text.size(); ++i) {
-    if (i >= 3 && text[i] == '\r' && text[i - 3] == '*') return SentenceSpan{start, i};
-  }
-  return std::nullopt;
-}
-
 int IsChecksumValid(const std::string& sentence) {
   const std::size_t n = sentence.size();
   const int expected = LeadingHexValue(n < 2 ? sentence : sentence.substr(n - 2));
@@ -52,4 +35,15 @@ int IsChecksumValid(const std::string& sentence) {
     sum ^= static_cast<int>(static_cast<std::int8_t>(sentence[i]));
   }
   return sum == expected ? 1 : 0;
+}
+
+std::optional<std::string_view> SentenceField(std::string_view sentence, std::size_t index) {
+  const std::size_t star = sentence.rfind('*');
+  std::string_view rest = star == std::string_view::npos ? sentence : sentence.substr(0, star);
+  for (std::size_t field = 0; field < index; ++field) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(comma + 1);
+  }
+  return rest.substr(0, rest.find(','));
 }

@@ -1,6 +1,7 @@
 #include "nmea/time_decode.h"
 
 #include "nmea/named_time_of_day.h"
+#include "nmea/sentence.h"
 #include "platform/system_time_conversion.h"
 
 #include <algorithm>
@@ -125,9 +126,18 @@ ZdaItems ReadZdaItems(std::string_view rest, bool hasFraction) {
   return items;
 }
 
+// A time of day as the one rule names it.
+void StoreNamedTime(const NamedTime& named, SYSTEMTIME& clockValue) {
+  clockValue.wHour = static_cast<std::uint16_t>(named.hour);
+  clockValue.wMinute = static_cast<std::uint16_t>(named.minute);
+  clockValue.wSecond = static_cast<std::uint16_t>(named.second);
+  clockValue.wMilliseconds = static_cast<std::uint16_t>(named.millisecond);
+}
+
 }  // namespace
 
 void DecodeZda(std::string sentence, SYSTEMTIME& clockValue, int& zoneHours, int& zoneMinutes) {
+  const std::optional<NamedTime> named = NamedTimeOfDay(sentence);
   std::replace(sentence.begin(), sentence.end(), ',', ' ');
   // The kind fills indices 0 to 5, so a point from index 6 on belongs to the time.
   const std::size_t point = sentence.find('.');
@@ -138,7 +148,12 @@ void DecodeZda(std::string sentence, SYSTEMTIME& clockValue, int& zoneHours, int
   clockValue.wYear = static_cast<std::uint16_t>(items.year);
   clockValue.wMonth = static_cast<std::uint16_t>(items.month);
   clockValue.wDay = static_cast<std::uint16_t>(items.day);
-  StoreTimeOfDay(items.time, FractionMilliseconds(items.fraction), clockValue);
+  // A time field of another form is read as far as the items go.
+  if (named) {
+    StoreNamedTime(*named, clockValue);
+  } else {
+    StoreTimeOfDay(items.time, FractionMilliseconds(items.fraction), clockValue);
+  }
   if (items.zoneHours) zoneHours = items.zoneHours->value;
   if (items.zoneMinutes) {
     const int magnitude = items.zoneMinutes->value < 0 ? -items.zoneMinutes->value : items.zoneMinutes->value;
@@ -148,10 +163,7 @@ void DecodeZda(std::string sentence, SYSTEMTIME& clockValue, int& zoneHours, int
 
 void DecodeRmc(std::string sentence, SYSTEMTIME& clockValue) {
   if (const std::optional<NamedTime> named = NamedTimeOfDay(sentence)) {
-    clockValue.wHour = static_cast<std::uint16_t>(named->hour);
-    clockValue.wMinute = static_cast<std::uint16_t>(named->minute);
-    clockValue.wSecond = static_cast<std::uint16_t>(named->second);
-    clockValue.wMilliseconds = static_cast<std::uint16_t>(named->millisecond);
+    StoreNamedTime(*named, clockValue);
     return;
   }
   // A field of another form: read as far as it goes.
@@ -184,17 +196,6 @@ int FullYear(int yy, int buildYear) {
   return nearest;
 }
 
-std::optional<std::string_view> SentenceField(std::string_view sentence, std::size_t index) {
-  const std::size_t star = sentence.rfind('*');
-  std::string_view rest = star == std::string_view::npos ? sentence : sentence.substr(0, star);
-  for (std::size_t field = 0; field < index; ++field) {
-    const std::size_t comma = rest.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    rest.remove_prefix(comma + 1);
-  }
-  return rest.substr(0, rest.find(','));
-}
-
 void ChooseRmcDate(const SYSTEMTIME& pcUtc, SYSTEMTIME& clockValue) {
   if (clockValue.wHour >= 24 || clockValue.wMinute >= 60 || clockValue.wSecond >= 60 ||
       clockValue.wMilliseconds >= 1000) {
@@ -204,16 +205,12 @@ void ChooseRmcDate(const SYSTEMTIME& pcUtc, SYSTEMTIME& clockValue) {
     clockValue.wDayOfWeek = pcUtc.wDayOfWeek;
     return;
   }
-  using std::chrono::days;
   const ClockMoment pc = ToClockMoment(pcUtc);
-  const std::chrono::sys_days pcDate = std::chrono::floor<days>(pc);
   const std::chrono::milliseconds timeOfDay = std::chrono::hours{clockValue.wHour} +
                                               std::chrono::minutes{clockValue.wMinute} +
                                               std::chrono::seconds{clockValue.wSecond} +
                                               std::chrono::milliseconds{clockValue.wMilliseconds};
-  ClockMoment nearest = pcDate + timeOfDay;
-  for (const std::chrono::sys_days date : {pcDate - days{1}, pcDate + days{1}}) {
-    if (std::chrono::abs(date + timeOfDay - pc) < std::chrono::abs(nearest - pc)) nearest = date + timeOfDay;
-  }
-  clockValue = ToSystemTime(nearest);
+  const auto pcTimeOfDay = pc - std::chrono::floor<std::chrono::days>(pc);
+  clockValue = ToSystemTime(
+      pc + std::chrono::duration_cast<std::chrono::milliseconds>(TimeOfDayDifference(timeOfDay, pcTimeOfDay)));
 }

@@ -46,11 +46,6 @@ bool DecodeRmcDate(const std::string& sentence, int buildYear, SYSTEMTIME& clock
 // times after the build. With 2026: 99 is 1999, 76 is 2076, 77 is 1977.
 int FullYear(int yy, int buildYear);
 
-// The text of field `index` of a cut sentence (0 is the kind), up to the
-// next comma or the '*' before the checksum; nullopt when the sentence has
-// fewer fields.
-std::optional<std::string_view> SentenceField(std::string_view sentence, std::size_t index);
-
 // For an RMC without a date: gives the time of day in `clockValue` the date,
 // among the PC's UTC date in
 // `pcUtc` and the days before and after it, that puts it nearest to `pcUtc`,

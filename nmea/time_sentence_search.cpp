@@ -1,39 +1,50 @@
 #include "nmea/time_sentence_search.h"
 
 #include "nmea/ascii_upper.h"
-#include "nmea/sentence.h"
-#include "nmea/time_sentence_kinds.h"
+#include "nmea/time_validity.h"
 
-#include <optional>
-#include <utility>
+namespace {
 
-TimeSentenceSearch FindTimeSentence(const std::string& kind, const std::string& text, std::chrono::sys_days floor) {
-  TimeSentenceSearch search;
-  std::size_t from = 0;
-  // A later occurrence of the kind can only be complete if this one is, so
-  // the search ends at the first that is not.
-  while (const std::optional<SentenceSpan> span = FindSentenceSpan(kind, text, from)) {
-    std::string sentence = text.substr(span->start, span->end - span->start);
-    const TimeSentenceFault fault = JudgeTimeSentence(sentence, floor);
-    if (fault == TimeSentenceFault::kNone) {
-      search.sentence = std::move(sentence);
-      search.end = span->end;
-      return search;
-    }
-    search.passedOver = StrongerFault(search.passedOver, fault);
-    ++search.passedOverCount;
-    from = span->start + 1;
-  }
-  return search;
+// "RMC" of "$INRMC,...": the sentence named without its talker.
+std::string SentenceType(const std::string& sentence) {
+  if (sentence.size() < 7 || sentence[0] != '$' || sentence[6] != ',') return {};
+  return ToUpperAscii(sentence.substr(3, 3));
 }
 
-std::string TwinKindIn(const std::string& kind, const std::string& text) {
-  const TimeSentenceLayout layout = LayoutOfTimeSentence(kind);
-  if (layout == TimeSentenceLayout::kNone) return {};
-  for (const std::string_view twin : kTimeSentenceKinds) {
-    const std::string other(twin);
-    if (other == ToUpperAscii(kind) || LayoutOfTimeSentence(other) != layout) continue;
-    if (FindSentenceSpan(other, text)) return other;
+}  // namespace
+
+bool IsOfKind(const std::string& sentence, const std::string& kind) {
+  return sentence.size() > kind.size() && sentence[kind.size()] == ',' &&
+         ToUpperAscii(sentence.substr(0, kind.size())) == ToUpperAscii(kind);
+}
+
+void TimeSentenceSearch::Take(const std::vector<Frame>& frames, SyncFailure& seen) {
+  const std::string type = m_kind.size() >= 4 ? ToUpperAscii(m_kind.substr(3)) : std::string();
+  for (const Frame& frame : frames) {
+    if (frame.kind != Frame::Kind::Sentence) continue;
+    const std::string& sentence = frame.sentence;
+    if (IsOfKind(sentence, m_kind)) {
+      const TimeSentenceFault fault = JudgeTimeSentence(sentence, m_floor);
+      if (fault == TimeSentenceFault::kNone) {
+        m_found.push_back(frame);
+        ++seen.trueTimes;
+      } else {
+        seen.strongest = StrongerFault(seen.strongest, fault);
+        ++seen.passedOver;
+      }
+    } else if (!type.empty() && SentenceType(sentence) == type && !seen.twinHasTrueTime) {
+      // Another talker's; judged as its own kind's twin.
+      const bool trueTime = JudgeTimeSentence(sentence, m_floor) == TimeSentenceFault::kNone;
+      if (seen.twinKind.empty() || trueTime) seen.twinKind = ToUpperAscii(sentence.substr(0, 6));
+      seen.twinHasTrueTime = trueTime;
+    }
   }
-  return {};
+}
+
+void TimeSentenceSearch::Forget(std::size_t count) {
+  std::erase_if(m_found, [count](const Frame& frame) { return frame.begin < count; });
+  for (Frame& frame : m_found) {
+    frame.begin -= count;
+    frame.end -= count;
+  }
 }

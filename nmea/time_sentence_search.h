@@ -1,33 +1,40 @@
-// How a synchronisation picks its sentence out of a chunk of received text.
+// How a synchronisation picks the sentences it may set the clock from out of
+// the frames of its stream, and notes what it passes over.
 #pragma once
 
-#include "nmea/time_validity.h"
+#include "nmea/stream_framer.h"
+#include "nmea/sync_failure.h"
 
 #include <chrono>
-#include <cstddef>
 #include <string>
+#include <vector>
 
-struct TimeSentenceSearch {
-  // The first complete sentence of the kind whose time may reach the clock,
-  // cut as FindSentence cuts; empty when the text holds none.
-  std::string sentence;
-  // The index in the text of the CR that ends it.
-  std::size_t end = 0;
-  // The strongest reason (StrongerFault) among the sentences of the kind
-  // passed over before it, or in the whole text when none was taken; kNone
-  // when none was passed over.
-  TimeSentenceFault passedOver = TimeSentenceFault::kNone;
-  // How many complete sentences of the kind were passed over.
-  int passedOverCount = 0;
+class TimeSentenceSearch {
+ public:
+  // Looks for sentences of `kind` (such as "$GPRMC", in any letter case)
+  // whose time JudgeTimeSentence with `floor` finds no fault with.
+  TimeSentenceSearch(std::string kind, std::chrono::sys_days floor) : m_kind(std::move(kind)), m_floor(floor) {}
+
+  // Looks at frames, in the order of the stream, each once. The checksum is
+  // left to the clock setter, so a true time with a wrong checksum is taken.
+  // What is passed over is noted in `seen`: the strongest fault and the
+  // count of the kind's sentences passed over, and another talker's kind of
+  // the same sentence.
+  void Take(const std::vector<Frame>& frames, SyncFailure& seen);
+
+  // The sentences of the kind with a true time, in the order they came.
+  const std::vector<Frame>& Found() const { return m_found; }
+
+  // The stream's first `count` bytes are forgotten: the sentences found in
+  // them go, and the others' offsets count from the byte after them.
+  void Forget(std::size_t count);
+
+ private:
+  std::string m_kind;
+  std::chrono::sys_days m_floor;
+  std::vector<Frame> m_found;
 };
 
-// Tries each complete sentence of `kind` in `text` in turn, as FindSentence
-// would cut it from there, and takes the first that JudgeTimeSentence with
-// `floor` finds no fault with. The checksum is left to the clock setter, so a
-// true time with a wrong checksum is taken.
-TimeSentenceSearch FindTimeSentence(const std::string& kind, const std::string& text, std::chrono::sys_days floor);
-
-// Another kind of the same time sentence (time_sentence_kinds.h) that the
-// text holds a complete sentence of, such as "$GNRMC" for "$GPRMC": a receiver
-// that talks as another talker than the one chosen. Empty when there is none.
-std::string TwinKindIn(const std::string& kind, const std::string& text);
+// Whether the cut sentence is of `kind`: its address, up to the first comma,
+// is the kind in any letter case.
+bool IsOfKind(const std::string& sentence, const std::string& kind);

@@ -1,6 +1,7 @@
 #include "nmea/time_validity.h"
 
 #include "nmea/named_time_of_day.h"
+#include "nmea/sentence.h"
 #include "nmea/time_decode.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/system_time_conversion.h"
@@ -88,7 +89,7 @@ TimeSentenceFault JudgeZda(const std::string& sentence, sys_days floor) {
 }  // namespace
 
 TimeSentenceFault JudgeTimeSentence(const std::string& sentence, sys_days floor) {
-  switch (LayoutOfTimeSentence(sentence)) {
+  switch (LayoutOfSentenceType(sentence)) {
     case TimeSentenceLayout::kRmc: return JudgeRmc(sentence, floor);
     case TimeSentenceLayout::kZda: return JudgeZda(sentence, floor);
     case TimeSentenceLayout::kNone: break;

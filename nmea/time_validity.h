@@ -26,7 +26,8 @@ enum class TimeSentenceFault {
 inline constexpr std::size_t kRmcFields = 11;
 inline constexpr std::size_t kZdaFields = 6;
 
-// Judges one cut sentence (sentence.h) by its kind (time_sentence_kinds.h).
+// Judges one cut sentence (sentence.h) by its type (time_sentence_kinds.h),
+// whatever its talker.
 // First of all it must have its kind's fields, or it is damaged, whatever
 // the fields it still has say. Then:
 // - RMC: status A (any letter case), a time field of six digits with an

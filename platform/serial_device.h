@@ -73,8 +73,9 @@ class SerialDevice {
   virtual bool IsRelay() const { return false; }
 
   // For a relay, the line it reports for the receiver, as far as it says
-  // (speed, parity, stop bits); nullopt while it has reported none, and for
-  // a device that is no relay.
+  // (speed, parity, stop bits); nullopt while it has reported none, where
+  // the receiver's port carries bytes at no pace of its own (a
+  // pseudo-terminal), and for a device that is no relay.
   virtual std::optional<LineParams> RelayedLine() const { return std::nullopt; }
 
   // For a relay that serves several receivers, none of them named, the one

@@ -1,9 +1,11 @@
 #include "report/result_texts.h"
 
+#include "nmea/time_sentence_kinds.h"
 #include "platform/system_time_validation.h"
 #include "serial/serial_link.h"
 #include "sync/sync_result.h"
 
+#include <cstdio>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -57,30 +59,112 @@ std::string SentencesOfKind(int count, const std::string& kind) {
 
 }  // namespace
 
+namespace {
+
+// "12:35:19.500", or "12:35:19" for a whole second.
+std::string TimeOfDayText(std::chrono::milliseconds sinceMidnight) {
+  const long long ms = sinceMidnight.count();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", ms / 3'600'000 % 24, ms / 60'000 % 60, ms / 1000 % 60);
+  std::string shown = text;
+  if (ms % 1000 != 0) {
+    std::snprintf(text, sizeof text, ".%03lld", ms % 1000);
+    shown += text;
+  }
+  return shown;
+}
+
+// Another talker's sentence: the one to choose, where Meridane reads it.
+std::string TwinKindText(const SyncFailure& failure) {
+  const std::string sends = "The receiver sends " + failure.twinKind + ", not " + failure.kind;
+  if (LayoutOfTimeSentence(failure.twinKind) == TimeSentenceLayout::kNone) {
+    return sends + "; Meridane does not read " + failure.twinKind + ".";
+  }
+  return sends + ": choose " + failure.twinKind + ".";
+}
+
+bool IsWeakFault(TimeSentenceFault fault) {
+  return fault == TimeSentenceFault::kNoFix || fault == TimeSentenceFault::kCutShort;
+}
+
+}  // namespace
+
 std::string SyncFailedText(const SyncFailure& failure) {
   const std::string failed = std::string(kSyncFailedText) + " ";
   if (failure.portFailed) return failed + PortFailedText(failure.port);
-  if (failure.strongest != TimeSentenceFault::kNone) return failed + FaultReason(failure.strongest);
-  if (!failure.twinKind.empty()) {
-    return failed + "The receiver sends " + failure.twinKind + ", not " + failure.kind + ": choose " +
-           failure.twinKind + ".";
+  // Another talker's true time outranks sentences of the kind that had no
+  // time yet or were cut short: the receiver knows the time, in another
+  // talker's sentences.
+  const bool twinFirst = !failure.twinKind.empty() && failure.twinHasTrueTime &&
+                         (failure.strongest == TimeSentenceFault::kNone || IsWeakFault(failure.strongest));
+  if (twinFirst) return failed + TwinKindText(failure);
+  if (failure.strongest != TimeSentenceFault::kNone && !IsWeakFault(failure.strongest)) {
+    return failed + FaultReason(failure.strongest);
   }
-  if (failure.attemptsUsedUp) {
-    return failed + "No " + failure.kind + " sentence came in " + std::to_string(SYNC_ATTEMPTS) + " reads.";
+  if (failure.notBurstsOwn > 0) {
+    return failed + "The receiver's " + failure.kind + " names " + TimeOfDayText(failure.namedNotOwn) +
+           " in a burst of " + TimeOfDayText(failure.burstsOwn) +
+           ": it does not name the second its burst was sent in; choose another time sentence.";
+  }
+  if (failure.waited > 0) {
+    return failed + "The port " + failure.port + " handed over " + SentencesOfKind(failure.waited, failure.kind) +
+           " at once that had waited in a buffer (a relay or an adapter that kept them while nothing read the "
+           "port): when they were sent is not known.";
+  }
+  if (failure.strongest != TimeSentenceFault::kNone) return failed + FaultReason(failure.strongest);
+  if (!failure.twinKind.empty()) return failed + TwinKindText(failure);
+  if (failure.reads > 0) {
+    return failed + "No " + failure.kind + " sentence came in " + std::to_string(failure.reads) +
+           (failure.reads == 1 ? " read." : " reads.");
   }
   return kSyncFailedText;
+}
+
+std::string SyncProgressText(const SyncFailure& seen) {
+  std::string text = "Reading " + seen.port + ": ";
+  const int ofKind = seen.passedOver + seen.trueTimes;
+  // True times that neither named their burst's own second nor had waited
+  // in a buffer: those a burst's start may date.
+  const bool datable = seen.trueTimes > seen.notBurstsOwn + seen.waited;
+  const std::string came = std::to_string(ofKind) + " " + seen.kind + ", ";
+  if (seen.bytes == 0) {
+    text += "nothing has come yet.";
+  } else if (ofKind == 0) {
+    text += std::to_string(seen.bytes) + " bytes, no " + seen.kind + " yet.";
+  } else if (seen.trueTimes == 0) {
+    text += came + "none with a valid time yet.";
+  } else {
+    text += came + std::to_string(seen.trueTimes) + " with a valid time" +
+            (datable ? "; comparing their bursts." : " that cannot set the clock.");
+  }
+  // The reason, once something has come that tells it, and while nothing
+  // that came can set the clock.
+  const bool told = seen.strongest != TimeSentenceFault::kNone || !seen.twinKind.empty() || seen.notBurstsOwn > 0 ||
+                    seen.waited > 0;
+  if (!told || datable) return text;
+  const std::string reason = SyncFailedText(seen);
+  const std::string failed = std::string(kSyncFailedText) + " ";
+  return reason.starts_with(failed) ? text + " " + reason.substr(failed.size()) : text;
 }
 
 std::string SyncFailureLine(const SyncFailure& failure, int timeoutSeconds) {
   const std::string port = "The port " + failure.port;
   if (failure.portFailed) return PortFailedText(failure.port);
   const std::string within = timeoutSeconds != 0 ? "within " + std::to_string(timeoutSeconds) + " s"
-                                                 : "in " + std::to_string(SYNC_ATTEMPTS) + " reads";
+                                                 : "in " + std::to_string(failure.reads) + " reads";
   if (failure.passedOver > 0) {
     return port + " sent " + SentencesOfKind(failure.passedOver, failure.kind) + " " + within +
            ", none with a valid time.";
   }
   if (failure.bytes == 0) return port + " sent nothing " + within + ".";
+  if (failure.waited > 0) {
+    return port + " sent " + SentencesOfKind(failure.waited, failure.kind) + " " + within +
+           ", all of them kept in a buffer before they came.";
+  }
+  if (failure.notBurstsOwn > 0) {
+    return port + " sent " + SentencesOfKind(failure.notBurstsOwn, failure.kind) + " " + within +
+           ", none naming its burst's own second.";
+  }
   if (!failure.twinKind.empty()) {
     return port + " sent no " + failure.kind + " sentence " + within + " but " + failure.twinKind +
            " sentences: choose " + failure.twinKind + ".";

@@ -54,13 +54,26 @@ std::string StatusWithLateness(const std::string& status, const std::optional<st
 
 // The status line of a synchronisation read that found no sentence to set
 // the clock from: kSyncFailedText and the one reason that tells most, in this
-// order: the port failed during the read; sentences of the kind came but
-// none held a true time, and the strongest reason why, such as
-// "Synchronization failed. The receiver has no valid time yet."; only another
-// talker's kind came, which is named as the one to choose; nothing of the
-// kind came in the read's SYNC_ATTEMPTS reads. A read stopped before it
-// spent them, having seen none of these, gives kSyncFailedText alone.
+// order: the port failed during the read; another talker's kind came with a
+// true time, where the kind's own came without one or cut short, or not at
+// all ("The receiver sends $INRMC, not $GPRMC: choose $INRMC.", or, for a
+// kind Meridane does not read, that it does not); sentences of the kind
+// came with a date before the build, an impossible moment or a leap second,
+// the strongest reason why; sentences of the kind named another time than
+// their burst; sentences of the kind had all waited in a buffer before they
+// came; sentences of the kind came without a time or cut short
+// ("Synchronization failed. The receiver has no valid time yet."); only
+// another talker's kind came; nothing of the kind came in the reads the run
+// made, which it counts. A read stopped before it made one, having seen
+// none of these, gives kSyncFailedText alone.
 std::string SyncFailedText(const SyncFailure& failure);
+
+// The status line of a synchronisation still reading: the port, what has
+// come of the wanted kind so far, and, once it is known, the reason why none
+// of it can set the clock, as SyncFailedText would give it: "Reading COM1:
+// 12 $GPRMC, none with a valid time yet. The receiver has no valid time
+// yet."
+std::string SyncProgressText(const SyncFailure& seen);
 
 // The line that the command line adds on standard error after a failed
 // synchronisation: what came from the port. `timeoutSeconds` is the

@@ -26,6 +26,9 @@ int ReadChunk(char* buffer, int size);
 // returns -1.
 int SyncReaderThread();
 int MonitorReaderThread();
+// A feed run's reader: reads until stopped, and ends as the others do when
+// the port fails.
+int FeedReaderThread();
 
 // Hands what the run has received so far to its owner: kept for
 // TakeReadProgress, and posted as WM_PORT_PROGRESS unless a post is still

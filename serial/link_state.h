@@ -4,17 +4,20 @@
 // clears anything. Those three points order every access but the stop
 // request, which the window's thread writes while the reader may be looking
 // at it: it is atomic, and the reader's post is made under a lock that
-// ClosePort takes to set it, so a reader told to stop posts nothing.
+// ClosePort takes to set it, so a reader told to stop posts nothing; and a
+// feed run's results, which its reader goes on adding to while the owner
+// takes them, under a lock of their own.
 #pragma once
 
 #include "framework/message_target.h"
-#include "nmea/burst_timing.h"
+#include "nmea/found_burst.h"
 #include "nmea/sync_failure.h"
 #include "platform/serial_device.h"
 #include "serial/serial_link.h"
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,14 +34,15 @@ struct LinkState {
   int bytesReceived = 0;
   std::string receivedText;
   std::string wantedKind;
-  std::string foundSentence;
-  // A synchronisation run's line: one byte's time on it, and every byte the
-  // run received with its arrival.
+  // A synchronisation run's line: one byte's time on it by its settings.
   std::chrono::nanoseconds byteTime{0};
-  ReceivedStream syncStream;
-  // When the found sentence's second began; none while there is no found
-  // sentence.
-  std::optional<SentenceTiming> foundTiming;
+  // What the synchronisation run found, until the window takes it: one
+  // burst, or a feed run's bursts in the order they came. A feed's reader
+  // adds to it while the owner takes from it, under resultsMutex, as it
+  // does to syncFailure; foundPosted says a message is on its way.
+  std::deque<FoundBurst> found;
+  bool foundPosted = false;
+  std::mutex resultsMutex;
   // What the synchronisation run has seen of the wanted kind so far, for the
   // reason of a failure.
   SyncFailure syncFailure;

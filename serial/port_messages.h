@@ -9,9 +9,10 @@ constexpr UINT WM_PORT_MONITOR_DONE = WM_USER + 1;
 // The monitor's read failed (the port broke off, a receiver unplugged):
 // GetReceivedText and GetBytesReceived hold what came before.
 constexpr UINT WM_PORT_MONITOR_FAILED = WM_USER + 2;
-// A chunk held a sentence of the wanted kind: GetFoundSentence holds it.
+// The synchronisation read found its sentence: TakeFoundBurst hands it over.
 constexpr UINT WM_PORT_SYNC_FOUND = WM_USER + 3;
-// SYNC_ATTEMPTS reads brought no such sentence: GetFoundSentence is empty.
+// The synchronisation read ended without a sentence to set the clock from:
+// GetSyncFailure says what came.
 constexpr UINT WM_PORT_SYNC_FAILED = WM_USER + 4;
 // An open run has received more: TakeReadProgress says what came so far.
 // Posted at most once until the owner has taken that progress, so that a

@@ -1,9 +1,10 @@
 #include "nmea/build_date.h"
-#include "nmea/burst_choice.h"
-#include "nmea/time_sentence_search.h"
+#include "nmea/relay_pace.h"
+#include "nmea/sync_stream.h"
 #include "serial/link_internals.h"
 #include "serial/link_state.h"
 #include "serial/port_messages.h"
+#include "serial/read_pieces.h"
 #include "serial/serial_link.h"
 #include "platform/thread_priority.h"
 
@@ -13,6 +14,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,38 +32,19 @@ std::vector<char> ReadBuffer(int readSize) {
   return std::vector<char>(static_cast<std::size_t>(readSize < 0 ? 0 : readSize));
 }
 
-// Adds the last read's `count` bytes to the run's stream, each piece with its
-// arrival: bytes that came out of the port together share a moment.
-void AddToSyncStream(const char* buffer, int count) {
-  ReceivedStream& stream = theLink.syncStream;
-  for (int offset = 0; offset < count; ++offset) {
-    const auto arrival = theLink.port->ArrivalTime(offset);
-    if (!arrival) break;
-    stream.bytes += buffer[offset];
-    if (!stream.pieces.empty() && stream.pieces.back().at == *arrival) {
-      stream.pieces.back().end = stream.bytes.size();
-    } else {
-      stream.pieces.push_back({stream.bytes.size(), *arrival});
-    }
+// How fast the run's bytes came down the receiver's line: at the pace its
+// settings give, or, through a relay (gpsd) that sets up the line itself,
+// as the relayed lines show it.
+class CRunPace {
+ public:
+  LinePace Of(const SyncStream& run) {
+    if (!theLink.port->IsRelay()) return {theLink.byteTime, false, 1};
+    return m_relayed.Of(run.Received(), theLink.port->RelayedLine());
   }
-}
 
-// When the sentence whose CR is at `crInChunk` of the chunk of `chunkSize`
-// bytes that ends the stream began its second.
-SentenceTiming TimingInChunk(const std::string& sentence, int chunkSize, std::size_t crInChunk) {
-  const std::size_t chunkStart = theLink.syncStream.bytes.size() - static_cast<std::size_t>(chunkSize);
-  const std::size_t cr = chunkStart + crInChunk;
-  return TimeSentence(theLink.syncStream, cr - sentence.size(), cr, theLink.byteTime);
-}
-
-// A relay (gpsd) hands each line over when it has it, at the pace of the line
-// behind it, which it reports; one that has not reported it cannot be dated
-// from its bytes' pace.
-void TakeRelayedLinePace() {
-  if (!theLink.port->IsRelay()) return;
-  const std::optional<LineParams> line = theLink.port->RelayedLine();
-  theLink.byteTime = line ? ByteTime(*line) : std::chrono::nanoseconds::zero();
-}
+ private:
+  RelayPaceOfRun m_relayed;
+};
 
 // Through a relay of whole lines, a receiver port that holds its bytes back
 // (beyond the millisecond to which clock values are kept) hides when each
@@ -72,63 +56,66 @@ std::chrono::nanoseconds RelayHoldBack() {
   return *holdBack;
 }
 
-// What a run found, with the chunk each came in.
-struct FoundSoFar {
-  std::vector<TimedSentence> sentences;
-  std::vector<std::string> receivedTexts;
-  std::vector<int> bytesReceived;
-};
-
-// Gathers what the chunk just read brought of the wanted kind, and of its
-// twins, for the reason of a failure.
-void NoteWhatCame(const TimeSentenceSearch& search) {
-  SyncFailure& seen = theLink.syncFailure;
-  seen.strongest = StrongerFault(seen.strongest, search.passedOver);
-  seen.passedOver += search.passedOverCount;
-  if (seen.twinKind.empty()) seen.twinKind = TwinKindIn(theLink.wantedKind, theLink.receivedText);
-}
-
-// Every sentence of the wanted kind with a true time in the last chunk, timed.
-void FindInLastChunk(FoundSoFar& found) {
-  std::size_t from = 0;
-  while (from < theLink.receivedText.size()) {
-    const TimeSentenceSearch search =
-        FindTimeSentence(theLink.wantedKind, theLink.receivedText.substr(from), kBuildDate);
-    NoteWhatCame(search);
-    if (search.sentence.empty()) return;
-    const std::size_t cr = from + search.end;
-    found.sentences.push_back({search.sentence, TimingInChunk(search.sentence, theLink.bytesReceived, cr)});
-    found.receivedTexts.push_back(theLink.receivedText);
-    found.bytesReceived.push_back(theLink.bytesReceived);
-    from = cr;
-  }
-}
-
-// Once a read has ended by a second's silence, the next burst may be a second
-// or more away (a receiver that sends every 2 s, or drops a second), or never
-// come (a receiver that fell quiet); and once a sentence was found, a later
-// read only looks for a better one. Such reads end no later than the
-// listening time leaves, plus two bursts' length, where the port's own
-// timeouts would wait over four minutes for a chunk from a receiver that
-// fell quiet.
-void BoundTheWaitForTheNextBurst() {
+// A read waits no longer than the run's choice will: once it knows by when
+// it takes what it has. And once a read has ended by a second's silence, the
+// next burst may be a second or more away (a receiver that sends every 2 s,
+// or drops a second), or never come (a receiver that fell quiet): such a
+// read ends no later than the listening time leaves, plus two bursts'
+// length, where the port's own timeouts would wait over four minutes for a
+// chunk from a receiver that fell quiet.
+void BoundTheNextRead(const SyncStream& run, bool lastEndedBySilence) {
   using std::chrono::milliseconds;
-  const auto listened = std::chrono::steady_clock::now() - theLink.syncStream.listeningSince;
-  const auto left = std::max(std::chrono::duration_cast<milliseconds>(kListeningTime - listened), milliseconds(0));
-  theLink.port->SetTimeouts({milliseconds(1000), milliseconds(0), left + 2 * kLongestBurst, milliseconds(0),
-                             milliseconds(0)});
+  const auto now = std::chrono::steady_clock::now();
+  std::optional<milliseconds> limit;
+  if (const std::optional<SteadyTime>& decideBy = run.DecideBy()) {
+    limit = std::max(std::chrono::ceil<milliseconds>(*decideBy - now), milliseconds(1));
+  } else if (lastEndedBySilence) {
+    const auto listened = now - run.Received().listeningSince;
+    limit = std::max(std::chrono::duration_cast<milliseconds>(kListeningTime - listened), milliseconds(0)) +
+            2 * kLongestBurst;
+  }
+  if (limit) theLink.port->SetTimeouts({milliseconds(1000), milliseconds(0), *limit, milliseconds(0), milliseconds(0)});
 }
 
-// Makes the sentence at `taken` the found one and reports it: returns the
-// reader's exit code.
-int TakeAndPost(const FoundSoFar& found, std::size_t taken) {
-  theLink.foundSentence = found.sentences[taken].sentence;
-  theLink.foundTiming = found.sentences[taken].timing;
-  theLink.foundTiming->relayHeldBackUpTo = RelayHoldBack();
-  theLink.receivedText = found.receivedTexts[taken];
-  theLink.bytesReceived = found.bytesReceived[taken];
+// Hands what the run found up to the window: returns the reader's exit code.
+int Post(FoundBurst found) {
+  found.timing.relayHeldBackUpTo = RelayHoldBack();
+  {
+    const std::lock_guard lock(theLink.resultsMutex);
+    theLink.found.push_back(std::move(found));
+    theLink.foundPosted = true;
+  }
   PostToOwner(WM_PORT_SYNC_FOUND);
   return 0;
+}
+
+// A feed's bursts and what it saw, where the owner takes them while the
+// reader reads on; one message until they are taken.
+void Publish(std::vector<FoundBurst> bursts, const SyncFailure& seen) {
+  bool post = false;
+  {
+    const std::lock_guard lock(theLink.resultsMutex);
+    theLink.syncFailure = seen;
+    for (FoundBurst& found : bursts) {
+      found.timing.relayHeldBackUpTo = RelayHoldBack();
+      theLink.found.push_back(std::move(found));
+    }
+    post = !theLink.found.empty() && !theLink.foundPosted;
+    theLink.foundPosted = theLink.foundPosted || post;
+  }
+  if (post) PostToOwner(WM_PORT_SYNC_FOUND);
+}
+
+// What a feed tells of a time that reached no sample counts from the last
+// sample on: a cold start's void sentences hours ago say nothing of why the
+// samples stopped now.
+void StartAfresh(SyncFailure& seen) {
+  SyncFailure fresh;
+  fresh.kind = seen.kind;
+  fresh.port = seen.port;
+  fresh.bytes = seen.bytes;
+  fresh.reads = seen.reads;
+  seen = fresh;
 }
 
 }  // namespace
@@ -148,59 +135,81 @@ int SyncReaderThread() {
   RaiseThreadPriority();
   theLink.readSize = SYNC_CHUNK_SIZE;
   std::vector<char> buffer = ReadBuffer(theLink.readSize);
+  SyncFailure& seen = theLink.syncFailure;
   // The port was purged just before: from here on it has heard everything.
-  theLink.syncStream = ReceivedStream{};
-  theLink.syncStream.listeningSince = std::chrono::steady_clock::now();
-  FoundSoFar found;
+  SyncStream run(theLink.wantedKind, kBuildDate, std::chrono::steady_clock::now());
+  CRunPace pace;
+  bool lastEndedBySilence = false;
+  bool firstRead = true;
   int attempt = 0;
-  for (; attempt < SYNC_ATTEMPTS; ++attempt) {
+  while (attempt < SYNC_ATTEMPTS) {
+    if (!firstRead) BoundTheNextRead(run, lastEndedBySilence);
+    firstRead = false;
     const int read = ReadChunk(buffer.data(), theLink.readSize);
-    theLink.syncFailure.bytes += theLink.bytesReceived;
+    seen.bytes += theLink.bytesReceived;
+    // ClosePort wakes the port, which fails the pending read and every later
+    // one, so a stop always shows here first; the read it stopped is no read
+    // the run made.
+    if (!read && theLink.stopRequested) return -1;
+    ++seen.reads;
     if (!read) {
-      // ClosePort wakes the port, which fails the pending read and every
-      // later one, so a stop always shows here first.
-      if (theLink.stopRequested) return -1;
-      theLink.syncFailure.portFailed = true;
+      seen.portFailed = true;
+      ++attempt;
       continue;
     }
-    AddToSyncStream(buffer.data(), theLink.bytesReceived);
-    TakeRelayedLinePace();
-    // Each chunk is searched by itself: a sentence cut by a chunk boundary is
-    // not found, and the receiver's next copy of it has to lie in one chunk.
-    // Copies without a true time are passed over, and reading goes on.
-    FindInLastChunk(found);
+    run.Add(std::string_view(buffer.data(), static_cast<std::size_t>(theLink.bytesReceived)),
+            PiecesOfLastRead(*theLink.port, theLink.bytesReceived), seen);
+    lastEndedBySilence = theLink.bytesReceived < theLink.readSize;
+    const auto now = std::chrono::steady_clock::now();
+    if (std::optional<FoundBurst> found = run.Choose(pace.Of(run), now, false, seen)) return Post(std::move(*found));
+    PostProgress({{}, 0, now - run.Received().listeningSince, {}, seen});
     // A read that got nothing waited its whole timeout: the receiver has
     // stopped, and nothing better will come.
-    const ReceivedStream& stream = theLink.syncStream;
-    Listening listening;
-    listening.since = stream.listeningSince;
-    listening.now = std::chrono::steady_clock::now();
-    listening.stillSending = theLink.bytesReceived == theLink.readSize;
-    listening.lastChance = attempt + 1 == SYNC_ATTEMPTS || theLink.bytesReceived == 0;
-    listening.latestBurstStart = LatestBurstStart(stream, theLink.byteTime);
-    if (!stream.pieces.empty()) {
-      listening.firstHeard = stream.pieces.front().at;
-      listening.nextReadTakes = (listening.now - *listening.firstHeard) * theLink.readSize /
-                                static_cast<long long>(stream.bytes.size());
-    }
-    if (const std::optional<std::size_t> taken = ChooseTimedSentence(found.sentences, listening).taken) {
-      return TakeAndPost(found, *taken);
-    }
-    if (listening.lastChance) {
+    if (theLink.bytesReceived == 0) {
       ++attempt;
       break;
     }
-    if (!listening.stillSending || !found.sentences.empty()) BoundTheWaitForTheNextBurst();
+    // Bytes that had waited in a buffer come many reads' worth at once: a
+    // read of them heard nothing of the receiver as it is now.
+    if (!run.DrainingABacklog()) ++attempt;
   }
-  // Reads that failed, up to the last one: the best of what came before.
-  Listening over;
-  over.lastChance = true;
-  if (const std::optional<std::size_t> taken = ChooseTimedSentence(found.sentences, over).taken) {
-    return TakeAndPost(found, *taken);
+  // The reads are spent or the receiver has stopped: the best of what came.
+  if (std::optional<FoundBurst> found = run.Choose(pace.Of(run), std::chrono::steady_clock::now(), true, seen)) {
+    return Post(std::move(*found));
   }
-  theLink.syncFailure.attemptsUsedUp = attempt == SYNC_ATTEMPTS;
+  seen.attemptsUsedUp = attempt == SYNC_ATTEMPTS;
   PostToOwner(WM_PORT_SYNC_FAILED);
   return -1;
+}
+
+int FeedReaderThread() {
+  RaiseThreadPriority();
+  theLink.readSize = SYNC_CHUNK_SIZE;
+  std::vector<char> buffer = ReadBuffer(theLink.readSize);
+  SyncFailure seen;
+  {
+    const std::lock_guard lock(theLink.resultsMutex);
+    seen = theLink.syncFailure;
+  }
+  SyncStream run(theLink.wantedKind, kBuildDate, std::chrono::steady_clock::now());
+  CRunPace pace;
+  for (;;) {
+    const int read = ReadChunk(buffer.data(), theLink.readSize);
+    if (!read && theLink.stopRequested) return -1;
+    seen.bytes += theLink.bytesReceived;
+    ++seen.reads;
+    if (!read) {
+      seen.portFailed = true;
+      Publish({}, seen);
+      PostToOwner(WM_PORT_SYNC_FAILED);
+      return -1;
+    }
+    run.Add(std::string_view(buffer.data(), static_cast<std::size_t>(theLink.bytesReceived)),
+            PiecesOfLastRead(*theLink.port, theLink.bytesReceived), seen);
+    std::vector<FoundBurst> bursts = run.TakeDatedBursts(pace.Of(run), seen);
+    if (!bursts.empty()) StartAfresh(seen);
+    Publish(std::move(bursts), seen);
+  }
 }
 
 // A capture reads across the receiver's pauses until it has its size or its
@@ -232,7 +241,8 @@ int MonitorReaderThread() {
       return -1;
     }
     if (cameMore) {
-      PostProgress({captured, theLink.readSize, std::chrono::steady_clock::now() - began, theLink.captureTimeout});
+      PostProgress({captured, theLink.readSize, std::chrono::steady_clock::now() - began, theLink.captureTimeout,
+                    std::nullopt});
     }
   }
   PostToOwner(WM_PORT_MONITOR_DONE);

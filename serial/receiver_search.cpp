@@ -7,8 +7,10 @@
 #include "platform/serial_device_list.h"
 #include "serial/port_choices.h"
 #include "serial/port_map.h"
+#include "serial/read_pieces.h"
 
 #include <algorithm>
+#include <string_view>
 #include <thread>
 #include <tuple>
 
@@ -48,19 +50,6 @@ struct Listening {
   bool failed = false;
 };
 
-void AddPieces(ReceivedStream& stream, const SerialDevice& device, const char* buffer, int count) {
-  for (int offset = 0; offset < count; ++offset) {
-    const auto arrival = device.ArrivalTime(offset);
-    if (!arrival) break;
-    stream.bytes += buffer[offset];
-    if (!stream.pieces.empty() && stream.pieces.back().at == *arrival) {
-      stream.pieces.back().end = stream.bytes.size();
-    } else {
-      stream.pieces.push_back({stream.bytes.size(), *arrival});
-    }
-  }
-}
-
 // Listens until kListenPerSpeed has passed, or sooner once clean NMEA has
 // come faster than this speed carries it: the receiver is at another one.
 Listening ListenAt(SerialDevice& device, nanoseconds byteTime) {
@@ -79,7 +68,8 @@ Listening ListenAt(SerialDevice& device, nanoseconds byteTime) {
       listening.failed = true;
       return listening;
     }
-    AddPieces(stream, device, buffer, count);
+    AppendRead(stream, std::string_view(buffer, static_cast<std::size_t>(std::max(count, 0))),
+               PiecesOfLastRead(device, count));
     if (count > 0) {
       const HeardTraffic heard = JudgeHeardTraffic(stream, byteTime);
       if (heard.IsNmea() && heard.fasterThanLine) break;

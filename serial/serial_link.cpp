@@ -9,6 +9,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -30,19 +31,31 @@ void StartOnPort(const std::string& portName, const std::string& lineParams, int
   if (!theLink.portFailure) StartReader(routine);
 }
 
-}  // namespace
-
-int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window) {
+// A synchronisation or feed run reading for `kind`.
+int StartTimeRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window,
+                  int (*routine)()) {
   if (theLink.reader.joinable()) return 0;
   theLink.wantedKind = kind;
   theLink.syncFailure = SyncFailure{};
   theLink.syncFailure.kind = kind;
   theLink.syncFailure.port = portName;
+  theLink.found.clear();
+  theLink.foundPosted = false;
   theLink.ownerWindow = window;
   // A text the port refuses never reaches a reader.
   theLink.byteTime = ByteTime(ParseLineParams(lineParams).value_or(LineParams{}));
-  StartOnPort(portName, lineParams, SyncReaderThread);
+  StartOnPort(portName, lineParams, routine);
   return 1;
+}
+
+}  // namespace
+
+int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window) {
+  return StartTimeRead(kind, portName, lineParams, window, SyncReaderThread);
+}
+
+int StartFeedRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window) {
+  return StartTimeRead(kind, portName, lineParams, window, FeedReaderThread);
 }
 
 void StartMonitorRead(const std::string& portName, const std::string& lineParams, int size, HWND window,
@@ -72,9 +85,11 @@ void StopReader() {
 void ClosePort() {
   StopReader();
   theLink.port.reset();
-  theLink.foundSentence.clear();
-  theLink.foundTiming.reset();
-  theLink.syncStream = ReceivedStream{};
+  {
+    const std::lock_guard lock(theLink.resultsMutex);
+    theLink.found.clear();
+    theLink.foundPosted = false;
+  }
   theLink.receivedText.clear();
   theLink.readSize = 0;
   ClearProgress();
@@ -84,25 +99,26 @@ const std::string& GetReceivedText() { return theLink.receivedText; }
 
 int GetBytesReceived() { return theLink.bytesReceived; }
 
-const std::string& GetFoundSentence() { return theLink.foundSentence; }
+std::optional<FoundBurst> TakeFoundBurst() {
+  const std::lock_guard lock(theLink.resultsMutex);
+  if (theLink.found.empty()) return std::nullopt;
+  FoundBurst found = std::move(theLink.found.front());
+  theLink.found.pop_front();
+  if (theLink.found.empty()) theLink.foundPosted = false;
+  return found;
+}
 
-const SyncFailure& GetSyncFailure() { return theLink.syncFailure; }
+SyncFailure GetSyncFailure() {
+  const std::lock_guard lock(theLink.resultsMutex);
+  return theLink.syncFailure;
+}
 
 const std::optional<std::string>& GetPortFailure() { return theLink.portFailure; }
 
 const std::optional<ReceiverChoice>& GetReceiverChoice() { return theLink.receiverChoice; }
-
-std::chrono::milliseconds GetFoundSentenceAge() {
-  if (!theLink.foundTiming) return std::chrono::milliseconds{0};
-  // To the nearest millisecond: cut off, every setting would be half a
-  // millisecond late on average.
-  return std::chrono::round<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                       theLink.foundTiming->secondBegan);
-}
 
 std::optional<std::chrono::milliseconds> GetHandOverLatency() {
   if (!theLink.port) return std::nullopt;
   return theLink.port->HandOverLatency();
 }
 
-const std::optional<SentenceTiming>& GetFoundSentenceTiming() { return theLink.foundTiming; }

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "framework/message_target.h"
-#include "nmea/burst_timing.h"
+#include "nmea/found_burst.h"
 #include "nmea/sync_failure.h"
 #include "platform/serial_device.h"
 
@@ -19,9 +19,10 @@
 #include <string>
 
 // A synchronisation run reads at most SYNC_ATTEMPTS chunks of SYNC_CHUNK_SIZE
-// bytes, and looks for the wanted sentence in each chunk by itself. It takes
-// the first one that holds a true time (FindTimeSentence, with the build date
-// as the floor) and passes the others over, reading on.
+// bytes, each read waiting by the port's timeouts rule, and frames what they
+// bring as one stream: a sentence that spans two chunks is found whole. It
+// dates the sentences of the wanted kind that hold a true time by their
+// bursts and takes the one their comparison agrees on (nmea/sync_stream.h).
 constexpr int SYNC_CHUNK_SIZE = 256;
 constexpr int SYNC_ATTEMPTS = 20;
 
@@ -32,6 +33,14 @@ constexpr int SYNC_ATTEMPTS = 20;
 // when the port could not be opened or configured: then GetPortFailure says
 // why, for the caller to show or print, and no message will follow.
 int StartSyncRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window);
+
+// Starts a feed run for a time service on `portName`: it reads until
+// ClosePort and hands up each burst of `kind` dated from its start, one by
+// one (nmea/sync_stream.h's TakeDatedBursts), posting WM_PORT_SYNC_FOUND
+// whenever bursts wait to be taken (at most one message until they are), and
+// WM_PORT_SYNC_FAILED when the port fails (a receiver unplugged), after which
+// it reads no more. Returns and fails to start as StartSyncRead does.
+int StartFeedRead(const std::string& kind, const std::string& portName, const std::string& lineParams, HWND window);
 
 // Starts a monitor run: a capture of `size` bytes, reported to `window`. It
 // reads across the receiver's pauses until it has them all or `timeout`
@@ -50,6 +59,9 @@ struct ReadProgress {
   int wanted = 0;     // how many bytes the run reads in all (a capture's size)
   std::chrono::steady_clock::duration waited{};   // since the run began
   std::chrono::steady_clock::duration timeout{};  // how long it waits at most
+  // Of a synchronisation: what it has seen of the wanted kind so far; the
+  // bytes are left out.
+  std::optional<SyncFailure> seen;
 };
 
 // The open run's progress since the last call, once for each
@@ -62,8 +74,8 @@ bool IsRunOpen();
 
 // Ends the open run, if any: a reader still running is woken from its read,
 // posts nothing from then on, and is joined. Closes the port and empties the
-// received text and the found sentence (its age is 0 again); the byte count
-// and what a synchronisation saw stay. Harmless with no run open.
+// received text and what a synchronisation found and was not taken; the byte
+// count and what a synchronisation saw stay. Harmless with no run open.
 void ClosePort();
 
 // Stops the open run's reader, as ClosePort does, but closes nothing and
@@ -91,26 +103,19 @@ const std::string& GetReceivedText();
 // included; 0 from the start of each read until it ends.
 int GetBytesReceived();
 
-// The sentence the synchronisation run found, without CR LF; empty when none.
-const std::string& GetFoundSentence();
+// After WM_PORT_SYNC_FOUND: what the synchronisation run found, handed over
+// once; none before, and after it was taken. Of a feed run, the oldest burst
+// not yet taken: take until none is left.
+std::optional<FoundBurst> TakeFoundBurst();
 
 // What the synchronisation run saw of the wanted kind (nmea/sync_failure.h),
 // to tell why it failed: after WM_PORT_SYNC_FAILED, or after ClosePort has
-// stopped a run that was still reading. Kept until the next synchronisation
-// starts.
-const SyncFailure& GetSyncFailure();
-
-// How long ago the found sentence's second began, measured at the call: the
-// first byte of its burst, when a silence before the burst showed where that
-// was, else the CR that ended the sentence (nmea/burst_timing.h). A chunk may fill
-// seconds after the sentence. The receiver's own output delay is not in it.
-// 0 when none was found.
-std::chrono::milliseconds GetFoundSentenceAge();
+// stopped a run that was still reading; of a feed run, while it reads, what
+// came since its last burst was handed up. Kept until the next
+// synchronisation starts.
+SyncFailure GetSyncFailure();
 
 // How long the open port may hold received bytes before handing them over,
 // where its driver says (a USB adapter's latency timer); none otherwise, and
 // with no port open.
 std::optional<std::chrono::milliseconds> GetHandOverLatency();
-
-// How the found sentence was timed; none when none was found.
-const std::optional<SentenceTiming>& GetFoundSentenceTiming();

@@ -44,7 +44,7 @@ class COptions {
   // Non-zero: a time sentence with a wrong checksum still sets the clock.
   int GetIgnorCheckSumError() const { return IgnorCheckSumError; }
   void SetIgnorCheckSumError(int ignore) { IgnorCheckSumError = ignore; }
-  // 0 "$GPRMC", 1 "$GPZDA", 2 "$ZQZDA", 3 "$GNRMC", 4 "$GNZDA".
+  // 0 "$GPRMC", 1 "$GPZDA", 2 "$ZQZDA", 3 "$GNRMC", 4 "$GNZDA", 5 "$INRMC", 6 "$INZDA".
   int GetTimeCmd() const { return nTimeCmd; }
   void SetTimeCmd(int timeCmd) { nTimeCmd = timeCmd; }
   // ZDA_PLAIN 0, ZDA_MINUS_DST_HOUR 1, ZDA_PC_ZONE 2.

@@ -1,5 +1,6 @@
 #include "sim/burst_generator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -19,11 +20,45 @@ std::string TwoDigits(unsigned value) {
   return text;
 }
 
-std::string TimeField(sys_seconds utc) {
+// hhmmss.cc, to the hundredth a receiver at 10 Hz needs.
+std::string TimeField(sys_time<milliseconds> utc) {
   const hh_mm_ss clock{utc - floor<days>(utc)};
   return TwoDigits(static_cast<unsigned>(clock.hours().count())) +
          TwoDigits(static_cast<unsigned>(clock.minutes().count())) +
-         TwoDigits(static_cast<unsigned>(clock.seconds().count())) + ".00";
+         TwoDigits(static_cast<unsigned>(clock.seconds().count())) + "." +
+         TwoDigits(static_cast<unsigned>(clock.subseconds().count() / 10));
+}
+
+std::string TalkerName(Talker talker) {
+  switch (talker) {
+    case Talker::GP: return "GP";
+    case Talker::GN: return "GN";
+    case Talker::IN: return "IN";
+  }
+  return "GP";
+}
+
+// A u-blox NAV-PVT frame of 100 bytes: its payload of 92, a third of them
+// NUL, as a receiver's are.
+std::string UbxNavPvt(unsigned burst) {
+  std::string payload;
+  for (unsigned i = 0; i < 92; ++i) payload += static_cast<char>(i % 3 == 0 ? 0 : (i * 37 + burst) % 251);
+  return UbxFrame(0x01, 0x07, payload);
+}
+
+// An AIS unit's own position, class B: armoured six-bit text.
+std::string AisOwnPosition() {
+  const std::string body = "AIVDO,1,1,,,B3P<iP000Fs<8@mMRCA5?wP0000,0";
+  char digits[4];
+  std::snprintf(digits, sizeof digits, "%02X", NmeaChecksum(body));
+  return "!" + body + "*" + digits + "\r\n";
+}
+
+// "$GPTXT,01,01,02,xxx...*hh\r\n" of `length` bytes, or the shortest one.
+std::string TextSentence(const std::string& talker, int length) {
+  const std::string head = talker + "TXT,01,01,02,";
+  const int room = length - static_cast<int>(head.size()) - 6;
+  return BuildSentence({talker + "TXT", "01", "01", "02", std::string(static_cast<std::size_t>(std::max(room, 0)), 'x')});
 }
 
 // Twelve satellites in view: number, elevation, azimuth, signal to noise.
@@ -50,15 +85,22 @@ std::vector<SentenceKind> ZdaLastOrder() {
 
 BurstGenerator::BurstGenerator(const SimOptions& options)
     : m_kinds(options.kinds),
-      m_talker(options.talker == Talker::GN ? "GN" : "GP"),
+      m_talker(TalkerName(options.talker)),
       m_zdaAddress(options.zdaTalkerZQ ? "ZQZDA" : m_talker + "ZDA"),
       m_zdaZone(options.zdaZone),
       m_faults(options.faults),
-      m_noFixSeconds(options.noFixSeconds) {}
+      m_noFixSeconds(options.noFixSeconds),
+      m_fixLostAfter(options.fixLostAfterBursts),
+      m_opening(options.opening),
+      m_textBytes(options.textBytes) {}
 
-std::vector<std::string> BurstGenerator::Next(sys_seconds utc) {
-  const bool hasFix = m_burstCount >= m_noFixSeconds;
+std::vector<std::string> BurstGenerator::Next(sys_time<milliseconds> utc) {
+  const bool hasFix =
+      m_burstCount >= m_noFixSeconds && (m_fixLostAfter == 0 || m_burstCount < m_noFixSeconds + m_fixLostAfter);
   std::vector<std::string> burst;
+  if (m_opening == Opening::Ubx) burst.push_back(UbxNavPvt(static_cast<unsigned>(m_burstCount)));
+  if (m_opening == Opening::AisOwnPosition) burst.push_back(AisOwnPosition());
+  if (m_textBytes > 0) burst.push_back(TextSentence(m_talker, m_textBytes));
   for (const SentenceKind kind : m_kinds) {
     for (const std::vector<std::string>& fields : hasFix ? FieldsOf(kind, utc) : NoFixFieldsOf(kind)) {
       burst.push_back(BuildSentence(fields, NextStyle()));
@@ -76,7 +118,7 @@ SentenceStyle BurstGenerator::NextStyle() {
                        .missingStar = everyNth(m_faults.missingStarEvery)};
 }
 
-std::vector<std::vector<std::string>> BurstGenerator::FieldsOf(SentenceKind kind, sys_seconds utc) const {
+std::vector<std::vector<std::string>> BurstGenerator::FieldsOf(SentenceKind kind, sys_time<milliseconds> utc) const {
   const year_month_day date{floor<days>(utc)};
   const std::string day = TwoDigits(static_cast<unsigned>(date.day()));
   const std::string month = TwoDigits(static_cast<unsigned>(date.month()));
@@ -112,7 +154,7 @@ std::vector<std::vector<std::string>> BurstGenerator::FieldsOf(SentenceKind kind
 // What receivers send from a cold start: nothing they do not know, but a
 // clock that runs from the date their firmware starts at.
 std::vector<std::vector<std::string>> BurstGenerator::NoFixFieldsOf(SentenceKind kind) const {
-  const sys_seconds sinceStart = sys_days{1999y / August / 22} + seconds(m_burstCount);
+  const sys_time<milliseconds> sinceStart = sys_days{1999y / August / 22} + seconds(m_burstCount);
   switch (kind) {
     case SentenceKind::RMC:
       return {{m_talker + "RMC", "", "V", "", "", "", "", "", "", "", "", "", "N"}};

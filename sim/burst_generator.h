@@ -15,14 +15,16 @@ class BurstGenerator {
  public:
   explicit BurstGenerator(const SimOptions& options);
 
-  // The framed sentences of the burst that reports `utc`, in the order of the
-  // options' kinds, with the sentence faults applied. The fault counters run
-  // over all sentences generated so far, not per burst, and so does the
-  // count of bursts without a fix.
-  std::vector<std::string> Next(std::chrono::sys_seconds utc);
+  // What the burst that reports `utc` sends: its opening and text sentence,
+  // if any, then the framed sentences in the order of the options' kinds,
+  // with the sentence faults applied. The fault counters run over all
+  // sentences generated so far, not per burst, and so does the count of
+  // bursts without a fix.
+  std::vector<std::string> Next(std::chrono::sys_time<std::chrono::milliseconds> utc);
 
  private:
-  std::vector<std::vector<std::string>> FieldsOf(SentenceKind kind, std::chrono::sys_seconds utc) const;
+  std::vector<std::vector<std::string>> FieldsOf(SentenceKind kind,
+                                                 std::chrono::sys_time<std::chrono::milliseconds> utc) const;
   std::vector<std::vector<std::string>> NoFixFieldsOf(SentenceKind kind) const;
   SentenceStyle NextStyle();
 
@@ -33,6 +35,9 @@ class BurstGenerator {
   SimFaults m_faults;
   long m_sentenceCount = 0;
   int m_noFixSeconds = 0;
+  int m_fixLostAfter = 0;
+  Opening m_opening = Opening::None;
+  int m_textBytes = 0;
   int m_burstCount = 0;
 };
 

@@ -40,12 +40,12 @@ std::vector<steady_clock::time_point> PacedWriter::HandOverTimes(
 }
 
 bool PacedWriter::Send(const std::vector<std::string>& pieces, steady_clock::time_point start,
-                       milliseconds pauseAfterFirstByte, StopSignal& stop) {
+                       std::size_t pauseAfterBytes, milliseconds pause, StopSignal& stop) {
   std::size_t total = 0;
   for (const std::string& piece : pieces) total += piece.size();
   const auto arrivalOf = [&](std::size_t i) {
     const auto bitTimes = static_cast<long long>(i + 1) * 10;
-    return start + nanoseconds(bitTimes * 1'000'000'000 / m_baud) + (i > 0 ? pauseAfterFirstByte : milliseconds(0));
+    return start + nanoseconds(bitTimes * 1'000'000'000 / m_baud) + (i >= pauseAfterBytes ? pause : milliseconds(0));
   };
   if (total > 0) m_lineFreeAt = arrivalOf(total - 1);
   // Grouping looks ahead over the whole burst; bursts are small. Without it

@@ -6,6 +6,7 @@
 #include "sim/stop_signal.h"
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,13 @@ class PacedWriter {
 
   // Sends the pieces back to back as a UART would: byte i (counted over all
   // pieces) arrives when its last bit would have left the line, at start +
-  // (i + 1) byte times, plus the pause for every byte after the first, and
-  // is handed over then, or later as the delivery groups it. The deadlines
-  // are absolute, so the pace does not drift however late the thread wakes.
-  // Tells the observer of each piece after its last byte. Returns false when
-  // the stop was requested before the end.
+  // (i + 1) byte times, plus the pause for every byte after the first
+  // `pauseAfterBytes`, and is handed over then, or later as the delivery
+  // groups it. The deadlines are absolute, so the pace does not drift however
+  // late the thread wakes. Tells the observer of each piece after its last
+  // byte. Returns false when the stop was requested before the end.
   bool Send(const std::vector<std::string>& pieces, std::chrono::steady_clock::time_point start,
-            std::chrono::milliseconds pauseAfterFirstByte, StopSignal& stop);
+            std::size_t pauseAfterBytes, std::chrono::milliseconds pause, StopSignal& stop);
 
   // When the last byte of the latest Send() arrived (before any grouping): a
   // burst that starts earlier would overlap it on the line.

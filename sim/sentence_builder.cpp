@@ -30,4 +30,17 @@ std::string BuildSentence(const std::vector<std::string>& fields, const Sentence
   return "$" + body + (style.missingStar ? "" : "*") + digits + "\r\n";
 }
 
+std::string UbxFrame(unsigned char messageClass, unsigned char messageId, const std::string& payload) {
+  std::string frame = {'\xB5', 'b', static_cast<char>(messageClass), static_cast<char>(messageId),
+                       static_cast<char>(payload.size() & 0xFF), static_cast<char>(payload.size() >> 8)};
+  frame += payload;
+  unsigned char a = 0;
+  unsigned char b = 0;
+  for (std::size_t i = 2; i < frame.size(); ++i) {
+    a = static_cast<unsigned char>(a + static_cast<unsigned char>(frame[i]));
+    b = static_cast<unsigned char>(b + a);
+  }
+  return frame + static_cast<char>(a) + static_cast<char>(b);
+}
+
 }  // namespace nmeasim

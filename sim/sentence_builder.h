@@ -23,4 +23,9 @@ unsigned NmeaChecksum(std::string_view body);
 //   -> "$GPZDA,123456.00,14,07,2007,00,00*66\r\n"
 std::string BuildSentence(const std::vector<std::string>& fields, const SentenceStyle& style = {});
 
+// A u-blox binary (UBX) frame: the sync bytes 0xB5 0x62, the class and id,
+// the payload's length (little-endian), the payload and the two-byte
+// Fletcher checksum over class, id, length and payload.
+std::string UbxFrame(unsigned char messageClass, unsigned char messageId, const std::string& payload);
+
 }  // namespace nmeasim

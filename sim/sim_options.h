@@ -13,7 +13,14 @@ namespace nmeasim {
 // satellites in view.
 enum class SentenceKind { RMC, ZDA, GGA, GSA, GSV };
 
-enum class Talker { GP, GN };
+// GN: a multi-constellation receiver; IN: a ship's integrated navigation
+// system passing a receiver's time on.
+enum class Talker { GP, GN, IN };
+
+// What opens each burst, before its sentences: nothing, a u-blox binary
+// frame (a NAV-PVT, 100 bytes), or an AIS unit's report of its own position
+// ("!AIVDO").
+enum class Opening { None, Ubx, AisOwnPosition };
 
 // Faults of real receivers and links. The sentence faults (bad checksum,
 // lower case, missing '*') change generated sentences only; the NUL byte and
@@ -24,7 +31,8 @@ struct SimFaults {
   bool lowerCase = false;      // whole sentence in lower case, checksum in lower-case hex
   int nulAfterSentence = 0;    // k > 0: a NUL byte after the k-th sentence of each burst
   int missingStarEvery = 0;    // N > 0: every Nth sentence has its digits straight after the last field
-  int pauseMs = 0;             // silence this long after the first byte of each burst
+  int pauseMs = 0;             // silence this long after the first byte of each burst, or:
+  int pauseAfterSentence = 0;  // k > 0: the pause comes after the k-th piece of each burst instead
   bool silent = false;         // the device exists but no burst is sent
   int hangUpAfterSeconds = 0;  // N > 0: close the device at the first second boundary N s after Start()
 };
@@ -61,8 +69,8 @@ struct SimOptions {
   Talker talker = Talker::GP;
   bool zdaTalkerZQ = false;       // "$ZQZDA" in place of the talker's ZDA
   std::string zdaZone = "00,00";  // ZDA's local zone hours and minutes fields
-  // The UTC time of the first burst, advancing one second per burst; without
-  // it each burst reports the system clock's second in which it starts.
+  // The UTC time of the first burst, advancing one epoch per burst; without
+  // it each burst reports the system clock's epoch in which it starts.
   std::optional<std::chrono::sys_seconds> startUtc;
   int baud = 4800;
   // The first this many bursts are those of a receiver without a fix: a void
@@ -80,6 +88,17 @@ struct SimOptions {
   // N > 1: a burst at every Nth second boundary only (those whose count
   // since the epoch N divides), as a receiver set to a slower output rate.
   int everySeconds = 1;
+  // N > 1: N bursts a second, one at each Nth of a second, each naming its
+  // own epoch with its fraction ("113517.50"), as a receiver set to 2, 5 or
+  // 10 Hz. Goes with everySeconds 1 only.
+  int burstsPerSecond = 1;
+  Opening opening = Opening::None;
+  // N > 0: a text sentence ("$GPTXT") N bytes long with its CR LF comes
+  // first in each burst, after the opening: any burst length.
+  int textBytes = 0;
+  // N > 0: after N bursts with a fix the receiver loses it, as the first
+  // bursts of noFixSeconds are.
+  int fixLostAfterBursts = 0;
   std::chrono::microseconds jitter{0};
   unsigned jitterSeed = 1;
   Delivery delivery;

@@ -62,17 +62,19 @@ void SimulatedReceiver::WaitUntilRawSent() {
 void SimulatedReceiver::Run() {
   const int hangUpAfter = m_options.faults.hangUpAfterSeconds;
   const system_clock::time_point hangUpAt = system_clock::now() + seconds(hangUpAfter);
-  sys_seconds lastBoundary{};
+  const nanoseconds epoch = nanoseconds(1s) / std::max(m_options.burstsPerSecond, 1);
+  sys_time<nanoseconds> lastBoundary{};
 
   while (!m_stop.Requested()) {
-    // The steady clock paces; the system clock only says where its seconds
-    // begin. Never the same second twice, should the two disagree by a hair;
-    // and a second that a burst overran comes next rather than being skipped.
+    // The steady clock paces; the system clock only says where its epochs
+    // begin. Never the same epoch twice, should the two disagree by a hair;
+    // and an epoch that a burst overran comes next rather than being skipped.
     const system_clock::time_point systemNow = system_clock::now();
-    sys_seconds boundary = floor<seconds>(systemNow) + 1s;
-    if (lastBoundary + 1s < boundary && lastBoundary + 2s > systemNow) boundary = lastBoundary + 1s;
-    boundary = std::max(boundary, lastBoundary + 1s);
-    const steady_clock::time_point onBoundary = steady_clock::now() + (boundary - systemNow);
+    sys_time<nanoseconds> boundary = floor<nanoseconds>(systemNow) - (systemNow.time_since_epoch() % epoch) + epoch;
+    if (lastBoundary + epoch < boundary && lastBoundary + 2 * epoch > systemNow) boundary = lastBoundary + epoch;
+    boundary = std::max(boundary, lastBoundary + epoch);
+    const steady_clock::time_point onBoundary =
+        steady_clock::now() + duration_cast<steady_clock::duration>(boundary - systemNow);
     const steady_clock::time_point start = std::max(onBoundary + BurstDelay(), m_writer.LineFreeAt());
     lastBoundary = boundary;
 
@@ -81,10 +83,21 @@ void SimulatedReceiver::Run() {
       m_line.HangUp();
       return;
     }
-    if (m_options.everySeconds > 1 && boundary.time_since_epoch().count() % m_options.everySeconds != 0) continue;
-    const std::vector<std::string> burst = NextBurst(boundary);
-    const milliseconds pause(m_options.script.empty() ? m_options.faults.pauseMs : 0);
-    if (!m_writer.Send(burst, std::max(start, steady_clock::now()), pause, m_stop)) return;
+    const auto second = floor<seconds>(boundary);
+    if (m_options.everySeconds > 1 && (boundary != second || second.time_since_epoch().count() % m_options.everySeconds != 0)) {
+      continue;
+    }
+    const std::vector<std::string> burst = NextBurst(floor<milliseconds>(boundary));
+    const SimFaults& faults = m_options.faults;
+    const milliseconds pause(m_options.script.empty() ? faults.pauseMs : 0);
+    std::size_t pauseAfterBytes = 1;
+    if (faults.pauseAfterSentence > 0) {
+      pauseAfterBytes = 0;
+      for (std::size_t i = 0; i < burst.size() && i < static_cast<std::size_t>(faults.pauseAfterSentence); ++i) {
+        pauseAfterBytes += burst[i].size();
+      }
+    }
+    if (!m_writer.Send(burst, std::max(start, steady_clock::now()), pauseAfterBytes, pause, m_stop)) return;
   }
 }
 
@@ -108,7 +121,7 @@ bool SimulatedReceiver::SendRawUntil(steady_clock::time_point deadline) {
       piece = std::move(m_rawPieces.front());
       m_rawPieces.pop_front();
     }
-    const bool sent = m_writer.Send({piece}, steady_clock::now(), milliseconds(0), m_stop);
+    const bool sent = m_writer.Send({piece}, steady_clock::now(), 0, milliseconds(0), m_stop);
     {
       const std::lock_guard lock(m_rawMutex);
       --m_rawUnsent;
@@ -119,14 +132,17 @@ bool SimulatedReceiver::SendRawUntil(steady_clock::time_point deadline) {
   }
 }
 
-std::vector<std::string> SimulatedReceiver::NextBurst(sys_seconds boundary) {
+std::vector<std::string> SimulatedReceiver::NextBurst(sys_time<milliseconds> boundary) {
   if (m_options.faults.silent) return {};
   if (!m_options.script.empty()) {
     if (m_burstCount == m_options.script.size()) return {};
     return {m_options.script[m_burstCount++]};
   }
 
-  const sys_seconds reported = m_options.startUtc ? *m_options.startUtc + seconds(m_burstCount * std::max(m_options.everySeconds, 1)) : boundary;
+  const milliseconds step = m_options.burstsPerSecond > 1 ? milliseconds(1000 / m_options.burstsPerSecond)
+                                                          : milliseconds(seconds(std::max(m_options.everySeconds, 1)));
+  const sys_time<milliseconds> reported =
+      m_options.startUtc ? *m_options.startUtc + step * static_cast<milliseconds::rep>(m_burstCount) : boundary;
   std::vector<std::string> burst =
       m_replay.empty() ? m_generator.Next(reported) : m_replay[m_burstCount % m_replay.size()];
   ++m_burstCount;

@@ -1,5 +1,5 @@
 // A simulated GPS receiver: a burst of NMEA sentences at the start of every
-// second of the system clock, paced at the baud rate, optionally with the
+// epoch of the system clock (a second, or a fraction of one at 2 to 10 Hz), paced at the baud rate, optionally with the
 // faults of real receivers, written to a serial line's far end.
 //
 //   nmeasim::SimOptions options;
@@ -59,7 +59,7 @@ class SimulatedReceiver {
   void Run();
   // Sends raw pieces as they come until the deadline; false when stopped.
   bool SendRawUntil(std::chrono::steady_clock::time_point deadline);
-  std::vector<std::string> NextBurst(std::chrono::sys_seconds boundary);
+  std::vector<std::string> NextBurst(std::chrono::sys_time<std::chrono::milliseconds> boundary);
   // The output delay with this burst's jitter.
   std::chrono::steady_clock::duration BurstDelay();
 

@@ -1,8 +1,8 @@
-// What the serial link's last synchronisation read gives a time service: the
-// sample of the found sentence's burst for chrony, or why it gives none.
-// The clock is never set here.
+// What a synchronisation read's found burst gives a time service: its
+// sample for chrony, or why it gives none. The clock is never set here.
 #pragma once
 
+#include "nmea/found_burst.h"
 #include "platform/refclock_socket.h"
 
 #include <optional>
@@ -10,7 +10,7 @@
 enum class NoSampleReason {
   kNone,               // there is a sample
   kChecksumError,      // the sentence's checksum is wrong, and errors are not ignored
-  kNotDatedFromBurst,  // no pause before the burst showed where it began
+  kNotDatedFromBurst,  // no pause before the burst showed where it began, or bytes before it leave it in doubt
   kNoSuchMoment,       // the sentence names no time the clock could hold
 };
 
@@ -22,10 +22,10 @@ struct BurstReading {
   bool timeSentencesDisagree = false;
 };
 
-// After WM_PORT_SYNC_FOUND: the found sentence's time, dated from the start
-// of its burst with `receiverDelaySetting` (ms, as AppliedReceiverDelay takes
-// it) added, exactly as a synchronisation sets the clock. None for a wrong
-// checksum unless `ignoreChecksumErrors`, and none for a sentence that could
-// not be dated from its burst's start: timed from its own end, it would be
-// late by up to the burst's length.
-BurstReading ReadFoundBurst(int receiverDelaySetting, bool ignoreChecksumErrors);
+// The time `found` names, dated from the start of its burst with
+// `receiverDelaySetting` (ms, as AppliedReceiverDelay takes it) added,
+// exactly as a synchronisation sets the clock. None for a wrong checksum
+// unless `ignoreChecksumErrors`, and none for a sentence that could not be
+// dated from its burst's start, or whose burst may have begun earlier than
+// dated: it would be late by up to the burst's length.
+BurstReading ReadFoundBurst(const FoundBurst& found, int receiverDelaySetting, bool ignoreChecksumErrors);

@@ -25,13 +25,15 @@ std::optional<double> MeasureOnce(const DelayMeasuring& how, CMessageQueue& wind
   measurement.portFailure = GetPortFailure();
   if (measurement.portFailure) return std::nullopt;
   std::optional<double> delay;
-  const std::optional<UINT> message = window.WaitForMessage(std::chrono::steady_clock::now() + how.timeout);
+  const std::optional<UINT> message = window.WaitForRunEnd(std::chrono::steady_clock::now() + how.timeout);
   measurement.handOverLatency = GetHandOverLatency();
-  if (message == WM_PORT_SYNC_FOUND && GetFoundSentenceTiming()) {
-    const auto steadyNow = std::chrono::steady_clock::now();
-    const auto systemNow = std::chrono::system_clock::now();
-    if (const auto measured = ReceiverDelayOf(GetFoundSentence(), *GetFoundSentenceTiming(), steadyNow, systemNow)) {
-      delay = measured->count();
+  if (message == WM_PORT_SYNC_FOUND) {
+    if (const std::optional<FoundBurst> found = TakeFoundBurst()) {
+      const auto steadyNow = std::chrono::steady_clock::now();
+      const auto systemNow = std::chrono::system_clock::now();
+      if (const auto measured = ReceiverDelayOf(found->sentence, found->timing, steadyNow, systemNow)) {
+        delay = measured->count();
+      }
     }
   }
   ClosePort();

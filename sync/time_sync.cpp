@@ -2,12 +2,10 @@
 
 #include "nmea/sentence_utc.h"
 #include "nmea/receiver_delay.h"
-#include "nmea/sentence.h"
 #include "nmea/time_sentence_kinds.h"
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
 #include "platform/system_time_validation.h"
-#include "serial/serial_link.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,49 +38,48 @@ void ApplyZdaZone(int mode, int zoneHours, int zoneMinutes) {
   SetTimeZoneInformation(&zone);
 }
 
-// The sentence's time held when its second began; the receiver started its
-// burst the receiver delay after that, and the chunk that brought the
-// sentence may have filled seconds later: what is set is the time it is now.
+// The sentence's time held when its epoch began; the receiver started its
+// burst the receiver delay after that, and the reads that brought the
+// sentence may have ended seconds later: what is set is the time it is now.
 // A reading the clock would refuse is left for it to refuse.
-void AddFoundSentenceAge(SYSTEMTIME& clockValue, int receiverDelay) {
+void AddTimeSinceEpoch(SYSTEMTIME& clockValue, const SentenceTiming& timing, int receiverDelay) {
   if (!IsValidSystemTime(clockValue)) return;
-  clockValue = ToSystemTime(ToClockMoment(clockValue) + GetFoundSentenceAge() + AppliedReceiverDelay(receiverDelay));
+  // To the nearest millisecond: cut off, every setting would be half a
+  // millisecond late on average.
+  const auto sinceEpoch =
+      std::chrono::round<std::chrono::milliseconds>(std::chrono::steady_clock::now() - timing.secondBegan);
+  clockValue = ToSystemTime(ToClockMoment(clockValue) + sinceEpoch + AppliedReceiverDelay(receiverDelay));
 }
 
-// How late a clock set from the found sentence may be: when it was timed
-// from its end, or from a burst start that a relay's whole lines date only
-// as closely as the receiver's port hands its bytes over; rounded up to a
-// millisecond.
-std::optional<std::chrono::milliseconds> MayBeLateBy() {
-  const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
-  if (!timing) return std::nullopt;
-  if (timing->basis == TimingBasis::SentenceEnd) {
-    return std::chrono::ceil<std::chrono::milliseconds>(timing->mayBeLateBy);
-  }
-  if (timing->relayHeldBackUpTo > std::chrono::nanoseconds::zero()) {
-    return std::chrono::ceil<std::chrono::milliseconds>(timing->relayHeldBackUpTo);
-  }
-  return std::nullopt;
+// How late a clock set at `timing` may be: when it was timed from its end,
+// from a burst whose first bytes may have come before its dated start, or
+// from a burst start that a relay's whole lines date only as closely as the
+// receiver's port hands its bytes over; rounded up to a millisecond.
+std::optional<std::chrono::milliseconds> MayBeLateBy(const SentenceTiming& timing) {
+  const std::chrono::nanoseconds lateBy = timing.mayBeLateBy + timing.relayHeldBackUpTo;
+  if (lateBy <= std::chrono::nanoseconds::zero()) return std::nullopt;
+  return std::chrono::ceil<std::chrono::milliseconds>(lateBy);
 }
 
-std::string TimingNote(const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
-  const std::optional<SentenceTiming>& timing = GetFoundSentenceTiming();
+std::string TimingNote(const SentenceTiming& timing, const std::optional<std::chrono::milliseconds>& mayBeLateBy) {
   if (mayBeLateBy) {
-    const char* note = timing->basis == TimingBasis::SentenceEnd ? kTimedFromSentenceEndNote : kRelayHeldBackNote;
+    const char* note = timing.basis == TimingBasis::SentenceEnd ? kTimedFromSentenceEndNote
+                       : timing.mayBeLateBy > std::chrono::nanoseconds::zero() ? kDoubtfulBurstStartNote
+                                                                               : kRelayHeldBackNote;
     return note + std::to_string(mayBeLateBy->count()) + " ms.";
   }
-  if (timing && timing->timeSentencesDisagree) return kTimeSentencesDisagreeNote;
+  if (timing.timeSentencesDisagree) return kTimeSentencesDisagreeNote;
   return {};
 }
 
 }  // namespace
 
-int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay) {
+int CTimeSync::Synchronize(const FoundBurst& found, int mode, bool ignoreChecksumError, int receiverDelay) {
   m_clockStep.reset();
   m_mayBeLateBy.reset();
   int result = SYNC_OK;
-  const std::string sentence = GetFoundSentence();
-  if (IsChecksumValid(sentence) == 0) {
+  const std::string& sentence = found.sentence;
+  if (!found.checksumValid) {
     if (!ignoreChecksumError) return SYNC_CHECKSUM_ERROR;
     result = SYNC_OK_CHECKSUM_IGNORED;
   }
@@ -98,9 +95,10 @@ int CTimeSync::Synchronize(int mode, bool ignoreChecksumError, int receiverDelay
   // The before reading shows the old clock in the old zone.
   SYSTEMTIME before;
   GetLocalTime(&before);
-  if (isZda || isRmc) AddFoundSentenceAge(clockValue, receiverDelay);
-  const std::optional<std::chrono::milliseconds> mayBeLateBy = isZda || isRmc ? MayBeLateBy() : std::nullopt;
-  m_sTimingNote = isZda || isRmc ? TimingNote(mayBeLateBy) : std::string();
+  if (isZda || isRmc) AddTimeSinceEpoch(clockValue, found.timing, receiverDelay);
+  const std::optional<std::chrono::milliseconds> mayBeLateBy =
+      isZda || isRmc ? MayBeLateBy(found.timing) : std::nullopt;
+  m_sTimingNote = isZda || isRmc ? TimingNote(found.timing, mayBeLateBy) : std::string();
   SYSTEMTIME current;
   GetSystemTime(&current);
   if ((isZda || isRmc) && IsValidSystemTime(clockValue)) {

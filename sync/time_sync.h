@@ -3,6 +3,7 @@
 // readings taken just before and just after the change.
 #pragma once
 
+#include "nmea/found_burst.h"
 #include "sync/sync_result.h"
 
 #include <chrono>
@@ -11,8 +12,8 @@
 
 class CTimeSync {
  public:
-  // Sets the clock from the serial link's found sentence and returns a
-  // SYNC_ result. A wrong checksum stops everything unless
+  // Sets the clock from `found`, what a synchronisation read handed up, and
+  // returns a SYNC_ result. A wrong checksum stops everything unless
   // `ignoreChecksumError`. After the clock has taken its new time, a ZDA
   // sentence in mode ZDA_PLAIN or ZDA_MINUS_DST_HOUR makes its zone fields
   // the zone's Bias (hours * 60 + minutes) and sets DaylightBias to 0 or -60;
@@ -20,12 +21,12 @@ class CTimeSync {
   // sentence's own date, or, when it has none, the date nearest the PC's clock
   // (ChooseRmcDate). The serial link only finds sentences with a true time
   // (time_validity.h), so what is decoded here is what is set. The decoded
-  // time is set with the found sentence's age (GetFoundSentenceAge) and
-  // `receiverDelay` (the receiver's output delay, in ms) added as
-  // AppliedReceiverDelay takes it (receiver_delay.h). The texts are replaced
-  // once the checksum test is passed, also when the clock refuses the new
-  // time.
-  int Synchronize(int mode, bool ignoreChecksumError, int receiverDelay);
+  // time is set with the time since its epoch began (the found timing's
+  // secondBegan, measured at the call) and `receiverDelay` (the receiver's
+  // output delay, in ms) added as AppliedReceiverDelay takes it
+  // (receiver_delay.h). The texts are replaced once the checksum test is
+  // passed, also when the clock refuses the new time.
+  int Synchronize(const FoundBurst& found, int mode, bool ignoreChecksumError, int receiverDelay);
 
   // "hh:mm:ss mmm" local readings of the latest Synchronize that passed the
   // checksum test: before the zone and clock changed, and after; empty until then.
@@ -40,10 +41,10 @@ class CTimeSync {
   // before. None when the latest Synchronize decoded no time.
   std::optional<std::chrono::milliseconds> GetClockStep() const { return m_clockStep; }
   // How late the clock may be after the latest Synchronize set it from a
-  // sentence timed from its end, or from whole lines of a relay whose
-  // receiver's port holds bytes back (burst_timing.h); none when it was
-  // dated from its burst's start as closely as the bytes allow, or the clock
-  // was not set.
+  // sentence timed from its end, from a burst whose start the bytes leave in
+  // doubt, or from whole lines of a relay whose receiver's port holds bytes
+  // back (sentence_timing.h); none when it was dated from its burst's start
+  // as closely as the bytes allow, or the clock was not set.
   const std::optional<std::chrono::milliseconds>& GetMayBeLateBy() const { return m_mayBeLateBy; }
 
  private:
@@ -58,6 +59,10 @@ class CTimeSync {
 constexpr const char* kTimedFromSentenceEndNote =
     "No pause before the receiver's burst was seen within the listening time (or the line's speed is not "
     "known), so the time was taken from the end of the sentence and the clock may be set late by up to ";
+// Followed by the milliseconds and " ms.".
+constexpr const char* kDoubtfulBurstStartNote =
+    "Bytes that name no time came shortly before the receiver's burst (a binary frame, or sentences without "
+    "a time), so the burst may have begun with them, and the clock may be set late by up to ";
 // Followed by the milliseconds and " ms.".
 constexpr const char* kRelayHeldBackNote =
     "gpsd passes on the receiver's sentences as whole lines, and the receiver's port holds its bytes back "

@@ -11,6 +11,7 @@
 #include "framework/resources.h"
 #include "framework/win_types.h"
 #include "nmea/capture_scan.h"
+#include "nmea/sync_failure.h"
 #include "platform/session_instance.h"
 #include "res/resource_ids.h"
 #include "serial/receiver_search.h"
@@ -191,6 +192,9 @@ class CZentrikDlg : public CDialog {
   // the clock, and its last result and when are the result shown, after
   // the refusal.
   void ShowRefusal(const std::string& sRefusal);
+  // While a synchronisation reads: what it has seen so far, on the status
+  // line and in the tray icon's tip, until its result replaces it.
+  void ShowSyncProgress(const SyncFailure& seen);
   // The result's line in the history, for the run on the port and kind it
   // was started with.
   void RecordInHistory(const char* szResult, const std::optional<std::chrono::milliseconds>& step,
@@ -200,7 +204,8 @@ class CZentrikDlg : public CDialog {
   // runs stops it, keeping what came; while a search runs, it is refused.
   void OnReadPort();
   void StopCapture();
-  // What the capture has received so far, under the waiting notice.
+  // What the capture has received so far, under the waiting notice; or a
+  // synchronisation's progress.
   void OnReadProgress();
   void OnMonitorDone();
   void OnMonitorFailed();

@@ -58,11 +58,16 @@ void CZentrikDlg::StopCapture() {
   EndCapture();
 }
 
-// Only the buffer field changes: an exchange would put the fields back over
-// what the user is typing elsewhere, several times a second.
+// Only the field that shows it changes: an exchange would put the fields
+// back over what the user is typing elsewhere, several times a second.
 void CZentrikDlg::OnReadProgress() {
   const std::optional<ReadProgress> progress = TakeReadProgress();
-  if (!m_bCaptureRunning || !progress) return;
+  if (!progress) return;
+  if (progress->seen) {
+    ShowSyncProgress(*progress->seen);
+    return;
+  }
+  if (!m_bCaptureRunning) return;
   const auto left = std::chrono::duration_cast<std::chrono::seconds>(progress->timeout - progress->waited);
   const int nLeft = static_cast<int>(std::max<std::chrono::seconds::rep>(left.count(), 0));
   ShowInBuffer(std::string(kPortReadingNotice) + "\r\n" +

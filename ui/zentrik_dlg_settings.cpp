@@ -24,8 +24,8 @@
 
 namespace {
 
-// The ZDA modes apply only to ZDA sentences: "$GPZDA" (1), "$ZQZDA" (2) and
-// "$GNZDA" (4).
+// The ZDA modes apply only to ZDA sentences: "$GPZDA" (1), "$ZQZDA" (2),
+// "$GNZDA" (4) and "$INZDA" (6).
 BOOL IsZdaTimeCmd(int nTimeCmd) {
   if (nTimeCmd < 0 || static_cast<std::size_t>(nTimeCmd) >= kTimeSentenceKinds.size()) return FALSE;
   const bool bZda = LayoutOfTimeSentence(kTimeSentenceKinds[static_cast<std::size_t>(nTimeCmd)]) ==

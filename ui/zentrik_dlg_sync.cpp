@@ -97,11 +97,15 @@ void CZentrikDlg::ShowPortFailure(const std::string& sPort) {
   }
 }
 
-// The found sentence replaces whatever the buffer field showed; it must be
-// read before ClosePort empties it.
+// The found sentence replaces whatever the buffer field showed; the link
+// hands it over once, before ClosePort. A message of a run that was closed
+// before it came (the exit sequence, a capture's stop) finds nothing, and
+// sets nothing.
 void CZentrikDlg::OnSyncFound() {
-  const int nResult =
-      m_TimeSync.Synchronize(m_nZDAType, theOptions.GetIgnorCheckSumError() != 0, theOptions.GetReceiverDelay());
+  const std::optional<FoundBurst> found = TakeFoundBurst();
+  if (!found) return;
+  const int nResult = m_TimeSync.Synchronize(*found, m_nZDAType, theOptions.GetIgnorCheckSumError() != 0,
+                                             theOptions.GetReceiverDelay());
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
   const bool bSet = nResult == SYNC_OK || nResult == SYNC_OK_CHECKSUM_IGNORED;
   const std::string sStatus = bSet ? StatusWithStep(texts.status, m_TimeSync.GetClockStep()) : texts.status;
@@ -113,7 +117,7 @@ void CZentrikDlg::OnSyncFound() {
   RecordInHistory(HistoryResultWord(nResult), m_TimeSync.GetClockStep(), m_TimeSync.GetMayBeLateBy());
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
-  ShowInBuffer(GetFoundSentence());
+  ShowInBuffer(found->sentence);
   m_bBufferShowsSentence = true;
   m_sZDADetected = ZdaDetectedText(IsZdaDetected());
   ClosePort();
@@ -194,6 +198,12 @@ void CZentrikDlg::ShowRefusal(const std::string& sRefusal) {
   ShowResultParts(sRefusal + " " + sBootTask, bKept ? FormatSyncTime(madeAt) : std::string(),
                   FormatTrayTip(sFirstSentence + " " + sBootTask, now), !bKept,
                   sRefusal + " " + HistoryResultStatus(last));
+}
+
+void CZentrikDlg::ShowSyncProgress(const SyncFailure& seen) {
+  m_sStatus = SyncProgressText(seen);
+  GetDlgItem(IDC_STATUS)->SetWindowText(m_sStatus);
+  theTrayIcon.SetTip(m_sStatus);
 }
 
 // The time is the installed clock's, after the synchronisation: the

@@ -51,7 +51,7 @@ _zentrik() {
     --parity) COMPREPLY=($(compgen -W $'N\nE\nO\nM\nS' -- "$cur")); return ;;
     --data) COMPREPLY=($(compgen -W $'5\n6\n7\n8' -- "$cur")); return ;;
     --stop) COMPREPLY=($(compgen -W $'1\n1.5\n2' -- "$cur")); return ;;
-    --sentence) COMPREPLY=($(compgen -W $'GPRMC\nGPZDA\nZQZDA\nGNRMC\nGNZDA' -- "$cur")); return ;;
+    --sentence) COMPREPLY=($(compgen -W $'GPRMC\nGPZDA\nZQZDA\nGNRMC\nGNZDA\nINRMC\nINZDA' -- "$cur")); return ;;
     --zda-mode) COMPREPLY=($(compgen -W $'plain\nminus-dst-hour\npc-zone' -- "$cur")); return ;;
     --buffer-size) COMPREPLY=($(compgen -W $'512\n1024\n2048\n4096\n8192' -- "$cur")); return ;;
     # NTP's convention: units 0 and 1 are root's, 2 and up everyone's.

@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,13 +26,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// gpsd serves four receivers unless built for more; a peer that lists more
-// than this many gets watches on the first ones only.
-constexpr std::size_t kMostWatches = 8;
-
 // Only a gpsd on this computer can hold, or tell of, this computer's devices.
 bool IsThisComputer(const std::string& host) {
   return host == "localhost" || host.starts_with("127.") || host == "::1";
+}
+
+// Whether gpsd's receiver at `device` is the far end of a pseudo-terminal
+// (socat, a replay, a Bluetooth or network bridge), by its name, or, where
+// gpsd runs on this computer, by the device it leads to.
+bool IsPseudoTerminalDevice(const std::string& device, bool local) {
+  constexpr unsigned kPseudoTerminalSlaveMajor = 136;
+  if (device.starts_with("/dev/pts/")) return true;
+  struct stat status{};
+  return local && stat(device.c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
+         major(status.st_rdev) == kPseudoTerminalSlaveMajor;
 }
 
 // One connection to gpsd, closed with this object; once watching, gpsd
@@ -90,8 +98,10 @@ class GpsdSource final : public SerialDevice {
   bool IsRelay() const override { return true; }
 
   // Known only once the receiver is: before that, several may stand behind.
+  // A pseudo-terminal carries its bytes at whatever pace its far end writes
+  // them, so the speed gpsd set on it says nothing.
   std::optional<LineParams> RelayedLine() const override {
-    if (m_watches.size() != 1) return std::nullopt;
+    if (m_watches.size() != 1 || IsPseudoTerminal(m_watches.front()->device)) return std::nullopt;
     return m_watches.front()->filter.ReportedLine();
   }
 
@@ -109,6 +119,10 @@ class GpsdSource final : public SerialDevice {
   void Wake() override { eventfd_write(m_wakeFd, 1); }
 
  private:
+  bool IsPseudoTerminal(const std::string& device) const {
+    return IsPseudoTerminalDevice(device, IsThisComputer(m_address.host));
+  }
+
   // Waits for the first watch to bring the receiver's bytes; once one has,
   // it alone is read.
   ArrivedBytes Receive(char* into, int room, Clock::time_point until) {
@@ -253,7 +267,6 @@ std::optional<std::vector<std::string>> ReceiversToWatch(const GpsdAddress& addr
   auto listed = ListReceivers(socketFd, deadline, failure);
   if (!listed) return std::nullopt;
   std::erase_if(*listed, [](const std::string& path) { return !IsGpsdDevicePath(path); });
-  if (listed->size() > kMostWatches) listed->resize(kMostWatches);
   if (listed->empty()) failure = "gpsd has no receiver";
   return listed->empty() ? std::nullopt : listed;
 }

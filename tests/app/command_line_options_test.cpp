@@ -152,7 +152,7 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--sync-once", "--parity", "Y"}, "--parity: \"Y\" is not a setting the serial port takes"},
       {{"--sync-once", "--data", "9"}, "--data: \"9\" is not a setting the serial port takes"},
       {{"--sync-once", "--stop", "3"}, "--stop: \"3\" is not a setting the serial port takes"},
-      {{"--sync-once", "--sentence", "GPGGA"}, "--sentence: \"GPGGA\" is not GPRMC, GPZDA, ZQZDA, GNRMC or GNZDA"},
+      {{"--sync-once", "--sentence", "GPGGA"}, "--sentence: \"GPGGA\" is not GPRMC, GPZDA, ZQZDA, GNRMC, GNZDA, INRMC or INZDA"},
       {{"--sync-once", "--zda-mode", "1"}, "--zda-mode: \"1\" is not plain, minus-dst-hour or pc-zone"},
       {{"--read-port", "--buffer-size", "511"}, "--buffer-size: \"511\" is not a number of bytes from 512 to 8192"},
       {{"--read-port", "--buffer-size", "8193"}, "--buffer-size: \"8193\" is not a number of bytes from 512 to 8192"},

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -62,15 +64,17 @@ TEST(FeedChrony, ChronySelectsTheReceiverWithItsTrueOffset) {
       << "chrony never selected the receiver\n" << run.out << run.err << chronyd.Log();
   ASSERT_TRUE(clockError);
   EXPECT_NEAR(*clockError, kExpectedError, kTolerance) << chronyd.Log();
-  // Ended in order by the signal, having said that samples went to chrony.
-  EXPECT_EQ(run.signal, SIGTERM) << run.err;
+  // Stopped in order by the signal, as a service is, having said that
+  // samples went to chrony.
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.signal, 0) << run.err;
   EXPECT_NE(run.out.find("samples go to chrony"), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "");
 }
 
 // A receiver's first seconds without a fix (a void RMC, a ZDA counting from
-// 1999) reach no clock: the read passes them over and reads on, and the
-// first sample is of the first burst with a fix.
+// 1999) reach no clock: the feed passes them over, says why nothing goes,
+// and the first sample is of the first burst with a fix.
 TEST(FeedChrony, TimesBeforeTheFixAreNotSent) {
   DatagramListener chrony;
   nmeasim::SimOptions options;
@@ -94,8 +98,49 @@ TEST(FeedChrony, TimesBeforeTheFixAreNotSent) {
   ASSERT_EQ(first->size(), 40U);
   std::memcpy(&offset, first->data() + 16, sizeof offset);
   EXPECT_LT(std::abs(offset), 0.5);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.signal, SIGTERM);
+  // Said once, while the receiver had no fix.
+  EXPECT_EQ(run.err, "Zentrik: Synchronization failed. The receiver has no valid time yet.\n");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// A receiver unplugged and plugged in again (its adapter's name pointing at
+// a new device, as /dev/serial/by-id does) is waited for, with the reason
+// said once, and the feed goes on with the new one.
+TEST(FeedChrony, AReceiverUnpluggedIsWaitedForAndTheFeedGoesOn) {
+  DatagramListener chrony;
+  nmeasim::SimOptions options;
+  options.baud = 9600;
+  auto receiver = std::make_unique<nmeasim::Simulator>(options);
+  receiver->Start();
+  const std::filesystem::path link = std::filesystem::path(chrony.Path()).parent_path() / "by-id-receiver";
+  std::filesystem::create_symlink(receiver->DevicePath(), link);
+
+  std::optional<std::string> before;
+  std::optional<std::string> after;
+  const ProgramRun run = RunProgram(
+      ZENTRIK_PROGRAM, {"--feed-chrony", chrony.Path(), "--port", link.string(), "--baud", "9600"}, 60s,
+      [&](int pid) {
+        before = chrony.Receive(20s);
+        receiver.reset();
+        // The feed sees the port fail, then tries its name again; what it
+        // sent before, it has sent.
+        std::this_thread::sleep_for(3s);
+        while (chrony.Receive(0ms)) {
+        }
+        receiver = std::make_unique<nmeasim::Simulator>(options);
+        receiver->Start();
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(receiver->DevicePath(), link);
+        after = chrony.Receive(20s);
+        kill(pid, SIGTERM);
+      });
+
+  EXPECT_TRUE(before) << run.err;
+  EXPECT_TRUE(after) << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string wentAway = "The port " + link.string() + " failed during the read. Waiting for it to come back.";
+  EXPECT_NE(run.err.find(wentAway), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(wentAway), run.err.rfind(wentAway)) << "said once\n" << run.err;
 }
 
 TEST(FeedChrony, ASocketPathThatCannotBeOneFailsAtOnce) {

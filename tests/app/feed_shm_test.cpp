@@ -64,7 +64,7 @@ TEST(FeedShm, ChronyReadingTheSegmentHoldsWithinAMillisecondOfTheTruth) {
   ASSERT_EQ(errors.size(), 3U) << "chrony never selected the receiver\n" << run.out << run.err << chronyd.Log();
   std::ranges::sort(errors);
   EXPECT_NEAR(errors[1], -0.050, 0.001) << chronyd.Log();
-  EXPECT_EQ(run.signal, SIGTERM) << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Zentrik: feeding NTP shared memory unit " + std::to_string(unit.Unit()) + " (key 0x"),
             std::string::npos)
       << run.out;

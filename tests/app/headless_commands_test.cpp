@@ -328,7 +328,7 @@ TEST_F(HeadlessCommandsTest, APortThatCannotBeOpenedIsAPortError) {
       "The port /dev/meridane-no-such-port initiation failure!\n"
       "/dev/meridane-no-such-port: no such device\n";
   const std::string measuring = "Zentrik: measuring the receiver's delay on 3 bursts of $GPRMC from "
-                                "/dev/meridane-no-such-port, one synchronisation read each: about 9 s from a "
+                                "/dev/meridane-no-such-port, one synchronisation read each: about 12 s from a "
                                 "receiver that sends every second; a port silent for 20 s ends it\n";
   EXPECT_EQ(m_err.str(), failure + failure + measuring + failure);
 

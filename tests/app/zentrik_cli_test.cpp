@@ -134,7 +134,7 @@ TEST(ZentrikCommandLine, TheDemonstrationsReceiverCalibratesToAboutNoDelay) {
   EXPECT_NE(run.out.find(" over 3 bursts"), std::string::npos) << run.out;
   // What the quiet wait is for and how long it takes, before it begins.
   EXPECT_TRUE(run.err.starts_with("Zentrik: measuring the receiver's delay on 3 bursts of $GPRMC from COM1, one "
-                                  "synchronisation read each: about 9 s"))
+                                  "synchronisation read each: about 12 s"))
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "nothing is stored";
 }
@@ -219,7 +219,14 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
             kill(pid, signal);
           });
       EXPECT_TRUE(held) << "the command had the port open";
-      EXPECT_EQ(run.signal, signal) << run.out << run.err;
+      // A feed stopped is a service stopped as asked; any other command
+      // ends by the signal, as a shell expects.
+      if (command == "--feed-chrony") {
+        EXPECT_EQ(run.signal, 0) << run.out << run.err;
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      } else {
+        EXPECT_EQ(run.signal, signal) << run.out << run.err;
+      }
       // The simulator keeps its end open, as a receiver's driver would.
       EXPECT_FALSE(IsExclusive(receiver.DevicePath()));
     }
@@ -230,7 +237,12 @@ TEST(ZentrikCommandLine, AnEndingSignalClosesThePortFirst) {
 // Without one the wait ends at the timeout, or at a signal, which ends the
 // program as it would have.
 TEST(ZentrikCommandLine, ASaveToAFifoNobodyReadsEndsAtTheTimeoutOrASignal) {
-  nmeasim::Simulator receiver{nmeasim::SimOptions{}};
+  // Five bursts a second: the 512 bytes come within the 2 s of the timeout
+  // wherever the read begins in the receiver's second.
+  nmeasim::SimOptions options;
+  options.baud = 38400;
+  options.burstsPerSecond = 5;
+  nmeasim::Simulator receiver{options};
   receiver.Start();
   const std::filesystem::path fifo = std::filesystem::path(std::getenv("HOME")) / "capture-fifo";
   std::filesystem::remove(fifo);

@@ -6,10 +6,12 @@
 // synchronisation wants; the rest is what the receiver sent. Besides crashes
 // and sanitizer reports it checks that the bytes stay bytes: the monitor's
 // capture is every byte sent, NUL bytes and binary frames included, and its
-// count; a sentence found for the clock is a slice of what was sent, of the
-// wanted kind, with a true time; the visible form shows every byte.
+// count; a sentence handed up for the clock is a slice of what was sent, of
+// the wanted kind, with a true time and its checksum's verdict; the visible
+// form shows every byte.
 #include "nmea/build_date.h"
 #include "nmea/capture_scan.h"
+#include "nmea/sentence.h"
 #include "nmea/time_sentence_kinds.h"
 #include "nmea/time_validity.h"
 #include "platform/read_arrivals.h"
@@ -93,9 +95,8 @@ void StartRun(std::unique_ptr<SerialDevice> port, MessageRecorder& window, const
   theLink.byteTime = 2ms;
   theLink.bytesReceived = 0;
   theLink.receivedText.clear();
-  theLink.foundSentence.clear();
-  theLink.foundTiming.reset();
-  theLink.syncStream = ReceivedStream{};
+  theLink.found.clear();
+  theLink.foundPosted = false;
   theLink.syncFailure = SyncFailure{};
   theLink.stopRequested = false;
 }
@@ -140,18 +141,18 @@ void CheckSyncRun(std::string_view line, std::size_t pieceLength, bool pause, bo
   StartRun(std::make_unique<PiecewisePort>(line, pieceLength, pause, failAtEnd), window, kind);
   const int exitCode = SyncReaderThread();
   FUZZ_CHECK(window.messages.size() == 1);
-  FUZZ_CHECK(theLink.syncStream.bytes.size() <= line.size());
-  FUZZ_CHECK(line.starts_with(theLink.syncStream.bytes));
-  const std::string& found = theLink.foundSentence;
+  FUZZ_CHECK(theLink.syncFailure.bytes <= static_cast<long long>(line.size()));
   if (window.messages.front() == WM_PORT_SYNC_FOUND) {
     FUZZ_CHECK(exitCode == 0);
+    FUZZ_CHECK(theLink.found.size() == 1);
+    const std::string& found = theLink.found.front().sentence;
     FUZZ_CHECK(line.find(found) != std::string_view::npos);
     FUZZ_CHECK(EqualIgnoringCase(std::string_view(found).substr(0, kind.size()), kind));
     FUZZ_CHECK(JudgeTimeSentence(found, kBuildDate) == TimeSentenceFault::kNone);
-    FUZZ_CHECK(theLink.foundTiming.has_value());
+    FUZZ_CHECK(theLink.found.front().checksumValid == (IsChecksumValid(found) != 0));
   } else {
     FUZZ_CHECK(window.messages.front() == WM_PORT_SYNC_FAILED && exitCode == -1);
-    FUZZ_CHECK(found.empty());
+    FUZZ_CHECK(theLink.found.empty());
     FUZZ_CHECK(theLink.syncFailure.attemptsUsedUp);
     FUZZ_CHECK((theLink.syncFailure.passedOver == 0) == (theLink.syncFailure.strongest == TimeSentenceFault::kNone));
   }

@@ -47,14 +47,14 @@ TEST(CaptureScan, CountsWhatTheMonitorRecognises) {
       {"$ZQ and $IN are not recognised, $GN and $GL are",
        "$ZQZDA,1*00\r\n$INRMC,1*00\r\n$GNRMC,1*00\r\n$GLGSV,1*00\r\n" + kRmc, 3, 2,
        "$GLGSV\r\n$GNRMC\r\n$GPRMC\r\n"},
-      {"a '$' among the last six characters is not looked at", kRmc + "$GPZDA", 1, 0, "$GPRMC\r\n"},
-      {"a missing '*' joins the next sentence into one failing test",
-       "$GPGGA,123519,4807.038\r\n" + kRmc + kGsa, 2, 1, "$GPGGA\r\n$GPGSA\r\n"},
-      {"a sentence cut after its '*' is tested on what is there", kRmc + "$GPGSA,A,3*3", 2, 1,
-       "$GPGSA\r\n$GPRMC\r\n"},
-      {"six characters or fewer: nothing", "$GPRMC", 0, 0, ""},
+      {"a sentence the capture cut off is not counted", kRmc + "$GPGSA,A,3*3", 1, 0, "$GPRMC\r\n"},
+      {"a missing '*' fails that sentence alone", "$GPGGA,123519,4807.038\r\n" + kRmc + kGsa, 3, 1,
+       "$GPGGA\r\n$GPGSA\r\n$GPRMC\r\n"},
+      {"a NUL inside a sentence cuts it off, the next counts",
+       "$GPGGA,1" + std::string(1, '\0') + "23\r\n" + kRmc, 1, 0, "$GPRMC\r\n"},
       {"empty capture", "", 0, 0, ""},
-      {"no '*' anywhere: counted, not tested", "$GPRMC,1,2,3\r\n$GPGGA,4,5\r\n", 2, 0, "$GPGGA\r\n$GPRMC\r\n"},
+      {"no '*' anywhere: each counted and failing", "$GPRMC,1,2,3\r\n$GPGGA,4,5\r\n", 2, 2,
+       "$GPGGA\r\n$GPRMC\r\n"},
   };
   for (const TallyCase& c : cases) {
     const Scan scan = ScanOnce(c.capture);

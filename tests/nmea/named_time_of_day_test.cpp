@@ -23,7 +23,7 @@ struct NamedCase {
   std::optional<NamedTime> named;
 };
 
-TEST(NamedTimeOfDay, ReadsTheTimeFieldOfTimeSentencesOnly) {
+TEST(NamedTimeOfDay, ReadsTheTimeFieldOfTheSentencesThatNameOne) {
   const NamedCase cases[] = {
       // u-blox 8, GPS only
       {"$GPRMC,083559.00,A,4717.11437,N,00833.91522,E,0.004,77.52,091202,,,A*57", NamedTime{8, 35, 59, 0}},
@@ -46,8 +46,14 @@ TEST(NamedTimeOfDay, ReadsTheTimeFieldOfTimeSentencesOnly) {
       {"$GPRMC,123519.,A,,,,,,,230327,,*02", NamedTime{12, 35, 19, 0}},
       {"$GPRMC,123519.5x,A,,,,,,,230327,,*4F", std::nullopt},
       {"$GPRMC,,V,,,,,,,,,,N*53", std::nullopt},
-      {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", std::nullopt},
-      {"$GLRMC,123519,A,,,,,,,230327,,*30", std::nullopt},
+      // any talker's, and the fix sentences that name the epoch too
+      {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", NamedTime{12, 35, 19, 0}},
+      {"$GLRMC,123519,A,,,,,,,230327,,*30", NamedTime{12, 35, 19, 0}},
+      {"$INRMC,194103,A,4426.1134,N,07140.5558,W,5.3,77.0,160906,15.8,W*66", NamedTime{19, 41, 3, 0}},
+      {"$GNGNS,112257.20,3844.2461,N,00909.0150,W,AAN,10,1.0,125.0,47.2,,*7C", NamedTime{11, 22, 57, 200}},
+      {"$GPGLL,4916.45,N,12311.12,W,225444.50,A,A*73", NamedTime{22, 54, 44, 500}},
+      {"$GPGSA,A,3,04,05,09,12,24,25,29,31,,,,,1.8,0.9,1.5*3A", std::nullopt},
+      {"$GPGLL,4916.45,N,12311.12,W", std::nullopt},
       {"$GPZDA", std::nullopt},
       {"$GPRMC,123519", std::nullopt},
   };
@@ -62,10 +68,13 @@ TEST(NamedTimeOfDay, ReadsTheTimeFieldOfTimeSentencesOnly) {
     SYSTEMTIME decoded{};
     int zoneHours = 0;
     int zoneMinutes = 0;
-    if (std::string(c.sentence).substr(3, 3) == "ZDA" || std::string(c.sentence).substr(3, 3) == "zda") {
+    const std::string type = std::string(c.sentence).substr(3, 3);
+    if (type == "ZDA" || type == "zda") {
       DecodeZda(c.sentence, decoded, zoneHours, zoneMinutes);
-    } else {
+    } else if (type == "RMC" || type == "rmc") {
       DecodeRmc(c.sentence, decoded);
+    } else {
+      continue;
     }
     EXPECT_EQ((NamedTime{decoded.wHour, decoded.wMinute, decoded.wSecond, decoded.wMilliseconds}), *named)
         << c.sentence;

@@ -1,43 +1,68 @@
 #include "nmea/sentence.h"
+#include "nmea/stream_framer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
-
-struct FindCase {
-  const char* what;
-  std::string kind;
-  std::string text;
-  std::string expected;
-};
 
 const std::string kZda = "$GPZDA,123456.00,14,07,2007,00,00*66";
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
 
-TEST(FindSentence, CutsTheFirstCompleteSentenceOfTheKind) {
-  const FindCase cases[] = {
-      {"sentence between junk and the next one", "$GPZDA", "junk" + kZda + "\r\n" + kGga + "\r\n", kZda},
-      {"lower-case kind finds upper-case text", "$gpzda", kZda + "\r\n", kZda},
-      {"lower-case sentence returned as the text has it", "$GPZDA",
-       "$gpzda,123456.00,14,07,2007,00,00*6a\r\n", "$gpzda,123456.00,14,07,2007,00,00*6a"},
-      {"CR not yet arrived", "$GPZDA", kGga + "\r\n$GPZDA,123456.00,14,07,20", ""},
-      {"text ends right after the checksum digits", "$GPZDA", kZda, ""},
-      {"LF alone does not end a sentence", "$GPZDA", kZda + "\n", ""},
-      {"kind absent", "$GPZDA", kGga + "\r\n", ""},
-      {"empty text", "$GPZDA", "", ""},
-      {"empty kind in empty text", "", "", ""},
-      {"empty kind starts at the text's beginning", "", kGga + "\r\n", kGga},
-      {"first occurrence damaged: runs on to the next proper end", "$GPZDA",
-       "$GPZDA,1234\r\n" + kZda + "\r\n", "$GPZDA,1234\r\n" + kZda},
-      {"only the first occurrence counts, even when incomplete", "$GPZDA",
-       "$GPZDA,1234\r\n$GPGGA,1", ""},
-      {"CR at index below 3 is passed over", "$", "$*\r1*AB\r\n", "$*\r1*AB"},
-      {"the kind may match inside another word", "GPZDA", "xx" + kZda + "\r\n", kZda.substr(1)},
+// The sentences a whole stream holds, as the framer cuts them.
+std::vector<std::string> SentencesOf(const std::string& bytes) {
+  std::vector<std::string> sentences;
+  for (const Frame& frame : FramesOf(bytes)) {
+    if (frame.kind == Frame::Kind::Sentence) sentences.push_back(frame.sentence);
+  }
+  return sentences;
+}
+
+struct FrameCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> sentences;
+};
+
+TEST(StreamFramer, CutsEachSentenceAtItsLineEndWhereverTheReadsSplitTheStream) {
+  const std::string ubx = std::string("\xB5\x62\x01\x07\x04\x00$\0\r\n\x10\x20", 12);
+  const FrameCase cases[] = {
+      {"sentences between junk", "junk" + kZda + "\r\n" + kGga + "\r\n", {kZda, kGga}},
+      {"lower case, as it came", "$gpzda,123456.00,14,07,2007,00,00*6a\r\n", {"$gpzda,123456.00,14,07,2007,00,00*6a"}},
+      {"line end not yet come", kGga + "\r\n$GPZDA,123456.00,14,07,20", {kGga}},
+      {"LF alone, and CR alone, end a line", kZda + "\n" + kGga + "\r", {kZda, kGga}},
+      {"a damaged sentence is cut off by the next", "$GPZDA,1234$GPGGA" + kGga.substr(6) + "\r\n", {kGga}},
+      {"a NUL cuts a sentence off", "$GPZDA,12" + std::string(1, '\0') + "34\r\n" + kZda + "\r\n", {kZda}},
+      {"a binary frame with a '$' in it before a sentence", ubx + kZda + "\r\n", {kZda}},
+      {"an AIS unit's own position", "!AIVDO,1,1,,,B3P<iP000Fs<8@mMRCA5?wP0000,0*6F\r\n" + kZda + "\r\n",
+       {"!AIVDO,1,1,,,B3P<iP000Fs<8@mMRCA5?wP0000,0*6F", kZda}},
+      {"no checksum: a sentence all the same, for the checksum rule to refuse", "$GPZDA,1234\r\n", {"$GPZDA,1234"}},
+      {"a line too long for any sentence", "$GPTXT," + std::string(kLongestSentence, 'x') + "\r\n" + kZda + "\r\n",
+       {kZda}},
+      {"nothing", "", {}},
   };
-  for (const FindCase& c : cases) {
-    EXPECT_EQ(FindSentence(c.kind, c.text), c.expected) << c.what << "\ntext: " << c.text;
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SentencesOf(c.bytes), c.sentences);
+    // Split into two reads anywhere, the stream gives the same frames.
+    const std::vector<Frame> whole = FramesOf(c.bytes);
+    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+      StreamFramer framer;
+      framer.Add(std::string_view(c.bytes).substr(0, split));
+      std::vector<Frame> frames = framer.Take();
+      framer.Add(std::string_view(c.bytes).substr(split));
+      framer.Finish();
+      for (Frame& frame : framer.Take()) frames.push_back(std::move(frame));
+      ASSERT_EQ(frames.size(), whole.size()) << "split at " << split;
+      for (std::size_t f = 0; f < frames.size(); ++f) {
+        EXPECT_EQ(frames[f].sentence, whole[f].sentence) << "split at " << split;
+        EXPECT_EQ(frames[f].begin, whole[f].begin) << "split at " << split;
+        EXPECT_EQ(frames[f].end, whole[f].end) << "split at " << split;
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "nmea/time_validity.h"
 
+#include "nmea/stream_framer.h"
 #include "nmea/time_sentence_search.h"
 
 #include <gtest/gtest.h>
@@ -92,36 +93,68 @@ TEST(JudgeTimeSentence, TakesOnlyATrueTime) {
   }
 }
 
-TEST(FindTimeSentence, PassesOverSentencesWithoutATrueTimeToALaterOne) {
+// What a search of the whole of `text` for `kind` finds and passes over.
+struct Searched {
+  std::vector<std::string> found;
+  SyncFailure seen;
+};
+Searched Search(const std::string& kind, const std::string& text) {
+  TimeSentenceSearch search(kind, kFloor);
+  Searched searched;
+  search.Take(FramesOf(text), searched.seen);
+  for (const Frame& frame : search.Found()) searched.found.push_back(frame.sentence);
+  return searched;
+}
+
+TEST(TimeSentenceSearch, PassesOverSentencesWithoutATrueTimeAndNamesTheStrongestReason) {
   const std::string voidRmc = Framed("GPRMC,,V,,,,,,,,,,N");
   const std::string coldStart = Framed("GPRMC,000427,A,,,,,,,220899,,");
   const std::string valid = Framed("GPRMC,123519,A,,,,,,,230327,,");
   const std::string gga = Framed("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
   const std::string text = voidRmc + "\r\n" + gga + "\r\n" + coldStart + "\r\n" + valid + "\r\n" + valid + "\r\n";
 
-  const TimeSentenceSearch found = FindTimeSentence("$GPRMC", text, kFloor);
-  EXPECT_EQ(found.sentence, valid);
-  EXPECT_EQ(found.end, text.find(valid) + valid.size()) << "the CR right after the first valid copy";
-  EXPECT_EQ(found.passedOver, TimeSentenceFault::kBeforeBuildDate);
+  const Searched found = Search("$GPRMC", text);
+  EXPECT_EQ(found.found, (std::vector<std::string>{valid, valid}));
+  EXPECT_EQ(found.seen.strongest, TimeSentenceFault::kBeforeBuildDate);
+  EXPECT_EQ(found.seen.passedOver, 2);
 
-  const TimeSentenceSearch none = FindTimeSentence("$GPRMC", voidRmc + "\r\n" + coldStart + "\r\n" + voidRmc + "\r\n",
-                                                   kFloor);
-  EXPECT_EQ(none.sentence, "");
-  EXPECT_EQ(none.passedOver, TimeSentenceFault::kBeforeBuildDate) << "the strongest, though a void one came last";
+  const Searched none = Search("$GPRMC", voidRmc + "\r\n" + coldStart + "\r\n" + voidRmc + "\r\n");
+  EXPECT_TRUE(none.found.empty());
+  EXPECT_EQ(none.seen.strongest, TimeSentenceFault::kBeforeBuildDate) << "the strongest, though a void one came last";
 
-  const TimeSentenceSearch other = FindTimeSentence("$GPZDA", text, kFloor);
-  EXPECT_EQ(other.sentence, "");
-  EXPECT_EQ(other.passedOver, TimeSentenceFault::kNone) << "no sentence of the kind came";
-}
+  const Searched other = Search("$GPZDA", text);
+  EXPECT_TRUE(other.found.empty());
+  EXPECT_EQ(other.seen.strongest, TimeSentenceFault::kNone) << "no sentence of the kind came";
 
-TEST(FindTimeSentence, ACutShortSentenceIsPassedOverForTheGoodOneAfterIt) {
   // A 2019 receiver's first RMC after a cold boot, cut short, with a wrong
   // checksum; a whole one follows a line later.
   const std::string cut = "$GPRMC,000344.03,A,4808.9992,N,4,02.3*05";
   const std::string whole = Framed("GPRMC,000345.00,A,4808.9992,N,01131.000,E,0.0,0.0,230327,,,A");
-  const TimeSentenceSearch found = FindTimeSentence("$GPRMC", cut + "\r\n" + whole + "\r\n", kFloor);
-  EXPECT_EQ(found.sentence, whole);
-  EXPECT_EQ(found.passedOver, TimeSentenceFault::kCutShort);
+  const Searched afterCut = Search("$GPRMC", cut + "\r\n" + whole + "\r\n");
+  EXPECT_EQ(afterCut.found, std::vector<std::string>{whole});
+  EXPECT_EQ(afterCut.seen.strongest, TimeSentenceFault::kCutShort);
+}
+
+TEST(TimeSentenceSearch, NamesAnotherTalkersKindWithATrueTimeBesideVoidOnesOfTheKind) {
+  const std::string voidRmc = Framed("GPRMC,,V,,,,,,,,,,N");
+  const std::string voidIn = Framed("INRMC,,V,,,,,,,,,,N");
+  const std::string inRmc = Framed("INRMC,194103,A,4426.1134,N,07140.5558,W,5.3,77.0,160927,15.8,W");
+  const std::string gaRmc = Framed("GARMC,194103,A,4426.1134,N,07140.5558,W,5.3,77.0,160927,15.8,W");
+  struct TwinCase {
+    std::string text;
+    std::string twin;
+    bool trueTime;
+  } const cases[] = {
+      {voidRmc + "\r\n" + voidIn + "\r\n" + inRmc + "\r\n", "$INRMC", true},
+      {voidIn + "\r\n", "$INRMC", false},
+      {gaRmc + "\r\n" + voidRmc + "\r\n", "$GARMC", true},
+      {voidRmc + "\r\n", "", false},
+  };
+  for (const TwinCase& c : cases) {
+    const Searched searched = Search("$GPRMC", c.text);
+    EXPECT_EQ(searched.seen.twinKind, c.twin) << c.text;
+    EXPECT_EQ(searched.seen.twinHasTrueTime, c.trueTime) << c.text;
+  }
 }
 
 TEST(StrongerFault, RanksTheReasonsForPassingOver) {
@@ -136,15 +169,17 @@ TEST(StrongerFault, RanksTheReasonsForPassingOver) {
   }
 }
 
-TEST(FindTimeSentence, LeavesTheChecksumAndTheCutToTheirOwnRules) {
+TEST(TimeSentenceSearch, LeavesTheChecksumToTheClockSetterAndTakesOnlyWholeSentences) {
   // A true time with a wrong checksum is taken: the clock setter reports it.
   std::string wrongChecksum = Framed("GNZDA,201530.50,04,07,2027,-05,00");
   wrongChecksum.back() = wrongChecksum.back() == '0' ? '1' : '0';
-  EXPECT_EQ(FindTimeSentence("$gnzda", "junk" + wrongChecksum + "\r\n", kFloor).sentence, wrongChecksum);
+  EXPECT_EQ(Search("$gnzda", "junk" + wrongChecksum + "\r\n").found, std::vector<std::string>{wrongChecksum});
 
-  // A copy whose CR has not come yet is no sentence.
+  // A copy whose line end has not come yet is no sentence, nor one whose
+  // address only begins like the kind's.
   const std::string valid = Framed("GPZDA,201530.50,04,07,2027,-05,00");
-  EXPECT_EQ(FindTimeSentence("$GPZDA", Framed("GPZDA,,,,,00,00") + "\r\n" + valid, kFloor).sentence, "");
+  EXPECT_TRUE(Search("$GPZDA", Framed("GPZDA,,,,,00,00") + "\r\n" + valid).found.empty());
+  EXPECT_TRUE(Search("$GPZDA", Framed("GPZDAX,201530.50,04,07,2027,-05,00") + "\r\n").found.empty());
 }
 
 }  // namespace

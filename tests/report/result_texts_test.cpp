@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <clocale>
 #include <locale>
 #include <stdexcept>
@@ -93,21 +95,33 @@ TEST(SyncTimeStamp, TheUsersLocaleDoesNotChangeTheMonthNames) {
 // itself and when the command's own time limit of 30 s ended it.
 TEST(SyncFailureTexts, TheStrongestReasonAndWhatCame) {
   using enum TimeSentenceFault;
-  const auto failure = [](TimeSentenceFault strongest, int passedOver, const std::string& twinKind, bool portFailed,
-                          bool attemptsUsedUp) {
+  // A run that made its twenty reads of 5120 bytes, changed by `change`.
+  const auto failure = [](const auto& change) {
     SyncFailure made;
     made.kind = "$GPRMC";
     made.port = "COM3";
-    made.strongest = strongest;
-    made.passedOver = passedOver;
-    made.twinKind = twinKind;
-    made.portFailed = portFailed;
-    made.attemptsUsedUp = attemptsUsedUp;
+    made.reads = 20;
+    made.attemptsUsedUp = true;
     made.bytes = 5120;
+    made.namedNotOwn = std::chrono::hours(12) + std::chrono::seconds(3);
+    made.burstsOwn = std::chrono::hours(12) + std::chrono::seconds(1);
+    change(made);
     return made;
   };
-  SyncFailure silent = failure(kNone, 0, "", false, false);
-  silent.bytes = 0;
+  const auto passedOver = [](TimeSentenceFault fault, int count) {
+    return [fault, count](SyncFailure& made) {
+      made.strongest = fault;
+      made.passedOver = count;
+    };
+  };
+  const auto twin = [](const std::string& kind, bool trueTime, auto also) {
+    return [kind, trueTime, also](SyncFailure& made) {
+      also(made);
+      made.twinKind = kind;
+      made.twinHasTrueTime = trueTime;
+    };
+  };
+  const auto nothingElse = [](SyncFailure&) {};
   struct Case {
     SyncFailure failure;
     std::string status;
@@ -115,44 +129,127 @@ TEST(SyncFailureTexts, TheStrongestReasonAndWhatCame) {
     std::string timedOutLine;
   };
   const std::string failed = "Synchronization failed. ";
+  const std::string noValidTime = "The port COM3 sent 3 $GPRMC sentences in 20 reads, none with a valid time.";
+  const std::string noValidTimeWithin = "The port COM3 sent 3 $GPRMC sentences within 30 s, none with a valid time.";
   const Case cases[] = {
-      {silent, "Synchronization failed.", "The port COM3 sent nothing in 20 reads.",
+      {failure([](SyncFailure& made) { made.bytes = 0; }), failed + "No $GPRMC sentence came in 20 reads.",
+       "The port COM3 sent nothing in 20 reads.", "The port COM3 sent nothing within 30 s."},
+      // A receiver that fell quiet ends the run before its twenty reads.
+      {failure([](SyncFailure& made) {
+         made.reads = 7;
+         made.attemptsUsedUp = false;
+       }), failed + "No $GPRMC sentence came in 7 reads.",
+       "The port COM3 sent no $GPRMC sentence in 7 reads.", "The port COM3 sent no $GPRMC sentence within 30 s."},
+      {failure([](SyncFailure& made) {
+         made.reads = 0;
+         made.attemptsUsedUp = false;
+         made.bytes = 0;
+       }), "Synchronization failed.", "The port COM3 sent nothing in 0 reads.",
        "The port COM3 sent nothing within 30 s."},
-      {failure(kNone, 0, "", false, false), "Synchronization failed.", "The port COM3 sent no $GPRMC sentence in 20 reads.",
-       "The port COM3 sent no $GPRMC sentence within 30 s."},
-      {failure(kNone, 0, "", false, true), failed + "No $GPRMC sentence came in 20 reads.",
-       "The port COM3 sent no $GPRMC sentence in 20 reads.", "The port COM3 sent no $GPRMC sentence within 30 s."},
-      {failure(kNoFix, 30, "", false, false), failed + "The receiver has no valid time yet.",
-       "The port COM3 sent 30 $GPRMC sentences in 20 reads, none with a valid time.",
-       "The port COM3 sent 30 $GPRMC sentences within 30 s, none with a valid time."},
-      {failure(kBeforeBuildDate, 1, "", false, true), failed + "The receiver's date lies before this program was built.",
+      {failure(passedOver(kNoFix, 3)), failed + "The receiver has no valid time yet.", noValidTime,
+       noValidTimeWithin},
+      {failure(passedOver(kBeforeBuildDate, 1)),
+       failed + "The receiver's date lies before this program was built.",
        "The port COM3 sent 1 $GPRMC sentence in 20 reads, none with a valid time.",
        "The port COM3 sent 1 $GPRMC sentence within 30 s, none with a valid time."},
-      {failure(kNoSuchMoment, 2, "", false, true), failed + "The receiver sent an impossible date or time.",
-       "The port COM3 sent 2 $GPRMC sentences in 20 reads, none with a valid time.",
-       "The port COM3 sent 2 $GPRMC sentences within 30 s, none with a valid time."},
-      {failure(kLeapSecond, 2, "", false, true), failed + "The receiver sent a leap second.",
-       "The port COM3 sent 2 $GPRMC sentences in 20 reads, none with a valid time.",
-       "The port COM3 sent 2 $GPRMC sentences within 30 s, none with a valid time."},
-      {failure(kCutShort, 2, "", false, true), failed + "The receiver sent time sentences cut short.",
-       "The port COM3 sent 2 $GPRMC sentences in 20 reads, none with a valid time.",
-       "The port COM3 sent 2 $GPRMC sentences within 30 s, none with a valid time."},
-      // A twin talker is named only while nothing of the kind came.
-      {failure(kNone, 0, "$GNRMC", false, true), failed + "The receiver sends $GNRMC, not $GPRMC: choose $GNRMC.",
+      {failure(passedOver(kNoSuchMoment, 3)), failed + "The receiver sent an impossible date or time.",
+       noValidTime, noValidTimeWithin},
+      {failure(passedOver(kLeapSecond, 3)), failed + "The receiver sent a leap second.", noValidTime,
+       noValidTimeWithin},
+      {failure(passedOver(kCutShort, 3)), failed + "The receiver sent time sentences cut short.",
+       noValidTime, noValidTimeWithin},
+      // Another talker's kind is named where nothing of the kind came, and
+      // where the kind came only without a time or cut short beside that
+      // talker's true times; not beside a date before the build.
+      {failure(twin("$GNRMC", false, nothingElse)), failed + "The receiver sends $GNRMC, not $GPRMC: choose $GNRMC.",
        "The port COM3 sent no $GPRMC sentence in 20 reads but $GNRMC sentences: choose $GNRMC.",
        "The port COM3 sent no $GPRMC sentence within 30 s but $GNRMC sentences: choose $GNRMC."},
-      {failure(kNoFix, 3, "$GNRMC", false, true), failed + "The receiver has no valid time yet.",
-       "The port COM3 sent 3 $GPRMC sentences in 20 reads, none with a valid time.",
-       "The port COM3 sent 3 $GPRMC sentences within 30 s, none with a valid time."},
+      {failure(twin("$INRMC", true, passedOver(kNoFix, 3))),
+       failed + "The receiver sends $INRMC, not $GPRMC: choose $INRMC.", noValidTime, noValidTimeWithin},
+      {failure(twin("$GARMC", true, passedOver(kCutShort, 3))),
+       failed + "The receiver sends $GARMC, not $GPRMC; Meridane does not read $GARMC.", noValidTime,
+       noValidTimeWithin},
+      {failure(twin("$GNRMC", false, passedOver(kNoFix, 3))), failed + "The receiver has no valid time yet.",
+       noValidTime, noValidTimeWithin},
+      {failure(twin("$GNRMC", true, passedOver(kBeforeBuildDate, 3))),
+       failed + "The receiver's date lies before this program was built.", noValidTime, noValidTimeWithin},
+      // True times that name another second than their burst.
+      {failure([&passedOver](SyncFailure& made) {
+         passedOver(kNoFix, 3)(made);
+         made.notBurstsOwn = 4;
+       }),
+       failed + "The receiver's $GPRMC names 12:00:03 in a burst of 12:00:01: it does not name the second its "
+                "burst was sent in; choose another time sentence.",
+       noValidTime, noValidTimeWithin},
+      {failure([](SyncFailure& made) { made.notBurstsOwn = 4; }),
+       failed + "The receiver's $GPRMC names 12:00:03 in a burst of 12:00:01: it does not name the second its "
+                "burst was sent in; choose another time sentence.",
+       "The port COM3 sent 4 $GPRMC sentences in 20 reads, none naming its burst's own second.",
+       "The port COM3 sent 4 $GPRMC sentences within 30 s, none naming its burst's own second."},
+      // True times that had all waited in a buffer before they came.
+      {failure([](SyncFailure& made) { made.waited = 23; }),
+       failed + "The port COM3 handed over 23 $GPRMC sentences at once that had waited in a buffer (a relay or an "
+                "adapter that kept them while nothing read the port): when they were sent is not known.",
+       "The port COM3 sent 23 $GPRMC sentences in 20 reads, all of them kept in a buffer before they came.",
+       "The port COM3 sent 23 $GPRMC sentences within 30 s, all of them kept in a buffer before they came."},
       // An unplugged receiver outranks everything it sent before.
-      {failure(kNoFix, 3, "$GNRMC", true, true), failed + "The port COM3 failed during the read.",
-       "The port COM3 failed during the read.", "The port COM3 failed during the read."},
+      {failure([&twin, &passedOver](SyncFailure& made) {
+         twin("$GNRMC", true, passedOver(kNoFix, 3))(made);
+         made.portFailed = true;
+       }),
+       failed + "The port COM3 failed during the read.", "The port COM3 failed during the read.",
+       "The port COM3 failed during the read."},
   };
   for (const Case& each : cases) {
     EXPECT_EQ(SyncFailedText(each.failure), each.status);
     EXPECT_EQ(SyncFailureLine(each.failure, 0), each.line) << each.status;
     EXPECT_EQ(SyncFailureLine(each.failure, 30), each.timedOutLine) << each.status;
   }
+}
+
+// What a synchronisation still reading has seen, and the reason once it is
+// known: never before a true time has come that can still be dated.
+TEST(SyncProgressTexts, WhatCameSoFarAndTheReasonOnceItIsKnown) {
+  const auto seen = [](auto change) {
+    SyncFailure made;
+    made.kind = "$GPRMC";
+    made.port = "COM3";
+    made.bytes = 700;
+    change(made);
+    return made;
+  };
+  const std::string reading = "Reading COM3: ";
+  const struct {
+    SyncFailure seen;
+    std::string text;
+  } cases[] = {
+      {seen([](SyncFailure& made) { made.bytes = 0; }), reading + "nothing has come yet."},
+      {seen([](SyncFailure&) {}), reading + "700 bytes, no $GPRMC yet."},
+      {seen([](SyncFailure& made) {
+         made.twinKind = "$GNRMC";
+         made.twinHasTrueTime = true;
+       }),
+       reading + "700 bytes, no $GPRMC yet. The receiver sends $GNRMC, not $GPRMC: choose $GNRMC."},
+      {seen([](SyncFailure& made) {
+         made.strongest = TimeSentenceFault::kNoFix;
+         made.passedOver = 12;
+       }),
+       reading + "12 $GPRMC, none with a valid time yet. The receiver has no valid time yet."},
+      {seen([](SyncFailure& made) {
+         made.strongest = TimeSentenceFault::kNoFix;
+         made.passedOver = 2;
+         made.trueTimes = 2;
+       }),
+       reading + "4 $GPRMC, 2 with a valid time; comparing their bursts."},
+      {seen([](SyncFailure& made) {
+         made.trueTimes = 5;
+         made.waited = 5;
+       }),
+       reading + "5 $GPRMC, 5 with a valid time that cannot set the clock. The port COM3 handed over 5 $GPRMC "
+                 "sentences at once that had waited in a buffer (a relay or an adapter that kept them while nothing "
+                 "read the port): when they were sent is not known."},
+  };
+  for (const auto& each : cases) EXPECT_EQ(SyncProgressText(each.seen), each.text);
 }
 
 }  // namespace

@@ -139,11 +139,12 @@ TEST_F(GpsdSourceTest, ReadsTheReceiversOwnBytesInPiecesByThePortsRule) {
   StartReceiver();
   auto source = Open(m_gpsd->Address(), kPortTimeouts);
   ASSERT_NE(source, nullptr);
-  // Line settings are gpsd's business: any text is taken and changes nothing;
-  // gpsd says which it set up.
+  // Line settings are gpsd's business: any text is taken and changes nothing.
+  // The speed gpsd set up says nothing of the pace of a pseudo-terminal, a
+  // receiver behind socat or a replay: none is passed on.
   EXPECT_TRUE(source->Configure(LineParams{}));
   EXPECT_TRUE(source->IsRelay());
-  EXPECT_EQ(source->RelayedLine(), (LineParams{9600, Parity::None, 8, std::nullopt}));
+  EXPECT_EQ(source->RelayedLine(), std::nullopt);
 
   // A burst is some 450 bytes, so a read of 1024 bytes ends by its count, in
   // the third burst.
@@ -245,17 +246,17 @@ TEST_F(GpsdSourceTest, TheLinkSynchronisesAndCapturesThroughGpsd) {
   ASSERT_EQ(StartSyncRead("$GPZDA", m_gpsd->Address(), line, &window), 1);
   ASSERT_EQ(GetPortFailure(), std::nullopt);
   EXPECT_EQ(window.WaitForMessage(), WM_PORT_SYNC_FOUND);
-  const std::string found = GetFoundSentence();
-  EXPECT_TRUE(found.starts_with("$GPZDA,")) << found;
-  EXPECT_TRUE(WasSent(found + "\r\n")) << found;
-  // Taken from the least delayed of the bursts compared, within a few seconds.
-  EXPECT_LT(GetFoundSentenceAge(), 4000ms);
-  // gpsd relays each line when it has it whole: dated back at the pace of
-  // the line gpsd reports (not the settings given, which are gpsd's
-  // business), the lines give the burst's start.
-  ASSERT_TRUE(GetFoundSentenceTiming());
-  EXPECT_EQ(GetFoundSentenceTiming()->basis, TimingBasis::BurstStart);
+  const std::optional<FoundBurst> found = TakeFoundBurst();
   ClosePort();
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->sentence.starts_with("$GPZDA,")) << found->sentence;
+  EXPECT_TRUE(WasSent(found->sentence + "\r\n")) << found->sentence;
+  // Taken from the median of the bursts compared, within a few seconds.
+  EXPECT_LT(Clock::now() - found->timing.secondBegan, 4000ms);
+  // gpsd relays each line when it has it whole: dated back at the pace the
+  // lines themselves show (gpsd's speed for a pseudo-terminal is no pace),
+  // the lines give the burst's start.
+  EXPECT_EQ(found->timing.basis, TimingBasis::BurstStart);
 
   StartMonitorRead(m_gpsd->Address() + m_receiver->DevicePath(), line, 512, &window);
   ASSERT_EQ(GetPortFailure(), std::nullopt);
@@ -312,7 +313,8 @@ TEST_F(TwoReceiversTest, ANameWithoutADeviceSticksToTheFirstReceiverThatSends) {
   const std::optional<ReceiverChoice> choice = source->ChosenReceiver();
   ASSERT_TRUE(choice.has_value());
   EXPECT_TRUE(Chosen(*choice).WasSent(read)) << read;
-  EXPECT_EQ(source->RelayedLine(), (LineParams{9600, Parity::None, 8, std::nullopt}));
+  // Both receivers are pseudo-terminals, whose speed is no pace.
+  EXPECT_EQ(source->RelayedLine(), std::nullopt);
   source.reset();
 
   // The link's synchronisation takes its sentence from the one it reads,
@@ -321,8 +323,10 @@ TEST_F(TwoReceiversTest, ANameWithoutADeviceSticksToTheFirstReceiverThatSends) {
   ASSERT_EQ(StartSyncRead("$GPRMC", m_gpsd.Address(), kLine, &window), 1);
   ASSERT_EQ(GetPortFailure(), std::nullopt);
   EXPECT_EQ(window.WaitForMessage(), WM_PORT_SYNC_FOUND);
-  const std::string found = GetFoundSentence();
+  const std::optional<FoundBurst> taken = TakeFoundBurst();
   ClosePort();
+  ASSERT_TRUE(taken);
+  const std::string found = taken->sentence;
   ASSERT_TRUE(GetReceiverChoice().has_value());
   EXPECT_TRUE(Chosen(*GetReceiverChoice()).WasSent(found + "\r\n")) << found;
 

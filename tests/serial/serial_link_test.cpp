@@ -1,6 +1,8 @@
 #include "serial/serial_link.h"
 
 #include "framework/win_app.h"
+#include "nmea/named_time_of_day.h"
+#include "nmea/stream_framer.h"
 #include "platform/serial_device.h"
 #include "serial/port_messages.h"
 #include "settings/stored_port_map.h"
@@ -14,12 +16,14 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +56,12 @@ const std::string kRmc = nmeasim::BuildSentence({"GPRMC", "123519", "A", "4807.0
 const std::string kZda = nmeasim::BuildSentence({"GPZDA", "123519.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"});
 
 std::string WithoutCrLf(const std::string& sentence) { return sentence.substr(0, sentence.size() - 2); }
+
+// What the run handed up, taken; "" when it handed up nothing.
+std::string TakeFoundSentence() {
+  const std::optional<FoundBurst> found = TakeFoundBurst();
+  return found ? found->sentence : std::string();
+}
 
 // A capture file's bytes, binary frames and the recorder's comments included.
 std::string CaptureBytes(const std::string& file) {
@@ -112,34 +122,39 @@ class SerialLinkTest : public ::testing::Test {
   std::unique_ptr<nmeasim::Simulator> m_receiver;
 };
 
-TEST_F(SerialLinkTest, SyncFindsTheFirstCopyThatOneChunkHoldsWhole) {
+TEST_F(SerialLinkTest, SyncFindsASentenceThatTwoChunksCarry) {
   // Navika-100 sends ZDA last in each burst. Its first ZDA starts near the end
-  // of the second chunk and ends in the third, so neither chunk holds it; the
-  // second ZDA lies whole inside the fifth chunk.
-  const std::string text = WithZdaAfterBuild(CaptureText("navika-100-fix.log"), "2016");
-  const auto firstZda = text.find("$GPZDA,223251.00");
+  // of the second chunk and ends in the third: the stream holds it whole.
+  // Its first burst only: the capture's later seconds, sent on without the
+  // silences between them, would be bytes a buffer had kept.
+  const std::string capture = WithZdaAfterBuild(CaptureText("navika-100-fix.log"), "2016");
+  const auto firstZda = capture.find("$GPZDA,223251.00");
+  const std::string text = capture.substr(0, capture.find("\r\n", firstZda) + 2);
   ASSERT_LT(firstZda, 2u * SYNC_CHUNK_SIZE);
-  ASSERT_GT(text.find("\r\n", firstZda), 2u * SYNC_CHUNK_SIZE);
+  ASSERT_GT(text.size(), 2u * SYNC_CHUNK_SIZE);
 
   nmeasim::Simulator& receiver = StartQuietReceiver();
   ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
   std::this_thread::sleep_for(kQuietBeforeBurst);
   receiver.WriteRaw(text);
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
-  EXPECT_EQ(GetFoundSentence(), FramedAfterBuild("GPZDA,223252.00,21,04,{YYYY},-00,00"));
-  EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
+  const std::optional<FoundBurst> found = TakeFoundBurst();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->sentence, FramedAfterBuild("GPZDA,223251.00,21,04,{YYYY},-00,00"));
+  EXPECT_TRUE(found->checksumValid);
+  EXPECT_EQ(found->timing.basis, TimingBasis::BurstStart);
+  EXPECT_FALSE(TakeFoundBurst()) << "handed up once";
 
   ClosePort();
-  EXPECT_EQ(GetFoundSentence(), "");
   EXPECT_EQ(GetReceivedText(), "");
   EXPECT_EQ(m_window.Messages(), std::vector<UINT>{WM_PORT_SYNC_FOUND});
   EXPECT_EQ(GetPortFailure(), std::nullopt);
 }
 
-TEST_F(SerialLinkTest, TheFoundSentenceAgesFromTheFirstByteOfItsBurst) {
-  // At 4800 baud: the tail of one burst, a silence, then a burst whose ZDA
-  // stands second, 250 ms of wire time after the burst's first byte; the
-  // chunk fills later.
+TEST_F(SerialLinkTest, TheFoundSentenceIsDatedFromTheFirstByteOfItsBurst) {
+  // At 4800 baud: the tail of the previous second's burst, a silence, then a
+  // burst whose ZDA stands second, 250 ms of wire time after the burst's
+  // first byte.
   using Clock = std::chrono::steady_clock;
   nmeasim::SimOptions options;
   options.baud = 4800;
@@ -147,40 +162,77 @@ TEST_F(SerialLinkTest, TheFoundSentenceAgesFromTheFirstByteOfItsBurst) {
   m_receiver = std::make_unique<nmeasim::Simulator>(options);
   m_receiver->Start();
   ASSERT_EQ(StartSyncRead("$GPZDA", m_receiver->DevicePath(), "baud=4800 parity=N data=8 stop=1", &m_window), 1);
-  m_receiver->WriteRaw(kGga);
+  m_receiver->WriteRaw(nmeasim::BuildSentence({"GPGGA", "123518", "4807.038", "N", "01131.000", "E", "1", "08",
+                                                "0.9", "545.4", "M", "46.9", "M", "", ""}));
   std::this_thread::sleep_for(400ms);
   const auto burstWritten = Clock::now();
   m_receiver->WriteRaw(kGga + kZda);
-  m_receiver->WriteRaw(std::string(SYNC_CHUNK_SIZE - 2 * kGga.size() - kZda.size(), ' '));
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
-  EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kZda));
-  ASSERT_TRUE(GetFoundSentenceTiming());
-  EXPECT_EQ(GetFoundSentenceTiming()->basis, TimingBasis::BurstStart);
-
-  // Measured when asked, from the burst's first byte, not from the ZDA's CR
-  // (which came 250 ms later).
-  const auto asking = Clock::now();
-  const std::chrono::milliseconds age = GetFoundSentenceAge();
-  const auto asked = Clock::now();
-  EXPECT_GE(age, std::chrono::duration_cast<std::chrono::milliseconds>(asking - burstWritten) - 50ms);
-  // The age is rounded to the nearest millisecond, and back-dating the first
-  // byte by the wire time of its read may place it up to a byte (2 ms at
+  const std::optional<FoundBurst> found = TakeFoundBurst();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->sentence, WithoutCrLf(kZda));
+  EXPECT_EQ(found->timing.basis, TimingBasis::BurstStart);
+  // From the burst's first byte, not from the ZDA's CR (which came 250 ms
+  // later); back-dating the first byte may place it up to a byte (2 ms at
   // 4800 baud) before the write.
-  EXPECT_LE(age, std::chrono::ceil<std::chrono::milliseconds>(asked - burstWritten) + 3ms);
-  std::this_thread::sleep_for(100ms);
-  EXPECT_GE(GetFoundSentenceAge(), age + 100ms);
+  EXPECT_GE(found->timing.secondBegan, burstWritten - 3ms);
+  EXPECT_LE(found->timing.secondBegan, burstWritten + 50ms);
+}
 
-  ClosePort();
-  EXPECT_EQ(GetFoundSentenceAge(), 0ms);
-  EXPECT_FALSE(GetFoundSentenceTiming());
+// A relay that kept the receiver's bytes while nothing read the port (socat
+// between two pseudo-terminals, say) hands them over as the run begins: more
+// than twenty chunks, naming seconds long past. None of them sets the clock,
+// the reads that drain them are no attempts, and the bursts heard live after
+// them are dated as ever.
+TEST_F(SerialLinkTest, SyncTakesNothingABufferKeptAndReadsOnToTheLiveBursts) {
+  const std::string kept = WithZdaAfterBuild(CaptureText("navika-100-fix.log"), "2016");
+  ASSERT_GT(kept.size(), 2u * SYNC_ATTEMPTS * SYNC_CHUNK_SIZE);
+  nmeasim::Simulator& receiver = StartQuietReceiver();
+  ASSERT_EQ(StartSyncRead("$GPZDA", receiver.DevicePath(), kLine, &m_window), 1);
+  receiver.WriteRaw(kept);
+  receiver.WaitUntilRawSent();
+  const std::vector<std::string> live = {
+      nmeasim::BuildSentence({"GPZDA", "123519.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"}),
+      nmeasim::BuildSentence({"GPZDA", "123520.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"}),
+      nmeasim::BuildSentence({"GPZDA", "123521.00", "23", "03", AfterBuild("{YYYY}"), "00", "00"})};
+  for (const std::string& zda : live) {
+    std::this_thread::sleep_for(300ms);
+    receiver.WriteRaw(kGga + zda);
+    receiver.WaitUntilRawSent();
+    std::this_thread::sleep_for(700ms);
+  }
+  ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
+  const std::optional<FoundBurst> found = TakeFoundBurst();
+  ASSERT_TRUE(found);
+  EXPECT_NE(std::find(live.begin(), live.end(), found->sentence + "\r\n"), live.end()) << found->sentence;
+  EXPECT_EQ(found->timing.basis, TimingBasis::BurstStart);
+  EXPECT_GT(GetSyncFailure().reads, SYNC_ATTEMPTS) << "the reads of the kept bytes were no attempts";
 }
 
 TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentencesAndSaysWhatCame) {
   // The ST Teseo capture sends $GNRMC and never ZDA. The wanted sentence
-  // follows right after the twentieth chunk, where no read may reach.
-  const std::string others = CaptureText("st-teseo-liv4f.log").substr(0, SYNC_ATTEMPTS * SYNC_CHUNK_SIZE);
+  // follows right after the twentieth chunk, where no read may reach. Of
+  // the sentences that name a time, the capture's first second only: bytes
+  // that name many seconds without a silence between them would be a
+  // buffer's, which no read counts.
+  const std::string capture = CaptureText("st-teseo-liv4f.log");
+  std::string others;
+  std::optional<std::chrono::milliseconds> second;
+  for (std::size_t line = 0; others.size() < 5120u;) {
+    const std::size_t end = capture.find('\n', line) + 1;
+    const std::string sentence = capture.substr(line, end - line);
+    std::optional<NamedTime> named;
+    for (const Frame& frame : FramesOf(sentence)) {
+      if (frame.kind == Frame::Kind::Sentence) named = NamedTimeOfDay(frame.sentence);
+    }
+    if (!second && named) second = named->SinceMidnight();
+    if (!named || named->SinceMidnight() == *second) others += sentence;
+    line = end < capture.size() ? end : 0;
+  }
+  others.resize(SYNC_ATTEMPTS * SYNC_CHUNK_SIZE);
   ASSERT_EQ(others.size(), 5120u);
   ASSERT_EQ(others.find("ZDA"), std::string::npos);
+  ASSERT_NE(others.find("$GNRMC"), std::string::npos);
   struct Case {
     std::string kind;
     std::string sentence;
@@ -191,8 +243,7 @@ TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentencesAndSaysWhatCa
     ASSERT_EQ(StartSyncRead(each.kind, receiver.DevicePath(), kLine, &m_window), 1);
     receiver.WriteRaw(others + each.sentence);
     ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED) << each.kind;
-    EXPECT_EQ(GetFoundSentence(), "");
-    EXPECT_EQ(GetFoundSentenceAge(), 0ms);
+    EXPECT_EQ(TakeFoundSentence(), "");
     EXPECT_EQ(GetBytesReceived(), SYNC_CHUNK_SIZE);
     const SyncFailure& failure = GetSyncFailure();
     EXPECT_EQ(failure.kind, each.kind);
@@ -200,6 +251,7 @@ TEST_F(SerialLinkTest, SyncGivesUpAfterTwentyChunksOfOtherSentencesAndSaysWhatCa
     EXPECT_EQ(failure.twinKind, each.twinKind);
     EXPECT_EQ(failure.passedOver, 0);
     EXPECT_TRUE(failure.attemptsUsedUp);
+    EXPECT_EQ(failure.reads, SYNC_ATTEMPTS);
     EXPECT_FALSE(failure.portFailed);
     ClosePort();
   }
@@ -215,7 +267,7 @@ TEST_F(SerialLinkTest, SyncPassesOverSentencesWithoutATrueTimeAndReadsOn) {
   ASSERT_EQ(StartSyncRead("$GPRMC", receiver.DevicePath(), kLine, &m_window), 1);
   receiver.WriteRaw(noFix + kRmc + std::string(SYNC_CHUNK_SIZE, ' '));
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
-  EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kRmc));
+  EXPECT_EQ(TakeFoundSentence(), WithoutCrLf(kRmc));
   EXPECT_EQ(GetSyncFailure().strongest, TimeSentenceFault::kNoFix);
   EXPECT_GT(GetSyncFailure().passedOver, 1);
 }
@@ -257,12 +309,11 @@ TEST_F(SerialLinkTest, StartsAreRefusedWhileARunIsRunningOrFinished) {
   std::this_thread::sleep_for(kQuietBeforeBurst);
   receiver.WriteRaw(chunk);
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND);
-  EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kZda));
 
   // Finished: the reader has ended, but the run stays open until ClosePort.
   EXPECT_EQ(StartSyncRead("$GPRMC", path, kLine, &otherWindow), 0);
   StartMonitorRead(path, kLine, 512, &otherWindow);
-  EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kZda));
+  EXPECT_EQ(TakeFoundSentence(), WithoutCrLf(kZda));
   EXPECT_TRUE(PortIsHeld(path));
 
   ClosePort();
@@ -344,7 +395,7 @@ TEST_F(SerialLinkTest, SyncFindsItsSentenceAmongBinaryFramesAndNuls) {
     std::this_thread::sleep_for(kQuietBeforeBurst);
     receiver.WriteRaw(before + kRmc + std::string(SYNC_CHUNK_SIZE, ' '));
     ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FOUND) << before.size() << " bytes before";
-    EXPECT_EQ(GetFoundSentence(), WithoutCrLf(kRmc));
+    EXPECT_EQ(TakeFoundSentence(), WithoutCrLf(kRmc));
     ClosePort();
   }
 }
@@ -414,7 +465,7 @@ TEST_F(SerialLinkTest, AHungUpDeviceFailsTheReadsWithoutHanging) {
   ASSERT_EQ(StartSyncRead("$GPZDA", synced, kLine, &m_window), 1);
   m_receiver.reset();
   ASSERT_EQ(m_window.WaitForMessage(), WM_PORT_SYNC_FAILED);
-  EXPECT_EQ(GetFoundSentence(), "");
+  EXPECT_EQ(TakeFoundSentence(), "");
   EXPECT_TRUE(GetSyncFailure().portFailed);
 }
 

@@ -193,3 +193,39 @@ TEST(GeneratedBursts, ANoFixPhaseComesFirstAndThenTheFix) {
 }
 
 }  // namespace
+
+namespace {
+
+// The habits of real receivers that a burst shows by itself: a fraction of a
+// second at a higher rate, a binary frame or an AIS line first, a text
+// sentence of any length, and a fix lost again.
+TEST(GeneratedBursts, TakeTheHabitsOfRealReceivers) {
+  const sys_time<milliseconds> epoch = sys_days(2027y / 3 / 1) + 8h + 500ms;
+  SimOptions options;
+  options.kinds = {SentenceKind::RMC};
+  options.talker = nmeasim::Talker::IN;
+  options.opening = nmeasim::Opening::Ubx;
+  options.textBytes = 193;
+  options.fixLostAfterBursts = 1;
+  nmeasim::BurstGenerator generator(options);
+
+  const std::vector<std::string> first = generator.Next(epoch);
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[0].substr(0, 4), "\xB5\x62\x01\x07") << "a NAV-PVT frame";
+  EXPECT_EQ(first[0].size(), 100u);
+  EXPECT_EQ(first[1].size(), 193u);
+  EXPECT_EQ(FieldsOf(first[1])[0], "$INTXT");
+  EXPECT_EQ(FieldsOf(first[2])[0], "$INRMC");
+  EXPECT_EQ(FieldsOf(first[2])[1], "080000.50") << "the epoch with its fraction";
+  EXPECT_EQ(FieldsOf(first[2])[2], "A");
+  EXPECT_EQ(FieldsOf(generator.Next(epoch + 500ms)[2])[2], "V") << "the fix lost after one burst";
+
+  options.opening = nmeasim::Opening::AisOwnPosition;
+  options.textBytes = 0;
+  const std::vector<std::string> ais = nmeasim::BurstGenerator(options).Next(epoch);
+  ASSERT_EQ(ais.size(), 2u);
+  EXPECT_EQ(FieldsOf(ais[0])[0], "!AIVDO");
+  EXPECT_EQ(IsChecksumValid(WithoutLineEnd(ais[0])), 1);
+}
+
+}  // namespace

@@ -6,7 +6,6 @@
 #include "platform/system_clock.h"
 #include "sim/sentence_builder.h"
 #include "sync/time_sync.h"
-#include "tests/sync/sync_over_line.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -103,9 +102,13 @@ std::optional<Report> RunWithoutTheRight(void (*body)(Report&)) {
 void SynchronizeOnTheRealClock(ChildReport& report) {
   InstallClockBackend(nullptr);
   const std::int64_t offsetBefore = RealClockOffset();
-  CSyncOverLine line;
+  FoundBurst found;
+  found.sentence = RmcSixHoursAway();
+  found.checksumValid = true;
+  found.timing.basis = TimingBasis::BurstStart;
+  found.timing.secondBegan = std::chrono::steady_clock::now();
   CTimeSync timeSync;
-  report.result = line.Synchronize(timeSync, "$GPRMC", RmcSixHoursAway(), ZDA_PLAIN);
+  report.result = timeSync.Synchronize(found, ZDA_PLAIN, false, 0);
   report.textsReplaced = !timeSync.GetTimeBefore().empty() && !timeSync.GetTimeAfter().empty();
   report.clockStepMilliseconds = RealClockOffset() - offsetBefore;
 }

@@ -1,6 +1,6 @@
 // Synchronisations as the program runs them: the serial link reads a
 // simulated receiver on a pseudo-terminal until it finds the sentence, and
-// then the clock setter decodes what the link found.
+// then the clock setter sets what the link handed up.
 #pragma once
 
 #include "framework/message_target.h"
@@ -15,31 +15,18 @@
 
 class CSyncOverLine {
  public:
-  // A receiver that sends only what Synchronize() gives it.
-  CSyncOverLine();
-  // A receiver that sends what `options` say of its own accord, read with
-  // the line parameters that match its rate.
+  // A receiver that sends what `options` say, read with the line parameters
+  // that match its rate.
   CSyncOverLine(nmeasim::SimOptions options, std::string lineParams);
 
-  // Starts a synchronisation read for `kind` through `timeSync`, has the
-  // receiver send `sentence` (CR LF added), and when the link reports it
-  // found, returns timeSync.Synchronize(mode); -1 when the link reports
-  // anything else. The port is closed again either way.
-  int Synchronize(CTimeSync& timeSync, const std::string& kind, const std::string& sentence, int mode);
-
-  // The same with whatever the receiver sends of its own accord.
+  // Starts a synchronisation read for `kind` and, when the link reports it
+  // found, returns timeSync.Synchronize(what it found, mode); -1 when the
+  // link reports anything else. The port is closed again either way.
   int SynchronizeWithTraffic(CTimeSync& timeSync, const std::string& kind, int mode);
 
-  // The two settings the clock setter is given from here on; at first a
-  // wrong checksum is not ignored and the receiver delay is 0.
-  void UseSettings(bool ignoreChecksumError, int receiverDelay) {
-    m_ignoreChecksumError = ignoreChecksumError;
-    m_receiverDelay = receiverDelay;
-  }
-
   // Of the latest synchronisation that found its sentence: the sentence, and
-  // its age (GetFoundSentenceAge) just before and just after the clock setter
-  // ran, between which lies the age the setter measured.
+  // the time since its epoch began just before and just after the clock
+  // setter ran, between which lies the one the setter measured.
   const std::string& FoundSentence() const { return m_found; }
   std::chrono::milliseconds AgeBefore() const { return m_ageBefore; }
   std::chrono::milliseconds AgeAfter() const { return m_ageAfter; }
@@ -64,8 +51,6 @@ class CSyncOverLine {
   nmeasim::Simulator m_receiver;
   std::string m_lineParams;
   CWindow m_window;
-  bool m_ignoreChecksumError = false;
-  int m_receiverDelay = 0;
   std::string m_found;
   std::chrono::milliseconds m_ageBefore{0};
   std::chrono::milliseconds m_ageAfter{0};

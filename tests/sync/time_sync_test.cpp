@@ -1,9 +1,10 @@
-// CTimeSync on the simulated clock, fed by real synchronisation reads.
+// CTimeSync on the simulated clock: fed the values a synchronisation read
+// hands up, and, end to end, by real synchronisation reads.
 #include "sync/time_sync.h"
 
 #include "nmea/time_decode.h"
 #include "platform/system_time_conversion.h"
-#include "serial/serial_link.h"
+#include "nmea/sentence.h"
 #include "tests/platform/installed_clock.h"
 #include "tests/platform/readings.h"
 #include "tests/support/after_build.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,21 +63,50 @@ ClockMoment MomentShown(const std::string& shown) {
   return ToClockMoment(Reading(year, month, day, hour, minute, second, milliseconds));
 }
 
-// The clock setter adds the found sentence's age, measured while it runs, to
-// the time decoded: `set` must lie within the ages the line saw around it.
-testing::AssertionResult IsDecodedPlusAge(const SYSTEMTIME& set, const std::string& decoded,
-                                          const CSyncOverLine& line) {
+// The clock setter adds the time since the found epoch began, measured
+// while it runs, to the time decoded: `set` must lie within the ages seen
+// around it.
+struct Ages {
+  std::chrono::milliseconds before{0};
+  std::chrono::milliseconds after{0};
+};
+testing::AssertionResult IsDecodedPlusAge(const SYSTEMTIME& set, const std::string& decoded, const Ages& ages) {
   const ClockMoment at = ToClockMoment(set);
   const ClockMoment told = MomentShown(decoded);
-  if (at >= told + line.AgeBefore() && at <= told + line.AgeAfter()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << Show(set) << " is not " << decoded << " plus " << line.AgeBefore().count()
-                                     << " to " << line.AgeAfter().count() << " ms";
+  if (at >= told + ages.before && at <= told + ages.after) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << Show(set) << " is not " << decoded << " plus " << ages.before.count()
+                                     << " to " << ages.after.count() << " ms";
+}
+
+Ages AgesAround(const FoundBurst& found, const std::function<void()>& run) {
+  using namespace std::chrono;
+  const auto since = [&found] { return round<milliseconds>(steady_clock::now() - found.timing.secondBegan); };
+  Ages ages;
+  ages.before = since();
+  run();
+  ages.after = since();
+  return ages;
+}
+
+// What a synchronisation read hands up for `sentence`, whose epoch began
+// 300 ms ago at the start of its burst.
+FoundBurst Found(const std::string& sentence) {
+  FoundBurst found;
+  found.sentence = sentence;
+  found.checksumValid = IsChecksumValid(sentence) != 0;
+  found.timing.basis = TimingBasis::BurstStart;
+  found.timing.secondBegan = std::chrono::steady_clock::now() - std::chrono::milliseconds(300);
+  found.burstsCompared = 3;
+  return found;
 }
 
 class SynchronizeTest : public testing::Test {
  protected:
   int Synchronize(const std::string& sentence, int mode = ZDA_PLAIN) {
-    return line.Synchronize(timeSync, sentence.substr(0, 6), sentence, mode);
+    const FoundBurst found = Found(sentence);
+    int result = -1;
+    ages = AgesAround(found, [&] { result = timeSync.Synchronize(found, mode, ignoreChecksumError, receiverDelay); });
+    return result;
   }
 
   static TIME_ZONE_INFORMATION ZoneOf(CSimulatedClock& clock) {
@@ -84,8 +115,10 @@ class SynchronizeTest : public testing::Test {
     return zone;
   }
 
-  CSyncOverLine line;
   CTimeSync timeSync;
+  bool ignoreChecksumError = false;
+  int receiverDelay = 0;
+  Ages ages;
 };
 
 struct SyncCase {
@@ -144,7 +177,7 @@ TEST_F(SynchronizeTest, DecodesSetsTheClockAndChangesTheZoneByMode) {
     const std::vector<SYSTEMTIME>& settings = installed.clock.AcceptedSettings();
     ASSERT_EQ(settings.size(), 1u) << c.what;
     {
-      EXPECT_TRUE(IsDecodedPlusAge(settings.back(), c.set, line)) << c.what;
+      EXPECT_TRUE(IsDecodedPlusAge(settings.back(), c.set, ages)) << c.what;
     }
     EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(c.zone)) << c.what;
   }
@@ -159,11 +192,11 @@ TEST_F(SynchronizeTest, AddsTheReceiverDelayAndIgnoresAnAbsurdOne) {
     int added;
   } cases[] = {{120, 120}, {-40, -40}, {999, 999}, {1000, 0}, {-5000, 0}};
   for (const auto& c : cases) {
-    line.UseSettings(false, c.delay);
+    receiverDelay = c.delay;
     ASSERT_EQ(Synchronize(FramedAfterBuild("GPZDA,201530.50,04,07,{YYYY},00,00")), SYNC_OK) << c.delay;
     const ClockMoment set = ToClockMoment(installed.clock.AcceptedSettings().back());
     EXPECT_TRUE(IsDecodedPlusAge(ToSystemTime(set - std::chrono::milliseconds(c.added)),
-                                 AfterBuild("{YYYY}-07-04 20:15:30.500"), line))
+                                 AfterBuild("{YYYY}-07-04 20:15:30.500"), ages))
         << "delay " << c.delay;
   }
 }
@@ -194,11 +227,11 @@ TEST_F(SynchronizeTest, AWrongChecksumChangesNothingUnlessTheSettingsIgnoreIt) {
   EXPECT_EQ(timeSync.GetTimeBefore(), before);
   EXPECT_EQ(timeSync.GetTimeAfter(), after);
 
-  line.UseSettings(true, 0);
+  ignoreChecksumError = true;
   EXPECT_EQ(Synchronize(wrongChecksum, ZDA_PLAIN), SYNC_OK_CHECKSUM_IGNORED);
   ASSERT_EQ(installed.clock.AcceptedSettings().size(), 2u);
   EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings().back(), AfterBuild("{YYYY}-07-04 20:15:30.500"),
-                               line));
+                               ages));
   EXPECT_EQ(Show(ZoneOf(installed.clock)), Show(EuropeWithBiases(330, 0)));
   EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "14:45:3"))
       << "20:15:30 UTC at bias 330: " << timeSync.GetTimeAfter();
@@ -211,7 +244,7 @@ TEST_F(SynchronizeTest, ARefusedSettingIsReportedWithReadingsOfTheUnchangedClock
   EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeBefore(), "12:00:0"));
   EXPECT_TRUE(IsReadingStarting(timeSync.GetTimeAfter(), "12:00:0"));
 
-  line.UseSettings(true, 0);
+  ignoreChecksumError = true;
   EXPECT_EQ(Synchronize(WithWrongChecksum(kRmc)), SYNC_SET_TIME_ERROR)
       << "also with an ignored checksum";
   EXPECT_TRUE(installed.clock.AcceptedSettings().empty());
@@ -232,6 +265,44 @@ TEST_F(SynchronizeTest, AnotherKindSetsTheClockToItsOwnReading) {
   EXPECT_FALSE(timeSync.GetTimeBefore().empty());
 }
 
+// How far the found burst's dating may be trusted is said with the
+// setting, in the status's lateness and the note beside it.
+TEST_F(SynchronizeTest, SaysHowLateTheClockMayBeAndWhy) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    TimingBasis basis;
+    milliseconds mayBeLateBy;
+    milliseconds relayHeldBack;
+    bool disagree;
+    std::optional<milliseconds> said;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"dated from its burst's start", TimingBasis::BurstStart, milliseconds(0), milliseconds(0), false, std::nullopt,
+       ""},
+      {"timed from its own end", TimingBasis::SentenceEnd, milliseconds(540), milliseconds(0), false,
+       milliseconds(540), std::string(kTimedFromSentenceEndNote) + "540 ms."},
+      {"bytes that name no time just before its burst", TimingBasis::BurstStart, milliseconds(80), milliseconds(0),
+       false, milliseconds(80), std::string(kDoubtfulBurstStartNote) + "80 ms."},
+      {"through a relay whose port holds bytes back", TimingBasis::BurstStart, milliseconds(0), milliseconds(16), false,
+       milliseconds(16), std::string(kRelayHeldBackNote) + "16 ms."},
+      {"time sentences that disagree", TimingBasis::BurstStart, milliseconds(0), milliseconds(0), true, std::nullopt,
+       kTimeSentencesDisagreeNote},
+  };
+  for (const Case& c : cases) {
+    CInstalledClock installed(kPcStart, CentralEurope());
+    FoundBurst found = Found(kRmc);
+    found.timing.basis = c.basis;
+    found.timing.mayBeLateBy = c.mayBeLateBy;
+    found.timing.relayHeldBackUpTo = c.relayHeldBack;
+    found.timing.timeSentencesDisagree = c.disagree;
+    EXPECT_EQ(timeSync.Synchronize(found, ZDA_PLAIN, false, 0), SYNC_OK) << c.what;
+    EXPECT_EQ(timeSync.GetMayBeLateBy(), c.said) << c.what;
+    EXPECT_EQ(timeSync.GetTimingNote(), c.note) << c.what;
+  }
+}
+
 TEST(SynchronizeAfterAColdStart, PassesOverTheNoFixPhaseAndSetsTheFirstTrueTime) {
   // Two seconds of void RMC and default-date ZDA, then the fix: the run reads
   // on past them and sets the time of a sentence with a fix.
@@ -248,13 +319,14 @@ TEST(SynchronizeAfterAColdStart, PassesOverTheNoFixPhaseAndSetsTheFirstTrueTime)
     CSyncOverLine line(options, "baud=115200 parity=N data=8 stop=1");
     CTimeSync timeSync;
     ASSERT_EQ(line.SynchronizeWithTraffic(timeSync, kind, ZDA_PC_ZONE), SYNC_OK);
-    // One of the first three bursts with a fix, the least delayed of them.
+    // One of the first three bursts with a fix, the median of them.
     const std::string found = line.FoundSentence();
     const std::string second = found.substr(found.find(',') + 5, 2);
     EXPECT_TRUE(found.starts_with(kind + ",0800") && second >= "02" && second <= "04") << found;
     ASSERT_EQ(installed.clock.AcceptedSettings().size(), 1u);
     EXPECT_TRUE(IsDecodedPlusAge(installed.clock.AcceptedSettings()[0],
-                                 AfterBuild("{YYYY}-03-01 08:00:" + second + ".000"), line));
+                                 AfterBuild("{YYYY}-03-01 08:00:" + second + ".000"),
+                                 {line.AgeBefore(), line.AgeAfter()}));
   }
 }
 
@@ -309,8 +381,8 @@ TEST(SynchronizeAfterAStaleChunk, SetsTheSentencesTimePlusTheTimeSinceItsBurstBe
   // The simulator starts each burst at a second of this machine's clock.
   const auto burstStart = floor<seconds>(*written);
   const auto sinceBurst = duration_cast<milliseconds>(now - burstStart);
-  // Of the bursts in the chunk, the least delayed is taken; the chunk ends in
-  // a burst after it.
+  // Of the bursts compared, the median is taken; the reads end in a burst
+  // after it.
   ASSERT_GT(sinceBurst, 1s) << "the chunk filled long after the sentence";
   // The clock should now read the sentence's time plus the time since its
   // burst began; timed from the sentence's end it would be 146 ms behind,

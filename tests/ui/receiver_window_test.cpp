@@ -1,5 +1,7 @@
 #include "tests/ui/receiver_window_test.h"
 
+#include "report/result_texts.h"
+#include "res/resource_ids.h"
 #include "serial/serial_link.h"
 #include "sim/sentence_builder.h"
 
@@ -46,6 +48,24 @@ void ReceiverWindowTest::SendForSync(const std::string& sentences) {
   // the silence before it.
   std::this_thread::sleep_for(kQuietBeforeBurst);
   Send(bytes);
+}
+
+bool ReceiverWindowTest::ShowsSyncResult() {
+  const std::string status = Text(IDC_STATUS);
+  return status != kManualSyncStartText && status != kAutoSyncStartText && !status.starts_with("Reading ");
+}
+
+bool ReceiverWindowTest::WaitForResult() {
+  return WaitFor([this] { return ShowsSyncResult(); });
+}
+
+bool ReceiverWindowTest::SyncNow(const std::string& sentences) {
+  // An earlier sync's unread tail must be on the line before the start
+  // purges it, or it would shift this sync's chunks.
+  m_receiver.WaitUntilRawSent();
+  Click(IDC_SYNC_NOW);
+  SendForSync(sentences);
+  return WaitForResult();
 }
 
 void ReceiverWindowTest::SendNoTimeSentence() {

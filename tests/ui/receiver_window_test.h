@@ -23,6 +23,15 @@ class ReceiverWindowTest : public ZentrikWindowTest {
   // Enough sentences of no wanted kind for a synchronisation read to give up.
   void SendNoTimeSentence();
 
+  // The status line shows a synchronisation's result: neither its start's
+  // text nor the progress of its read.
+  bool ShowsSyncResult();
+  // Waits for that; false when it did not come in time.
+  bool WaitForResult();
+  // Presses "Sync Now" and has the receiver send `sentences`; true once the
+  // window shows the result.
+  bool SyncNow(const std::string& sentences);
+
   // A run of the serial link holds the receiver's port.
   bool PortIsHeld() const { return m_receiver.PortIsHeld(); }
 

@@ -57,7 +57,7 @@ TEST_F(WindowGpsdTest, Com1ThroughGpsdSynchronisesCapturesAndTurnsTheLineBoxesOf
   }
 
   Click(IDC_SYNC_NOW);
-  ASSERT_TRUE(SendUntil([this] { return Text(IDC_STATUS) != "Starting manual syncho."; }, kRmc));
+  ASSERT_TRUE(SendUntil([this] { return ShowsSyncResult(); }, kRmc));
   EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_EQ(Text(IDC_BUFFER), Cut(kRmc));
   // 12:15:30 plus the time since the burst began, which includes the run's

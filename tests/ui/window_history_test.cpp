@@ -33,12 +33,6 @@ const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", 
 
 class WindowHistoryTest : public ReceiverWindowTest {
  protected:
-  bool SyncNow(const std::string& sentences) {
-    m_receiver.WaitUntilRawSent();
-    Click(IDC_SYNC_NOW);
-    if (!sentences.empty()) SendForSync(sentences);
-    return WaitFor([this] { return !Text(IDC_STATUS).starts_with("Starting"); });
-  }
   ClockMoment Now() {
     SYSTEMTIME utc;
     GetSystemTime(&utc);

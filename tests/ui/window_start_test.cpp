@@ -46,7 +46,7 @@ TEST_F(WindowStartTest, AFirstStartShowsTheDefaults) {
   EXPECT_EQ(Text(IDC_STOP), "1");
   EXPECT_EQ(Items(IDC_BUFF_SIZE), Names({"512 bytes", "1 K bytes", "2 K bytes", "4 K bytes", "8 K bytes"}));
   EXPECT_EQ(Text(IDC_BUFF_SIZE), "1 K bytes");
-  EXPECT_EQ(Items(IDC_TIME_CMD), Names({"$GNRMC", "$GNZDA", "$GPRMC", "$GPZDA", "$ZQZDA"}));
+  EXPECT_EQ(Items(IDC_TIME_CMD), Names({"$GNRMC", "$GNZDA", "$GPRMC", "$GPZDA", "$INRMC", "$INZDA", "$ZQZDA"}));
   EXPECT_EQ(Text(IDC_TIME_CMD), "$GPRMC");
   EXPECT_EQ(ZdaEnabled(), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(ZdaChecked(), (std::vector<bool>{true, false, false}));
@@ -101,7 +101,8 @@ TEST_F(WindowStartTest, TheZdaModesAreEnabledExactlyForAZdaSentence) {
     bool enabled;
   };
   for (const Case each : {Case{"$GPRMC", false}, Case{"$GPZDA", true}, Case{"$GPRMC", false}, Case{"$ZQZDA", true},
-                          Case{"$GNRMC", false}, Case{"$GNZDA", true}}) {
+                          Case{"$GNRMC", false}, Case{"$GNZDA", true}, Case{"$INRMC", false},
+                          Case{"$INZDA", true}}) {
     SCOPED_TRACE(each.command);
     Choose(IDC_TIME_CMD, each.command);
     EXPECT_EQ(ZdaEnabled(), (std::vector<bool>(3, each.enabled)));

@@ -35,6 +35,11 @@ const std::string kBadRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N
                                      true);
 // 4 July, 20:15:30 UTC, in a zone two hours behind UTC.
 const std::string kZda = Sentence({"GPZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
+// The other time sentence of each's burst, naming the same moment: a
+// receiver's sentences of one burst name its epoch.
+const std::string kZdaBesideRmc = Sentence({"GPZDA", "121530.00", "15", "06", AfterBuild("{YYYY}"), "02", "00"});
+const std::string kRmcBesideZda = Sentence({"GPRMC", "201530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0",
+                                            "0.0", AfterBuild("0407{YY}"), "", "", "A"});
 // A receiver that has no fix yet.
 const std::string kVoidRmc = Sentence({"GPRMC", "", "V", "", "", "", "", "", "", "", "", "", "N"});
 
@@ -42,19 +47,6 @@ bool IsClockReading(const std::string& text) { return std::regex_match(text, std
 
 class WindowSyncTest : public ReceiverWindowTest {
  protected:
-  // Presses "Sync Now" and has the receiver send `sentences`; true once the
-  // window shows the result.
-  bool SyncNow(const std::string& sentences) {
-    // An earlier sync's unread tail must be on the line before the start
-    // purges it, or it would shift this sync's chunks.
-    m_receiver.WaitUntilRawSent();
-    Click(IDC_SYNC_NOW);
-    SendForSync(sentences);
-    return WaitForResult();
-  }
-  bool WaitForResult() {
-    return WaitFor([this] { return Text(IDC_STATUS) != kStartManual && Text(IDC_STATUS) != kStartAuto; });
-  }
   std::size_t ClockSettings() const { return m_clock.AcceptedSettings().size(); }
   // What was told beside the tray icon, in turn.
   std::vector<std::string> Balloons() const {
@@ -80,7 +72,7 @@ TEST_F(WindowSyncTest, SyncNowWithTheDefaultsStoresTheSettingsAndSetsTheClockFro
   EXPECT_EQ(Stored("nTimeCmd"), "0");
 
   // A ZDA sentence first: only the chosen kind sets the clock.
-  SendForSync(kZda + kRmc);
+  SendForSync(kZdaBesideRmc + kRmc);
   ASSERT_TRUE(WaitForResult());
   EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_TRUE(IsClockReading(Text(IDC_TIME_BEFORE))) << Text(IDC_TIME_BEFORE);
@@ -127,7 +119,7 @@ TEST_F(WindowSyncTest, AZdaSentenceSetsTheZoneByTheModeAndIsDetected) {
     Store("nZDAType", each.mode);
     Start();
 
-    ASSERT_TRUE(SyncNow(kRmc + kZda));
+    ASSERT_TRUE(SyncNow(kRmcBesideZda + kZda));
     EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
     EXPECT_TRUE(Text(IDC_TIME_AFTER).starts_with(each.localAfter)) << Text(IDC_TIME_AFTER);
     EXPECT_EQ(Text(IDC_BUFFER), Cut(kZda));
@@ -211,12 +203,35 @@ TEST_F(WindowSyncTest, AReceiverWithoutAFixFailsAndTheStatusSaysWhy) {
   EXPECT_EQ(ClockSettings(), 1U);
 }
 
+// While it reads, the status line and the tray tip say what has come so far
+// and, once it is known, why none of it can set the clock; the result then
+// replaces them.
+TEST_F(WindowSyncTest, ASynchronisationSaysWhatItHasSeenWhileItReads) {
+  Start(SW_HIDE);
+  Click(IDC_SYNC_NOW);
+  std::string noFix;
+  while (noFix.size() < 4 * SYNC_CHUNK_SIZE) noFix += kVoidRmc;
+  Send(noFix);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS).ends_with(" The receiver has no valid time yet."); }))
+      << Text(IDC_STATUS);
+  EXPECT_TRUE(std::regex_match(Text(IDC_STATUS), std::regex(R"(Reading COM1: \d+ \$GPRMC, none with a valid time yet\. )"
+                                                            R"(The receiver has no valid time yet\.)")))
+      << Text(IDC_STATUS);
+  EXPECT_EQ(m_tray->TipOf(IDR_MAINFRAME), Text(IDC_STATUS));
+  EXPECT_TRUE(Balloons().empty()) << "progress is no failure";
+
+  SendForSync(kRmc);
+  ASSERT_TRUE(WaitForResult());
+  EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
+  EXPECT_TRUE(m_tray->TipOf(IDR_MAINFRAME).starts_with("Synchronization OK. ")) << m_tray->TipOf(IDR_MAINFRAME);
+}
+
 TEST_F(WindowSyncTest, TheGnKindsSynchroniseAsTheirGpTwins) {
   Store("nTimeCmd", 4);
   Start();
   EXPECT_EQ(Text(IDC_TIME_CMD), "$GNZDA");
   const std::string gnZda = Sentence({"GNZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
-  ASSERT_TRUE(SyncNow(kRmc + gnZda));
+  ASSERT_TRUE(SyncNow(kRmcBesideZda + gnZda));
   EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);
   EXPECT_EQ(Text(IDC_BUFFER), Cut(gnZda));
 
@@ -285,6 +300,9 @@ TEST_F(WindowSyncTest, TicksUnderAFailedTicksBoxGoToTheStatusLineAndKeepSynchron
       statusUnderBox = Text(IDC_STATUS);
       otherProgram.reset();
       if (WaitFor([this] { return PortIsHeld(); })) {
+        // The tick that holds the port is the one to synchronise: a later
+        // tick would start over before the result could be looked at.
+        Dialog().KillTimer(SYNC_TIMER_ID);
         SendForSync(kRmc);
         if (WaitFor([this] { return Text(IDC_STATUS).starts_with("Synchronization OK."); })) statusUnderBox += " | OK";
       }
@@ -385,7 +403,7 @@ TEST_F(WindowSyncTest, TheTrayMenusSyncNowSynchronisesAndTheTipSaysTheLastResult
   Start(SW_HIDE);
   EXPECT_EQ(m_tray->TipOf(IDR_MAINFRAME), "Meridane") << "no result yet";
   ASSERT_TRUE(m_tray->Click(IDR_MAINFRAME, WM_RBUTTONDOWN));
-  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) == kStartManual; }));
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) == kStartManual || Text(IDC_STATUS).starts_with("Reading "); }));
   SendForSync(kRmc);
   ASSERT_TRUE(WaitForResult());
   EXPECT_TRUE(Text(IDC_STATUS).starts_with("Synchronization OK. Clock set by ")) << Text(IDC_STATUS);

@@ -13,7 +13,6 @@
 
 namespace {
 
-const std::string kStartManual = "Starting manual syncho.";
 
 // From a quarter of an hour after the fixture's clock, on a day after the
 // build (window_sync_test.cpp).
@@ -31,7 +30,7 @@ TEST_F(WindowSyncTimingTest, ASentenceTimedFromItsEndSaysHowLateTheClockMayBe) {
   std::string bytes = kRmc;
   while (bytes.size() < 2 * SYNC_CHUNK_SIZE) bytes += kZda;
   Send(bytes);
-  ASSERT_TRUE(WaitFor([this] { return Text(IDC_STATUS) != kStartManual; }));
+  ASSERT_TRUE(WaitFor([this] { return ShowsSyncResult(); }));
   const std::string status = Text(IDC_STATUS);
   EXPECT_TRUE(status.starts_with("Synchronization OK. Clock set by ")) << status;
   EXPECT_TRUE(status.ends_with(" ms. May be set late by up to 1000 ms.")) << status;

@@ -57,11 +57,13 @@ TEST_F(SerialLinkOnComPort, ASynchronisationSetsTheClockFromTheReceiversSentence
   CTimeSync timeSync;
   ASSERT_EQ(StartSyncRead("$GPZDA", m_talking, kLine, &m_window), 1);
   ASSERT_EQ(m_window.WaitForMessage(20s), WM_PORT_SYNC_FOUND);
-  EXPECT_EQ(timeSync.Synchronize(ZDA_PC_ZONE, false, 0), SYNC_OK) << GetFoundSentence();
+  const std::optional<FoundBurst> found = TakeFoundBurst();
   ClosePort();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(timeSync.Synchronize(*found, ZDA_PC_ZONE, false, 0), SYNC_OK) << found->sentence;
   ASSERT_EQ(m_clock.AcceptedSettings().size(), 1u);
   const auto offBy = ToClockMoment(m_clock.AcceptedSettings().front()) - time_point_cast<milliseconds>(system_clock::now());
-  EXPECT_LT(abs(offBy), 2s) << GetFoundSentence();
+  EXPECT_LT(abs(offBy), 2s) << found->sentence;
 }
 
 TEST_F(SerialLinkOnComPort, ClosingEndsAReadOnASilentPortWithoutAMessage) {

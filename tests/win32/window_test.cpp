@@ -97,7 +97,8 @@ std::uint32_t ExpectedStyle(const DialogControl& control) {
     case ControlKind::GroupBox: return kBsGroupBox;
     case ControlKind::RadioButton: return kBsAutoRadioButton;
     case ControlKind::CheckBox: return kBsAutoCheckBox;
-    case ControlKind::Picture: return kSsOwnerDraw;
+    case ControlKind::Picture:
+    case ControlKind::Plot: return kSsOwnerDraw;
     case ControlKind::DropDown: return kCbsDropDown | (control.style & CBS_SORT);
     case ControlKind::Edit: return control.style & (ES_MULTILINE | ES_READONLY);
     case ControlKind::PushButton:
@@ -109,7 +110,8 @@ std::uint32_t ExpectedStyle(const DialogControl& control) {
 const char* ExpectedClass(ControlKind kind) {
   switch (kind) {
     case ControlKind::Label:
-    case ControlKind::Picture: return "Static";
+    case ControlKind::Picture:
+    case ControlKind::Plot: return "Static";
     case ControlKind::Edit: return "Edit";
     case ControlKind::DropDown: return "ComboBox";
     default: return "Button";

@@ -36,7 +36,8 @@ SentenceKind Kind(const std::string& option, const std::string& name) {
 Talker TalkerOf(const std::string& option, const std::string& name) {
   if (name == "GP") return Talker::GP;
   if (name == "GN") return Talker::GN;
-  Reject(option, name, "not GP or GN");
+  if (name == "IN") return Talker::IN;
+  Reject(option, name, "not GP, GN or IN");
 }
 
 std::vector<SentenceKind> Kinds(const std::string& option, const std::string& list) {
@@ -56,6 +57,12 @@ std::vector<SentenceKind> Order(const std::string& option, const std::string& na
   if (name == "zda-first") return ZdaFirstOrder();
   if (name == "zda-last") return ZdaLastOrder();
   Reject(option, name, "not one of rmc-first, rmc-last, zda-first, zda-last");
+}
+
+Opening OpeningOf(const std::string& option, const std::string& name) {
+  if (name == "ubx") return Opening::Ubx;
+  if (name == "ais") return Opening::AisOwnPosition;
+  Reject(option, name, "not ubx or ais");
 }
 
 // "2007-07-14T12:34:56", UTC.
@@ -99,6 +106,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else if (option == "--no-fix") sim.noFixSeconds = Count(option, value());
     else if (option == "--delay-us") sim.outputDelay = microseconds(Count(option, value()));
     else if (option == "--every") sim.everySeconds = Count(option, value());
+    else if (option == "--rate") sim.burstsPerSecond = Count(option, value());
+    else if (option == "--opening") sim.opening = OpeningOf(option, value());
+    else if (option == "--text-bytes") sim.textBytes = Count(option, value());
+    else if (option == "--fix-lost-after") sim.fixLostAfterBursts = Count(option, value());
     else if (option == "--jitter-us") sim.jitter = microseconds(Count(option, value()));
     else if (option == "--seed") sim.jitterSeed = static_cast<unsigned>(Count(option, value()));
     else if (option == "--fifo") sim.delivery.fifoBytes = Count(option, value());
@@ -108,6 +119,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else if (option == "--nul-after") faults.nulAfterSentence = Count(option, value());
     else if (option == "--missing-star-every") faults.missingStarEvery = Count(option, value());
     else if (option == "--pause-ms") faults.pauseMs = Count(option, value());
+    else if (option == "--pause-after") faults.pauseAfterSentence = Count(option, value());
     else if (option == "--silent") faults.silent = true;
     else if (option == "--hang-up-after") faults.hangUpAfterSeconds = Count(option, value());
     else if (option == "--replay") sim.replayFile = value();
@@ -115,6 +127,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (sim.baud < 1) Reject("--baud", std::to_string(sim.baud), "must be 1 or more");
   if (sim.everySeconds < 1) Reject("--every", std::to_string(sim.everySeconds), "must be 1 or more");
+  if (sim.burstsPerSecond < 1 || sim.burstsPerSecond > 20) {
+    Reject("--rate", std::to_string(sim.burstsPerSecond), "must be 1 to 20");
+  }
+  if (sim.burstsPerSecond > 1 && sim.everySeconds > 1) {
+    Reject("--rate", std::to_string(sim.burstsPerSecond), "cannot go with --every");
+  }
   if (sim.delivery.fifoBytes > 0 && sim.delivery.latencyTimerMs > 0) {
     Reject("--fifo", std::to_string(sim.delivery.fifoBytes), "cannot go with --latency-timer");
   }
@@ -132,7 +150,7 @@ then sends a burst of NMEA sentences at the start of every second.
   --order NAME              a real receiver's order: rmc-first (RMC,GGA,GSA,GSV,ZDA),
                             rmc-last (GGA,GSA,GSV,ZDA,RMC), zda-first
                             (ZDA,GGA,GSA,GSV,RMC) or zda-last (the default)
-  --talker GP|GN            talker of the sentences, ZDA's too (default GP)
+  --talker GP|GN|IN         talker of the sentences, ZDA's too (default GP)
   --zq                      send ZDA as $ZQZDA
   --zone HH,MM              ZDA local zone fields (default 00,00)
   --start UTC               time of the first burst, e.g. 2007-07-14T12:34:56,
@@ -142,6 +160,13 @@ then sends a burst of NMEA sentences at the start of every second.
                             (the receiver's output delay; default 0)
   --every N                 a burst every N seconds only, as a receiver set to a
                             slower output rate (default 1)
+  --rate N                  N bursts a second (1 to 20), each naming its own epoch
+                            with its fraction, as a receiver set to 2, 5 or 10 Hz
+  --opening ubx|ais         open each burst with a u-blox binary frame (NAV-PVT)
+                            or an AIS unit's own position (!AIVDO)
+  --text-bytes N            a text sentence ($GPTXT) of N bytes first in each
+                            burst: any burst length
+  --fix-lost-after N        lose the fix after N bursts with one
   --jitter-us N             vary each burst's start by up to N microseconds either way
   --seed N                  seed of the jitter (default 1)
   --fifo K                  hand bytes over K at a time, as a UART's FIFO does
@@ -160,6 +185,7 @@ Faults:
   --nul-after K             a NUL byte after the K-th sentence of each burst
   --missing-star-every N    no '*' before the checksum on every Nth sentence
   --pause-ms N              a pause after the first byte of each burst
+  --pause-after K           ... after the K-th piece of each burst instead
   --silent                  send nothing
   --hang-up-after SECONDS   close the device at the first second boundary after this long
 )";
