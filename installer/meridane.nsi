@@ -376,9 +376,10 @@ SectionEnd
 ; administrators, and none of ProgramData's, which let every user create
 ; files and folders there; a history already in it gets the same rights.
 ; What a user may have made in that place before is not followed: a link
-; there (a junction, a symbolic link) is taken away and a folder made in
-; its place, and a folder or file is opened as itself, so that its rights
-; are set on it and on nothing it might lead to. $0: "" when the folder is
+; there (a junction, a symbolic link, a history that is a hard link to a
+; file elsewhere) is taken away and a folder made in its place, and a
+; folder or file is opened as itself, so that its rights are set on it and
+; on nothing it might lead to. $0: "" when the folder is
 ; there with its rights, else why not.
 Function MakeBootTaskFolder
   ReadEnvStr $R0 ProgramData
@@ -430,11 +431,12 @@ Function SetBootTaskRights
     StrCpy $0 "it cannot be opened (error $2)"
     Return
   ${EndIf}
-  ; BY_HANDLE_FILE_INFORMATION, whose first field is the attributes.
+  ; BY_HANDLE_FILE_INFORMATION: the attributes first, the number of links
+  ; to the file (its names) last.
   System::Call '*(&i52) p .r3'
   System::Call 'kernel32::GetFileInformationByHandle(p r1, p r3) i .r4 ?e'
   Pop $2
-  System::Call '*$3(i .r5)'
+  System::Call '*$3(i .r5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R4)'
   System::Free $3
   ${If} $4 = 0
     StrCpy $0 "it cannot be read (error $2)"
@@ -446,6 +448,11 @@ Function SetBootTaskRights
     ${ElseIf} $8 = 0
     ${AndIf} $R3 == 1
       StrCpy $0 "a file is in its place"
+    ${ElseIf} $8 = 0
+    ${AndIf} $R4 > 1
+      ; A second name of a file elsewhere (a hard link): its rights would
+      ; be that file's.
+      StrCpy $0 "link"
     ${Else}
       System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w R2, i 1, *p .r6, p 0) i .r4 ?e'
       Pop $2
