@@ -175,4 +175,25 @@ TEST_F(WindowPortListTest, ATypedNameIsThePortAndIsListedFromThenOn) {
   }
 }
 
+// Texts too long for their fields stand at their beginning, where the user
+// looks first, with the whole as the field's tip: a typed device path in the
+// closed box, and the failure that names it on the status line.
+TEST_F(WindowPortListTest, ALongPortAndStatusShowTheirBeginningAndTheWholeAsTheTip) {
+  const std::string typed = (m_dev / "serial" / "by-id" /
+                             "usb-u-blox_AG_-_www.u-blox.com_u-blox_7_-_GPS_GNSS_Receiver-if00").string();
+  Start();
+  TypePort(QString::fromStdString(typed));
+  Click(IDC_SYNC_NOW);
+  ASSERT_TRUE(WaitFor([&] { return Text(IDC_STATUS).starts_with("Synchronization failed. The port " + typed); }))
+      << Text(IDC_STATUS);
+  const QLineEdit& port = *Box(IDC_PORT).lineEdit();
+  ASSERT_GT(port.fontMetrics().horizontalAdvance(port.text()), port.width()) << "the name is longer than the box";
+  EXPECT_EQ(port.cursorPosition(), 0) << port.text().toStdString();
+  EXPECT_EQ(Box(IDC_PORT).toolTip().toStdString(), typed);
+  const QLineEdit& status = Edit(IDC_STATUS);
+  ASSERT_GT(status.fontMetrics().horizontalAdvance(status.text()), status.width());
+  EXPECT_EQ(status.cursorPosition(), 0);
+  EXPECT_EQ(status.toolTip().toStdString(), Text(IDC_STATUS));
+}
+
 }  // namespace
