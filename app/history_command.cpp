@@ -17,17 +17,8 @@
 
 namespace {
 
-// {"command":"history","exit_code":0,"file":"...","lines":[{"time":...}],
-//  "drift":{"ppm":3.3,...},"failure":null}: every line the file holds,
-// oldest first.
-std::string HistoryJson(int exitCode, const std::string& path, const std::vector<SyncRecord>& history,
-                        const std::optional<DriftEstimate>& drift, const std::optional<std::string>& failure) {
-  CJsonWriter json;
-  json.BeginObject()
-      .Field("command", "history")
-      .Field("exit_code", exitCode)
-      .Field("file", path.empty() ? std::nullopt : std::optional<std::string>(path))
-      .BeginArray("lines");
+void LinesJson(CJsonWriter& json, const std::vector<SyncRecord>& history) {
+  json.BeginArray("lines");
   for (const SyncRecord& record : history) {
     json.BeginObject()
         .Field("time", FormatHistoryTime(record.at))
@@ -40,6 +31,27 @@ std::string HistoryJson(int exitCode, const std::string& path, const std::vector
         .EndObject();
   }
   json.EndArray();
+}
+
+// {"command":"history","exit_code":0,"file":"...","lines":[{"time":...}],
+//  "boot_task":{"file":"...","lines":[...]},"drift":{"ppm":3.3,...},
+//  "failure":null}: every line each file holds, oldest first; the boot
+// task's null where it has none; the drift from both.
+std::string HistoryJson(int exitCode, const HistorySource& own, const std::optional<HistorySource>& bootTask,
+                        const std::optional<DriftEstimate>& drift, const std::optional<std::string>& failure) {
+  CJsonWriter json;
+  json.BeginObject()
+      .Field("command", "history")
+      .Field("exit_code", exitCode)
+      .Field("file", own.path.empty() ? std::nullopt : std::optional<std::string>(own.path));
+  LinesJson(json, own.records);
+  if (bootTask) {
+    json.BeginObject("boot_task").Field("file", bootTask->path);
+    LinesJson(json, bootTask->records);
+    json.EndObject();
+  } else {
+    json.NullField("boot_task");
+  }
   if (drift) {
     json.BeginObject("drift")
         .Field("ppm", drift->ppm, 3)
@@ -59,21 +71,27 @@ int RunHistory(std::ostream& out, std::ostream& err, ResultForm form) {
   theApp.LoadSettings();
   SYSTEMTIME now;
   GetSystemTime(&now);
-  const std::string path = SyncHistoryPath();
+  HistorySource own{SyncHistoryPath(), {}};
+  const std::string bootTaskPath = BootTaskHistoryPath();
   const std::chrono::minutes interval(theOptions.GetEvery());
   const bool json = form == ResultForm::kJson;
-  if (const auto unreadable = HistoryReadFailure(path)) {
-    const std::string line = "the history could not be read: " + *unreadable;
-    if (json) out << HistoryJson(EXIT_FAILED, path, {}, std::nullopt, line) << "\n";
-    err << "Zentrik: " << line << "\n";
-    return EXIT_FAILED;
+  for (const std::string& path : {own.path, bootTaskPath}) {
+    if (const auto unreadable = HistoryReadFailure(path)) {
+      const std::string line = "the history could not be read: " + *unreadable;
+      if (json) out << HistoryJson(EXIT_FAILED, {own.path, {}}, std::nullopt, std::nullopt, line) << "\n";
+      err << "Zentrik: " << line << "\n";
+      return EXIT_FAILED;
+    }
   }
-  const std::vector<SyncRecord> history = ReadSyncHistory(path);
+  own.records = ReadSyncHistory(own.path);
+  std::optional<HistorySource> bootTask;
+  if (HistoryIsThere(bootTaskPath)) bootTask = HistorySource{bootTaskPath, ReadSyncHistory(bootTaskPath)};
   if (json) {
-    out << HistoryJson(EXIT_OK, path, history, EstimateDrift(history, interval, ToClockMoment(now)), std::nullopt)
+    const std::vector<SyncRecord> all = bootTask ? MergedHistory(own.records, bootTask->records) : own.records;
+    out << HistoryJson(EXIT_OK, own, bootTask, EstimateDrift(all, interval, ToClockMoment(now)), std::nullopt)
         << "\n";
   } else {
-    out << HistoryText(path, history, ToClockMoment(now), interval);
+    out << HistoryText(own, bootTask, ToClockMoment(now), interval);
   }
   return EXIT_OK;
 }

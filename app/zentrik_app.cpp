@@ -51,6 +51,7 @@ BOOL CZentrikApp::InitInstance() {
   // The demonstration's clock is a stand-in: its steps are no history, but
   // its History window shows this computer's.
   pDlg->SetHistoryFile(SyncHistoryPath(), !CDemonstration::IsRunning());
+  pDlg->SetBootTaskHistoryFile(BootTaskHistoryPath());
   pDlg->Create(IDD_ZENTRIK_DIALOG);
   pShowTarget->store(pDlg->GetSafeHwnd());
   pDlg->HoldSessionClaim(std::move(pClaim));

@@ -2,7 +2,8 @@
 // values, drawn by the toolkit (Qt's painter on Linux, GDI on Windows). The
 // program hands it the points and the texts at the ends of its two axes;
 // the framework draws the frame, a line at value 0 where it lies in the
-// range, the points joined in order, and the texts.
+// range, the points joined in order, and the texts; a second series of
+// points beside the first in a colour of its own, with the names of both.
 #pragma once
 
 #include "framework/plot_data.h"

@@ -12,8 +12,10 @@
 ; gets it without a prompt at every logon. A second option, off by default,
 ; is a task that synchronises the clock at boot and every few minutes
 ; without anyone logged on, as LOCAL SERVICE with the right to set the clock
-; alone, writing each result to the event log. The uninstaller removes all
-; of that and leaves the user's settings (HKCU\Software\Tarnwick\Zentrik).
+; alone, writing each result to the event log and to its history in
+; %ProgramData%\Meridane, which every user's Meridane shows. The uninstaller
+; removes all of that, the boot task's history too, and leaves each user's
+; settings (HKCU\Software\Tarnwick\Zentrik) and own history.
 ; Both ask a running Meridane to end, and wait for it, before they replace
 ; or remove its files; a copy that does not end (in another user's session,
 ; or hung) is named, and the user ends it and retries, or the uninstaller
@@ -49,6 +51,11 @@ ManifestDPIAware true
 !define SETTINGS_KEY "Software\Tarnwick\Zentrik\Options"
 !define W32TIME_KEY "SYSTEM\CurrentControlSet\Services\W32Time"
 !define WINDOWS_TIME_TEXT "Windows Time is set to synchronise this PC from the network ($0) and will pull the clock back to its own server. Stop it (net stop w32time, and set its start to Disabled) or set it to NoSync (w32tm /config /syncfromflags:NO /update)."
+
+; The boot task's folder's rights, from the one place the program takes
+; them from too (makensis runs in this folder).
+!searchparse /file "../platform/win32/boot_task_folder.h" `    "D:PAI` BOOT_FOLDER_ACES `";`
+!define BOOT_FOLDER_RIGHTS "O:BAD:PAI${BOOT_FOLDER_ACES}"
 
 Var FinishText
 Var BootPort
@@ -296,7 +303,8 @@ SectionEnd
 ; grants the right to set the clock, and its token holds that right and the
 ; zone's alone; its settings beyond the port, baud rate and interval are
 ; LOCAL SERVICE's own (the defaults). Each result goes to the event log
-; (Application, source Meridane). Its definition stays beside the program.
+; (Application, source Meridane) and to its history, in the folder made
+; here. Its definition stays beside the program.
 Section /o "Synchronise the clock at boot, without a logon" SectionBoot
   Call BootTaskSettings
   !insertmacro XmlText "$INSTDIR" $4
@@ -349,6 +357,11 @@ Section /o "Synchronise the clock at boot, without a logon" SectionBoot
   !insertmacro XmlLine `  </Actions>`
   !insertmacro XmlLine `</Task>`
   FileClose $9
+  Call MakeBootTaskFolder
+  ${If} $0 != ""
+    DetailPrint "The boot task's history has no folder: $0"
+    MessageBox MB_ICONEXCLAMATION "${PRODUCT}'s boot task will set the clock, but its results cannot be shown to the users: $0$\r$\nRemove that folder and install again." /SD IDOK
+  ${EndIf}
   nsExec::ExecToLog `"$SYSDIR\schtasks.exe" /Create /F /TN "${BOOT_TASK}" /XML "$INSTDIR\boot-task.xml"`
   Pop $0
   ${If} $0 != 0
@@ -356,6 +369,108 @@ Section /o "Synchronise the clock at boot, without a logon" SectionBoot
     MessageBox MB_ICONEXCLAMATION "${PRODUCT} could not be set to synchronise the clock at boot (schtasks returned $0)." /SD IDOK
   ${EndIf}
 SectionEnd
+
+; The boot task's history, %ProgramData%\Meridane\history.tsv: for every
+; user to read, for LOCAL SERVICE (the task's account) and administrators
+; alone to write. The folder gets its rights of its own, owned by the
+; administrators, and none of ProgramData's, which let every user create
+; files and folders there; a history already in it gets the same rights.
+; What a user may have made in that place before is not followed: a link
+; there (a junction, a symbolic link, a history that is a hard link to a
+; file elsewhere) is taken away and a folder made in its place, and a
+; folder or file is opened as itself, so that its rights are set on it and
+; on nothing it might lead to. $0: "" when the folder is
+; there with its rights, else why not.
+Function MakeBootTaskFolder
+  ReadEnvStr $R0 ProgramData
+  StrCpy $R0 "$R0\${PRODUCT}"
+  ${IfNot} ${FileExists} "$R0"
+    CreateDirectory "$R0"
+  ${EndIf}
+  StrCpy $R1 "$R0"
+  StrCpy $R2 "${BOOT_FOLDER_RIGHTS}"
+  StrCpy $R3 1
+  Call SetBootTaskRights
+  ${If} $0 == "link"
+    RMDir "$R0"
+    CreateDirectory "$R0"
+    Call SetBootTaskRights
+    ${If} $0 == "link"
+      StrCpy $0 "a link is in its place"
+    ${EndIf}
+  ${EndIf}
+  ${If} $0 != ""
+    StrCpy $0 "$R0: $0"
+    Return
+  ${EndIf}
+  ; A file has no use for the rights' inheritance.
+  StrCpy $R1 "$R0\history.tsv"
+  ${WordReplace} "${BOOT_FOLDER_RIGHTS}" "OICI" "" "+" $R2
+  StrCpy $R3 0
+  ${If} ${FileExists} "$R1"
+    Call SetBootTaskRights
+    ${If} $0 == "link"
+      Delete "$R1"
+      StrCpy $0 ""
+    ${ElseIf} $0 != ""
+      StrCpy $0 "$R1: $0"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Gives the folder (with $R3 1) or file $R1, opened as itself, the owner
+; and rights of the SDDL text $R2. $0: "", "link" for a link in its place
+; (whose rights are left alone), or what is wrong.
+Function SetBootTaskRights
+  StrCpy $0 ""
+  ; READ_CONTROL | WRITE_DAC | WRITE_OWNER; FILE_FLAG_BACKUP_SEMANTICS (a
+  ; folder) | FILE_FLAG_OPEN_REPARSE_POINT.
+  System::Call 'kernel32::CreateFileW(w R1, i 0xE0000, i 7, p 0, i 3, i 0x02200000, p 0) p .r1 ?e'
+  Pop $2
+  ${If} $1 = -1
+    StrCpy $0 "it cannot be opened (error $2)"
+    Return
+  ${EndIf}
+  ; BY_HANDLE_FILE_INFORMATION: the attributes first, the number of links
+  ; to the file (its names) last.
+  System::Call '*(&i52) p .r3'
+  System::Call 'kernel32::GetFileInformationByHandle(p r1, p r3) i .r4 ?e'
+  Pop $2
+  System::Call '*$3(i .r5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R5, i .R4)'
+  System::Free $3
+  ${If} $4 = 0
+    StrCpy $0 "it cannot be read (error $2)"
+  ${Else}
+    IntOp $7 $5 & 0x400
+    IntOp $8 $5 & 0x10
+    ${If} $7 <> 0
+      StrCpy $0 "link"
+    ${ElseIf} $8 = 0
+    ${AndIf} $R3 == 1
+      StrCpy $0 "a file is in its place"
+    ${ElseIf} $8 = 0
+    ${AndIf} $R4 > 1
+      ; A second name of a file elsewhere (a hard link): its rights would
+      ; be that file's.
+      StrCpy $0 "link"
+    ${Else}
+      System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w R2, i 1, *p .r6, p 0) i .r4 ?e'
+      Pop $2
+      ${If} $4 = 0
+        StrCpy $0 "its rights cannot be made (error $2)"
+      ${Else}
+        ; OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION
+        System::Call 'advapi32::SetKernelObjectSecurity(p r1, i 5, p r6) i .r4 ?e'
+        Pop $2
+        System::Call 'kernel32::LocalFree(p r6)'
+        ${If} $4 = 0
+          StrCpy $0 "its rights cannot be set (error $2)"
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  System::Call 'kernel32::CloseHandle(p r1)'
+FunctionEnd
 
 ; The boot task's port, baud rate and interval: the command line's, else the
 ; installing user's stored ones, else the program's defaults. A value that
@@ -475,6 +590,16 @@ Section "Uninstall"
   Pop $0
   nsExec::ExecToLog `"$SYSDIR\schtasks.exe" /Delete /F /TN "${BOOT_TASK}"`
   Pop $0
+  ; The boot task's history goes with it; each user's own stays, as the
+  ; settings do. Only the installer's folder is emptied (the boot task
+  ; was chosen, so nobody else could have put a link in its place).
+  ReadRegStr $1 HKLM "${EVENT_SOURCE_KEY}" "EventMessageFile"
+  ${If} $1 != ""
+    ReadEnvStr $1 ProgramData
+    Delete "$1\${PRODUCT}\history.tsv"
+    Delete "$1\${PRODUCT}\history.tsv.saving-*"
+    RMDir "$1\${PRODUCT}"
+  ${EndIf}
   DeleteRegKey HKLM "${EVENT_SOURCE_KEY}"
   SetShellVarContext all
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"

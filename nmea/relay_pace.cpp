@@ -21,6 +21,17 @@ constexpr std::size_t kFewestTellingLines = 6;
 constexpr std::size_t kSettlingLines = 18;
 // Lines later than this on average, whatever the pace, came in clumps.
 constexpr milliseconds kClumped{5};
+// A FIFO's groups end where its byte count says, so under the right grouping
+// every line comes as its group ends, give or take gpsd's own moment (tens
+// of microseconds on a busy machine). A grouping that fits only as loosely
+// as this is none: a USB adapter's latency timer hands its bytes over at
+// its ticks, which a group size can match for a line or two but not for a
+// run, and dating by a group that is not there dates bursts early.
+constexpr std::chrono::microseconds kTightGroups{500};
+// On the port's own speed, each byte as it came, no line can be dated
+// before it was sent; lines later than this on average at that speed are
+// more than a latency timer's ticks explain.
+constexpr milliseconds kLatencyTimerAtMost{12};
 
 // How late the prompt lines came: the mean of the lowest three quarters, so
 // that gpsd's own moments of lateness on a busy machine weigh little.
@@ -68,7 +79,10 @@ std::optional<RelayPaceFit> FitRelayedLinePace(const ReceivedStream& stream, con
   // A pace judged by a few lines may fit them by chance, and a pace that
   // cuts a stream differently sees other lines: each is judged only by as
   // many as tell something, and no line count is held against another.
-  std::erase_if(candidates, [](const Candidate& candidate) { return candidate.lines < kFewestTellingLines; });
+  std::erase_if(candidates, [](const Candidate& candidate) {
+    return candidate.lines < kFewestTellingLines ||
+           (candidate.pace.handOverBytes > 1 && candidate.lateness > kTightGroups);
+  });
   const bool arrivalsTell = arrivals.lines >= kFewestTellingLines;
   const auto byArrivals = [&]() -> std::optional<RelayPaceFit> {
     if (!arrivalsTell) return std::nullopt;
@@ -80,9 +94,21 @@ std::optional<RelayPaceFit> FitRelayedLinePace(const ReceivedStream& stream, con
     return a.lateness < b.lateness;
   });
   if (arrivalsTell && arrivals.lateness < best->lateness) return byArrivals();
-  // No speed explains the lines yet: with clumps seen, nothing is dated
-  // back; otherwise the stream has yet to tell.
-  if (best->lateness > kClumped) return byArrivals();
+  if (best->lateness > kClumped) {
+    // Behind a latency timer, a real port's lines come late by up to its
+    // tick whatever the speed; dated at the speed gpsd set the port to,
+    // each byte as it came, none is early.
+    const auto atReportedSpeed = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& candidate) {
+      return candidate.pace.handOverBytes == 1 && candidate.pace.byteTime == reportedTime;
+    });
+    if (reportedTime > nanoseconds::zero() && atReportedSpeed != candidates.end() &&
+        atReportedSpeed->lateness <= kLatencyTimerAtMost) {
+      return RelayPaceFit{atReportedSpeed->pace, atReportedSpeed->lines};
+    }
+    // No speed explains the lines yet: with clumps seen, nothing is dated
+    // back; otherwise the stream has yet to tell.
+    return byArrivals();
+  }
 
   // Of those that fit about as well, the safest: the smallest group, the
   // reported speed, the fastest line, each of which dates a burst later

@@ -1,5 +1,8 @@
 #include "report/history_report.h"
 
+#include "report/result_texts.h"
+#include "sync/sync_result.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -128,21 +131,26 @@ double StepRange(const std::vector<PlottedStep>& steps) {
   }
 }
 
-std::string HistoryText(const std::string& path, const std::vector<SyncRecord>& history, HistoryTime now,
-                        std::chrono::seconds minimumSpan) {
-  std::string text = "History:          " + (path.empty() ? std::string("(no state folder)") : path) + "\n";
-  if (history.empty()) return text + "Synchronizations: none yet\n";
-  text += "Synchronizations: " + HistoryCountsText(history, now) + "\n";
-  const SyncRecord& last = history.back();
+namespace {
+
+// Where a history is, how many it holds and its last line.
+std::string SectionText(const std::string& label, const HistorySource& source, HistoryTime now) {
+  std::string text = label + (source.path.empty() ? std::string("(no state folder)") : source.path) + "\n";
+  if (source.records.empty()) return text + "Synchronizations: none yet\n";
+  text += "Synchronizations: " + HistoryCountsText(source.records, now) + "\n";
+  const SyncRecord& last = source.records.back();
   text += "Last:             " + UtcText(last.at, true, true) + " UTC, " + last.result + ", " + last.sentence +
           " on " + last.port;
   if (last.stepMs) {
     text += (last.SetTheClock() ? ", clock set by " : ", would have moved by ") + Signed(*last.stepMs) + " ms";
   }
   if (last.mayBeLateMs) text += ", may be late by up to " + std::to_string(*last.mayBeLateMs) + " ms";
-  text += "\n";
-  text += "Drift:            " + DriftText(EstimateDrift(history, minimumSpan, now), minimumSpan) + "\n";
-  text += "Steps over the last day, by hour (UTC):\n";
+  return text + "\n";
+}
+
+std::string StepsText(const std::vector<SyncRecord>& history, HistoryTime now) {
+  if (history.empty()) return {};
+  std::string text = "Steps over the last day, by hour (UTC):\n";
   for (const auto& [start, tally] : Buckets(history, now, hours(1), 24)) {
     text += "  " + UtcText(start, false, false) + "             " + TallyText(tally) + "\n";
   }
@@ -151,4 +159,42 @@ std::string HistoryText(const std::string& path, const std::vector<SyncRecord>& 
     text += "  " + UtcText(start, true, false) + "        " + TallyText(tally) + "\n";
   }
   return text;
+}
+
+}  // namespace
+
+std::string HistoryText(const HistorySource& own, const std::optional<HistorySource>& bootTask, HistoryTime now,
+                        std::chrono::seconds minimumSpan) {
+  std::string text = SectionText("History:          ", own, now);
+  const std::vector<SyncRecord> all = bootTask ? MergedHistory(own.records, bootTask->records) : own.records;
+  if (!all.empty()) {
+    text += "Drift:            " + DriftText(EstimateDrift(all, minimumSpan, now), minimumSpan) + "\n";
+  }
+  text += StepsText(own.records, now);
+  if (bootTask) text += SectionText("Boot task:        ", *bootTask, now) + StepsText(bootTask->records, now);
+  return text;
+}
+
+std::string HistoryResultStatus(const SyncRecord& record) {
+  const auto status = [](int result) { return DescribeSyncResult(result, "", "").status; };
+  if (record.result == kHistoryOk) return status(SYNC_OK);
+  if (record.result == kHistoryChecksumIgnored) return status(SYNC_OK_CHECKSUM_IGNORED);
+  if (record.result == kHistoryChecksumError) return status(SYNC_CHECKSUM_ERROR);
+  if (record.result == kHistorySetTimeError) return status(SYNC_SET_TIME_ERROR);
+  if (record.result == kHistoryPortError) return PortInitiationFailureText(record.port, "");
+  if (record.result == kHistoryFailed) return kSyncFailedText;
+  // A word of a later version's, as it is written.
+  return record.result;
+}
+
+std::string BootTaskResultText(const SyncRecord& last, const SYSTEMTIME& madeAt, const SYSTEMTIME& today) {
+  char time[24];
+  std::snprintf(time, sizeof time, "%02u:%02u:%02u", static_cast<unsigned>(madeAt.wHour),
+                static_cast<unsigned>(madeAt.wMinute), static_cast<unsigned>(madeAt.wSecond));
+  const bool sameDay =
+      madeAt.wYear == today.wYear && madeAt.wMonth == today.wMonth && madeAt.wDay == today.wDay;
+  std::string text = "The boot task sets the clock: " + HistoryResultStatus(last) + " " +
+                     (sameDay ? std::string(time) : FormatSyncTime(madeAt));
+  if (last.SetTheClock() && last.stepMs) text += ", clock set by " + Signed(*last.stepMs) + " ms";
+  return text + ".";
 }

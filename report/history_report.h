@@ -3,6 +3,7 @@
 // `Zentrik --history`. Times are UTC, as the history keeps them.
 #pragma once
 
+#include "platform/system_clock.h"
 #include "sync/drift_estimate.h"
 #include "sync/sync_history.h"
 
@@ -34,8 +35,26 @@ std::string HistoryCountsText(const std::vector<SyncRecord>& history, HistoryTim
 // the largest step, rounded up to 1, 2 or 5 times a power of ten.
 double StepRange(const std::vector<PlottedStep>& steps);
 
+// A history file and the lines read from it.
+struct HistorySource {
+  std::string path;
+  std::vector<SyncRecord> records;
+};
+
 // The history as `Zentrik --history` prints it: where it is, the counts,
 // the last synchronisation, the drift, and the steps of the last day by hour
-// and of the last week by day.
-std::string HistoryText(const std::string& path, const std::vector<SyncRecord>& history, HistoryTime now,
+// and of the last week by day; then, where there is one, the boot task's
+// history in a section of its own, whose steps count in the drift too.
+std::string HistoryText(const HistorySource& own, const std::optional<HistorySource>& bootTask, HistoryTime now,
                         std::chrono::seconds minimumSpan);
+
+// What a synchronisation's result in the history showed when it was made:
+// "Synchronization OK.", "The port COM3 initiation failure!".
+std::string HistoryResultStatus(const SyncRecord& record);
+
+// What the status line says after exit 3's text, where this user may not
+// set the clock and the boot task does: its last line `last`, made at the
+// local time `madeAt`, the date left out on the day `today` (local):
+// "The boot task sets the clock: Synchronization OK. 14:02:07, clock set by
+// +153 ms."
+std::string BootTaskResultText(const SyncRecord& last, const SYSTEMTIME& madeAt, const SYSTEMTIME& today);

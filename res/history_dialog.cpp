@@ -8,7 +8,7 @@ DialogTemplate HistoryDialogTemplate() {
       IDD_HISTORY_DIALOG,
       "History",
       360,
-      252,
+      256,
       8,
       WS_SYSMENU,
       {
@@ -18,7 +18,7 @@ DialogTemplate HistoryDialogTemplate() {
           {IDC_HISTORY_WEEK, Plot, "", 7, 117, 346, 85},
           {IDC_STATIC, Label, "Drift:", 7, 207, 26, 9},
           {IDC_HISTORY_DRIFT, Label, "", 34, 207, 319, 18},
-          {IDC_HISTORY_COUNTS, Label, "", 7, 231, 290, 9},
+          {IDC_HISTORY_COUNTS, Label, "", 7, 231, 290, 18},
           {IDCANCEL, DefPushButton, "Close", 303, 230, 50, 14, WS_TABSTOP},
       },
   };

@@ -79,10 +79,20 @@ const char* HistoryResultWord(int syncResult) {
   }
 }
 
-std::string SyncHistoryPath() {
-  const std::string folder = StateFolder();
+namespace {
+
+std::string HistoryIn(const std::string& folder) {
   if (folder.empty()) return {};
   return (std::filesystem::path(folder) / "history.tsv").string();
+}
+
+}  // namespace
+
+std::string SyncHistoryPath() { return HistoryIn(StateFolder()); }
+
+std::string BootTaskHistoryPath() {
+  const std::string folder = BootTaskStateFolder();
+  return folder == StateFolder() ? std::string() : HistoryIn(folder);
 }
 
 std::string FormatHistoryTime(std::chrono::sys_time<milliseconds> at) {
@@ -124,13 +134,8 @@ std::optional<SyncRecord> ParseSyncRecord(std::string_view line) {
 // line is not glued to it.
 std::optional<std::string> AppendSyncRecord(const SyncRecord& record, const std::string& path) {
   if (path.empty()) return std::string("there is no folder for the history (no home folder)");
+  if (auto failure = MakeStateFolder(std::filesystem::path(path).parent_path().string())) return failure;
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty() && !std::filesystem::exists(folder, error)) {
-    std::filesystem::create_directories(folder, error);
-    if (error) return folder.string() + ": " + error.message();
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-  }
   std::string line = FormatSyncRecord(record) + "\n";
   if (const auto size = std::filesystem::file_size(path, error); !error && size > 0) {
     std::ifstream file(path, std::ios::binary);
@@ -140,6 +145,21 @@ std::optional<std::string> AppendSyncRecord(const SyncRecord& record, const std:
   if (auto failure = AppendToFile(path, line)) return path + ": " + *failure;
   KeepWithinBound(path);
   return std::nullopt;
+}
+
+bool HistoryIsThere(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+// In time order, each history's own order kept for lines of one time. A
+// clock set back far leaves a line earlier than the one above it: its step
+// is too large for a drift, which starts anew after it wherever it stands.
+std::vector<SyncRecord> MergedHistory(const std::vector<SyncRecord>& first, const std::vector<SyncRecord>& second) {
+  std::vector<SyncRecord> merged = first;
+  merged.insert(merged.end(), second.begin(), second.end());
+  std::ranges::stable_sort(merged, {}, &SyncRecord::at);
+  return merged;
 }
 
 std::optional<std::string> HistoryReadFailure(const std::string& path) {

@@ -2,7 +2,8 @@
 // whatever its result (the window's, the timer's, a headless command's, a
 // service's; a dry run and the demonstration excepted, whose clock is a
 // stand-in), appended to history.tsv in the user's state folder
-// (platform/state_folder.h).
+// (platform/state_folder.h); on Windows the boot task keeps its own in a
+// folder that every user may read.
 //
 // A line is tab-separated: the time (UTC, "2027-01-04T13:02:07.412Z", by the
 // clock after the synchronisation), the port, the sentence kind asked for,
@@ -49,6 +50,10 @@ const char* HistoryResultWord(int syncResult);
 
 // history.tsv in the state folder; empty where there is no state folder.
 std::string SyncHistoryPath();
+// The boot task's history.tsv (platform/state_folder.h), which this run
+// shows beside its own; empty where there is none, and for the boot task's
+// own runs, whose history SyncHistoryPath() is.
+std::string BootTaskHistoryPath();
 
 // Appends `record` to the history at `path`, making its folder when needed,
 // and keeps the file within its bound. Nullopt when the line was written;
@@ -58,6 +63,12 @@ std::optional<std::string> AppendSyncRecord(const SyncRecord& record, const std:
 // Every line of the history at `path` that can be read, oldest first; none
 // when there is no file.
 std::vector<SyncRecord> ReadSyncHistory(const std::string& path = SyncHistoryPath());
+// Whether there is a file at `path`: a history, even of none yet.
+bool HistoryIsThere(const std::string& path);
+// The lines of two histories as one, oldest first: every synchronisation
+// that set this computer's clock, whichever program's, is a step of its
+// drift.
+std::vector<SyncRecord> MergedHistory(const std::vector<SyncRecord>& first, const std::vector<SyncRecord>& second);
 // Why the history at `path` is there but cannot be read ("/var/lib/meridane/
 // history.tsv: Permission denied"); nullopt when it can be, or is not there,
 // which is a history of none.

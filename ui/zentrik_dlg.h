@@ -99,6 +99,10 @@ class CZentrikDlg : public CDialog {
     m_sHistoryFile = sPath;
     m_bRecordHistory = bRecord;
   }
+  // The boot task's history (sync/sync_history.h), which a refused setting
+  // of the clock and the History window show too; none where empty. Set
+  // before Create.
+  void SetBootTaskHistoryFile(const std::string& sPath) { m_sBootTaskHistoryFile = sPath; }
   // The history window; nullptr until the user first opens it.
   CHistoryDlg* GetHistoryWindow() const { return m_pHistoryDlg.get(); }
 
@@ -178,6 +182,16 @@ class CZentrikDlg : public CDialog {
   // the local clock's reading now as its time stamp. A failure while the
   // window is hidden is also told beside the tray icon.
   void ShowResult(const std::string& sStatus, bool bFailed);
+  // A result with its parts given: the status, "Synchronized at:" (empty
+  // for a failure), the tip, and what a failure is told by beside the tray
+  // icon: once, until a result that is no failure, or one told otherwise.
+  void ShowResultParts(const std::string& sStatus, const std::string& sSyncTime, const std::string& sTip,
+                       bool bFailed, const std::string& sFailureTold);
+  // The system refused this user the clock (`sRefusal`, exit 3's status):
+  // where the boot task's history has a line, the boot task is what sets
+  // the clock, and its last result and when are the result shown, after
+  // the refusal.
+  void ShowRefusal(const std::string& sRefusal);
   // While a synchronisation reads: what it has seen so far, on the status
   // line and in the tray icon's tip, until its result replaces it.
   void ShowSyncProgress(const SyncFailure& seen);
@@ -246,6 +260,7 @@ class CZentrikDlg : public CDialog {
   // what "Save to File" writes while the field still shows them.
   std::string m_sBufferBytes;
   std::string m_sHistoryFile;
+  std::string m_sBootTaskHistoryFile;
   bool m_bRecordHistory = false;
   // Whether a history that could not be written was said already.
   bool m_bHistoryFailureTold = false;

@@ -4,6 +4,8 @@
 
 #include "platform/system_clock.h"
 #include "platform/system_time_conversion.h"
+#include "platform/time_zone_rule.h"
+#include "report/history_report.h"
 #include "report/product_title.h"
 #include "report/result_texts.h"
 #include "report/tray_tip.h"
@@ -107,7 +109,11 @@ void CZentrikDlg::OnSyncFound() {
   const SyncResultTexts texts = DescribeSyncResult(nResult, m_TimeSync.GetTimeBefore(), m_TimeSync.GetTimeAfter());
   const bool bSet = nResult == SYNC_OK || nResult == SYNC_OK_CHECKSUM_IGNORED;
   const std::string sStatus = bSet ? StatusWithStep(texts.status, m_TimeSync.GetClockStep()) : texts.status;
-  ShowResult(StatusWithLateness(sStatus, m_TimeSync.GetMayBeLateBy()), !bSet);
+  if (nResult == SYNC_SET_TIME_ERROR) {
+    ShowRefusal(StatusWithLateness(sStatus, m_TimeSync.GetMayBeLateBy()));
+  } else {
+    ShowResult(StatusWithLateness(sStatus, m_TimeSync.GetMayBeLateBy()), !bSet);
+  }
   RecordInHistory(HistoryResultWord(nResult), m_TimeSync.GetClockStep(), m_TimeSync.GetMayBeLateBy());
   m_sTimeBefore = texts.timeBefore;
   m_sTimeAfter = texts.timeAfter;
@@ -141,24 +147,57 @@ void CZentrikDlg::ClearStaleResult() {
 }
 
 // The time stamp is the installed clock's reading, so that it agrees with
-// the readings before and after, which come from the same clock. A hidden
-// window tells of a failure beside the tray icon, once until a
-// synchronisation succeeds, so that a receiver that stays away all night
-// does not notify at every tick.
+// the readings before and after, which come from the same clock.
 void CZentrikDlg::ShowResult(const std::string& sStatus, bool bFailed) {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  m_sStatus = sStatus;
   // "Synchronized at:" names when the clock was set: a failure set nothing.
-  m_sSyncTime = bFailed ? std::string() : FormatSyncTime(now);
-  theTrayIcon.SetTip(FormatTrayTip(sStatus, now));
+  ShowResultParts(sStatus, bFailed ? std::string() : FormatSyncTime(now), FormatTrayTip(sStatus, now), bFailed,
+                  sStatus);
+}
+
+// A hidden window tells of a failure beside the tray icon, once until a
+// synchronisation succeeds, so that a receiver that stays away all night
+// does not notify at every tick.
+void CZentrikDlg::ShowResultParts(const std::string& sStatus, const std::string& sSyncTime, const std::string& sTip,
+                                  bool bFailed, const std::string& sFailureTold) {
+  m_sStatus = sStatus;
+  m_sSyncTime = sSyncTime;
+  theTrayIcon.SetTip(sTip);
   theTrayIcon.SetState(bFailed ? TrayState::kFailed : TrayState::kOk);
   if (!bFailed) {
     m_sFailureTold.clear();
-  } else if (IsWindowVisible() == FALSE && sStatus != m_sFailureTold) {
-    m_sFailureTold = sStatus;
+  } else if (IsWindowVisible() == FALSE && sFailureTold != m_sFailureTold) {
+    m_sFailureTold = sFailureTold;
     theTrayIcon.ShowBalloon(kProductTitle, sStatus, NIIF_ERROR);
   }
+}
+
+// A standard account's own synchronisation is refused at every tick while
+// the boot task keeps the clock: the boot task's result is the one that
+// counts, failed or not, and "Synchronized at:" is when it set the clock.
+// The tip keeps within its 127 characters with the refusal's first
+// sentence alone; a failure of the boot task is told once for each kind
+// of failure, not again at each of its runs.
+void CZentrikDlg::ShowRefusal(const std::string& sRefusal) {
+  const std::vector<SyncRecord> bootTask = ReadSyncHistory(m_sBootTaskHistoryFile);
+  if (bootTask.empty()) {
+    ShowResult(sRefusal, true);
+    return;
+  }
+  const SyncRecord& last = bootTask.back();
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  TIME_ZONE_INFORMATION zone;
+  GetTimeZoneInformation(&zone);
+  const SYSTEMTIME madeAt = ToLocalReading(zone, last.at);
+  const std::string sBootTask = BootTaskResultText(last, madeAt, now);
+  const bool bKept = last.SetTheClock();
+  const std::size_t nFirstEnd = sRefusal.find(". ");
+  const std::string sFirstSentence = nFirstEnd == std::string::npos ? sRefusal : sRefusal.substr(0, nFirstEnd + 1);
+  ShowResultParts(sRefusal + " " + sBootTask, bKept ? FormatSyncTime(madeAt) : std::string(),
+                  FormatTrayTip(sFirstSentence + " " + sBootTask, now), !bKept,
+                  sRefusal + " " + HistoryResultStatus(last));
 }
 
 void CZentrikDlg::ShowSyncProgress(const SyncFailure& seen) {

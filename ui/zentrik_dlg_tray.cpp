@@ -58,7 +58,7 @@ void CZentrikDlg::OnOpen() { ShowWindow(SW_SHOW); }
 
 void CZentrikDlg::OnShowHistory() {
   if (m_pHistoryDlg == nullptr) {
-    auto pHistory = std::make_unique<CHistoryDlg>(m_sHistoryFile);
+    auto pHistory = std::make_unique<CHistoryDlg>(m_sHistoryFile, m_sBootTaskHistoryFile);
     if (pHistory->Create(IDD_HISTORY_DIALOG) == FALSE) return;
     m_pHistoryDlg = std::move(pHistory);
   }

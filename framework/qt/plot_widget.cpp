@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <tuple>
 
 CPlotWidget::CPlotWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
@@ -45,19 +46,40 @@ void CPlotWidget::paintEvent(QPaintEvent*) {
   const QRect under(frame.left(), frame.bottom() + 2, frame.width(), metrics.height());
   painter.drawText(under, Qt::AlignLeft | Qt::AlignTop, ToWindowText(m_data.startText));
   painter.drawText(under, Qt::AlignRight | Qt::AlignTop, ToWindowText(m_data.endText));
-  if (m_data.points.empty()) {
+  if (m_data.points.empty() && m_data.secondPoints.empty()) {
     painter.drawText(frame, Qt::AlignCenter, ToWindowText(m_data.emptyText));
     return;
   }
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor line = palette().color(QPalette::Highlight);
-  QPainterPath path;
-  path.moveTo(x(m_data.points.front().where), y(m_data.points.front().value));
-  for (const PlotPoint& point : m_data.points) path.lineTo(x(point.where), y(point.value));
-  painter.setPen(QPen(line, 1.5));
-  painter.drawPath(path);
-  // Dots where they stand apart; a dense plot is its line alone.
-  if (static_cast<int>(m_data.points.size()) * kDotSpacing > frame.width()) return;
-  painter.setBrush(line);
-  for (const PlotPoint& point : m_data.points) painter.drawEllipse(QPointF(x(point.where), y(point.value)), 2.0, 2.0);
+  const QColor first = palette().color(QPalette::Highlight);
+  const QColor second(kSecondSeriesRgb[0], kSecondSeriesRgb[1], kSecondSeriesRgb[2]);
+  const auto drawSeries = [&](const std::vector<PlotPoint>& points, const QColor& colour) {
+    if (points.empty()) return;
+    QPainterPath path;
+    path.moveTo(x(points.front().where), y(points.front().value));
+    for (const PlotPoint& point : points) path.lineTo(x(point.where), y(point.value));
+    painter.setPen(QPen(colour, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    // Dots where they stand apart; a dense series is its line alone.
+    if (static_cast<int>(points.size()) * kDotSpacing > frame.width()) return;
+    painter.setBrush(colour);
+    for (const PlotPoint& point : points) painter.drawEllipse(QPointF(x(point.where), y(point.value)), 2.0, 2.0);
+  };
+  drawSeries(m_data.points, first);
+  drawSeries(m_data.secondPoints, second);
+  if (m_data.secondPoints.empty()) return;
+  // The names, each after a stroke of its series' colour.
+  int left = frame.left() + 4;
+  const int middle = frame.top() + 2 + metrics.height() / 2;
+  for (const auto& [points, name, colour] : {std::tuple(&m_data.points, &m_data.pointsName, first),
+                                             std::tuple(&m_data.secondPoints, &m_data.secondName, second)}) {
+    if (points->empty()) continue;
+    painter.setPen(QPen(colour, 2));
+    painter.drawLine(QPointF(left, middle), QPointF(left + 12, middle));
+    const QString text = ToWindowText(*name);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(QPoint(left + 16, frame.top() + 2 + metrics.ascent()), text);
+    left += 16 + metrics.horizontalAdvance(text) + 12;
+  }
 }

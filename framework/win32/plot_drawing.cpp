@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace win32 {
 
@@ -21,6 +23,30 @@ int TextWidth(HDC dc, const std::string& text) {
   SIZE size{};
   GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
   return size.cx;
+}
+
+// One series: its points joined, with dots where they stand apart (a dense
+// series is its line alone).
+template <typename X, typename Y>
+void DrawSeries(HDC dc, const std::vector<PlotPoint>& points, COLORREF colour, const RECT& frame, const X& x,
+                const Y& y) {
+  if (points.empty()) return;
+  HPEN pen = CreatePen(PS_SOLID, 2, colour);
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  MoveToEx(dc, x(points.front().where), y(points.front().value), nullptr);
+  for (const PlotPoint& point : points) LineTo(dc, x(point.where), y(point.value));
+  if (static_cast<int>(points.size()) * kDotSpacing <= frame.right - frame.left) {
+    SelectObject(dc, brush);
+    for (const PlotPoint& point : points) {
+      Ellipse(dc, x(point.where) - 2, y(point.value) - 2, x(point.where) + 3, y(point.value) + 3);
+    }
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
 }
 
 }  // namespace
@@ -69,25 +95,35 @@ void DrawPlotItem(std::intptr_t drawItem, const PlotData& data) {
   const RECT under{frame.left, frame.bottom + 2, frame.right, frame.bottom + 2 + lineHeight};
   Text(dc, data.startText, under, DT_LEFT | DT_TOP);
   Text(dc, data.endText, under, DT_RIGHT | DT_TOP);
-  HPEN linePen = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_HIGHLIGHT));
-  if (data.points.empty()) {
+  const COLORREF first = GetSysColor(COLOR_HIGHLIGHT);
+  const COLORREF second = RGB(kSecondSeriesRgb[0], kSecondSeriesRgb[1], kSecondSeriesRgb[2]);
+  if (data.points.empty() && data.secondPoints.empty()) {
     Text(dc, data.emptyText, frame, DT_CENTER | DT_VCENTER);
   } else {
-    SelectObject(dc, linePen);
-    MoveToEx(dc, x(data.points.front().where), y(data.points.front().value), nullptr);
-    for (const PlotPoint& point : data.points) LineTo(dc, x(point.where), y(point.value));
-    // Dots where they stand apart; a dense plot is its line alone.
-    if (static_cast<int>(data.points.size()) * kDotSpacing <= frame.right - frame.left) {
-      SelectObject(dc, GetSysColorBrush(COLOR_HIGHLIGHT));
-      for (const PlotPoint& point : data.points) {
-        Ellipse(dc, x(point.where) - 2, y(point.value) - 2, x(point.where) + 3, y(point.value) + 3);
-      }
+    DrawSeries(dc, data.points, first, frame, x, y);
+    DrawSeries(dc, data.secondPoints, second, frame, x, y);
+  }
+  // The names, each after a stroke of its series' colour.
+  if (!data.secondPoints.empty()) {
+    int left = frame.left + 4;
+    const int middle = frame.top + 2 + lineHeight / 2;
+    for (const auto& [points, name, colour] : {std::tuple(&data.points, &data.pointsName, first),
+                                               std::tuple(&data.secondPoints, &data.secondName, second)}) {
+      if (points->empty()) continue;
+      HPEN pen = CreatePen(PS_SOLID, 2, colour);
+      SelectObject(dc, pen);
+      MoveToEx(dc, left, middle, nullptr);
+      LineTo(dc, left + 12, middle);
+      SelectObject(dc, framePen);
+      DeleteObject(pen);
+      const int width = TextWidth(dc, *name);
+      Text(dc, *name, {left + 16, frame.top + 2, left + 16 + width, frame.top + 2 + lineHeight}, DT_LEFT | DT_TOP);
+      left += 16 + width + 12;
     }
   }
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldFont);
-  DeleteObject(linePen);
   DeleteObject(dashPen);
   DeleteObject(framePen);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -21,4 +22,15 @@ std::string StateFolder() {
   }
   if (const char* home = Variable("HOME")) return (std::filesystem::path(home) / ".local/state/meridane").string();
   return {};
+}
+
+std::string BootTaskStateFolder() { return {}; }
+
+std::optional<std::string> MakeStateFolder(const std::string& folder) {
+  std::error_code error;
+  if (folder.empty() || std::filesystem::exists(folder, error)) return std::nullopt;
+  std::filesystem::create_directories(folder, error);
+  if (error) return folder + ": " + error.message();
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+  return std::nullopt;
 }

@@ -1,21 +1,8 @@
 #include "platform/append_file.h"
 
+#include "platform/win32/system_reason.h"
+
 #include <windows.h>
-
-namespace {
-
-std::string SystemReason(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                          FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string reason = length > 0 ? std::string(text, length) : "error " + std::to_string(error);
-  LocalFree(text);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
-  return reason;
-}
-
-}  // namespace
 
 // With FILE_APPEND_DATA alone, every write goes to the end of the file as
 // one piece, whoever else appends.

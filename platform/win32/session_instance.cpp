@@ -13,56 +13,18 @@
 // the same counts it as held: something holds it.
 #include "platform/session_instance.h"
 
+#include "platform/win32/process_account.h"
+#include "platform/win32/security_attributes.h"
+
 #include <windows.h>
-#include <sddl.h>
 
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace {
 
 std::string MutexName(const std::string& key) { return "Local\\" + key + ".instance"; }
 std::string EventName(const std::string& key) { return "Local\\" + key + ".show"; }
-
-// The process's own account as an SDDL SID string, "" when it cannot be read.
-std::string ProcessUserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<unsigned char> buffer(size);
-  std::string sid;
-  char* text = nullptr;
-  if (size != 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
-      ConvertSidToStringSidA(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
-    sid = text;
-    LocalFree(text);
-  }
-  CloseHandle(token);
-  return sid;
-}
-
-// Security attributes from an SDDL text, freed with the object.
-class SecurityAttributes {
- public:
-  explicit SecurityAttributes(const std::string& sddl) {
-    if (ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &m_descriptor,
-                                                             nullptr)) {
-      m_attributes.lpSecurityDescriptor = m_descriptor;
-    }
-  }
-  ~SecurityAttributes() { LocalFree(m_descriptor); }
-  SecurityAttributes(const SecurityAttributes&) = delete;
-  SecurityAttributes& operator=(const SecurityAttributes&) = delete;
-
-  // The creator's default where the text could not be made into one.
-  SECURITY_ATTRIBUTES* Get() { return m_descriptor != nullptr ? &m_attributes : nullptr; }
-
- private:
-  PSECURITY_DESCRIPTOR m_descriptor = nullptr;
-  SECURITY_ATTRIBUTES m_attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-};
 
 // All rights for the system, administrators and the process's own account
 // (whatever its token), `interactiveRights` for the session's interactive

@@ -102,6 +102,7 @@ TEST(JsonResults, HistoryGivesItsLinesAndTheDrift) {
   EXPECT_EQ(Result(none)["file"].toString().toStdString(), file.string());
   EXPECT_TRUE(Result(none)["lines"].toArray().isEmpty());
   EXPECT_TRUE(Result(none)["drift"].isNull());
+  EXPECT_TRUE(Result(none)["boot_task"].isNull()) << "Linux has no boot task";
 
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   const auto HoursAgo = [&](int hours) { return FormatHistoryTime(now - std::chrono::hours(hours)); };

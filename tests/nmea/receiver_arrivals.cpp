@@ -49,7 +49,19 @@ ReceivedStream Receive(const std::vector<SentBurst>& bursts, const PortModel& po
   }
   // When each byte reaches the reader: with the rest of its hand-over group.
   std::vector<SteadyTime> handed(line.size());
-  for (std::size_t first = 0; first < line.size();) {
+  constexpr std::size_t kUsbPacket = 62;
+  for (std::size_t first = 0; port.latencyTimerMs > 0 && first < line.size();) {
+    const nanoseconds tick = Ms(port.latencyTimerMs);
+    const SteadyTime origin = kListening + Ms(port.latencyTickOriginMs);
+    const auto ticks = (line[first].offTheLine - origin + tick - nanoseconds(1)) / tick;
+    const SteadyTime flush = origin + ticks * tick;
+    std::size_t end = first + 1;
+    while (end < line.size() && end - first < kUsbPacket && line[end].offTheLine <= flush) ++end;
+    const SteadyTime at = end - first == kUsbPacket ? line[end - 1].offTheLine : flush;
+    for (std::size_t i = first; i < end; ++i) handed[i] = at + Ms(port.lateMs);
+    first = end;
+  }
+  for (std::size_t first = 0; port.latencyTimerMs <= 0 && first < line.size();) {
     std::size_t end = first + 1;
     while (end < line.size() && end - first < port.handOver &&
            line[end].offTheLine - line[end - 1].offTheLine <= 4 * byteTime) {

@@ -34,6 +34,12 @@ struct PortModel {
   // first byte after the line was quiet, and what it holds when the line
   // has been quiet four byte times (a UART's FIFO); 1 for each as it comes.
   std::size_t handOver = 1;
+  // A USB adapter's latency timer instead of a FIFO: what has come off the
+  // line goes over at each tick of a timer of this many ms that runs from
+  // `latencyTickOriginMs` after kListening, or at once when a full packet
+  // of 62 bytes waits.
+  double latencyTimerMs = 0;
+  double latencyTickOriginMs = 0;
   // Every hand-over reaches the reader this much later.
   double lateMs = 0;
   // Through gpsd: only the lines, each passed on whole when the hand-over

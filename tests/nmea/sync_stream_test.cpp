@@ -274,6 +274,36 @@ TEST(SyncStream, SaysHowLateItMayBeWhereTheBytesCannotShowTheBurstsStart) {
   EXPECT_GE(clumps.errorMs, 0);
 }
 
+// Behind gpsd, a USB adapter's latency timer hands the bytes over at its
+// ticks, not by their count: no FIFO's grouping fits, and a burst is dated
+// late by less than a tick at the port's speed, never early. On a
+// pseudo-terminal, which has no speed of its own, it may be timed from its
+// sentence's end, and says so.
+TEST(SyncStream, ThroughGpsdBehindALatencyTimerIsNeverEarly) {
+  for (const int baud : {4800, 9600, 38400}) {
+    for (const double originMs : {0.0, 5.0, 11.0}) {
+      for (const bool speedReported : {true, false}) {
+        SCOPED_TRACE(std::to_string(baud) + " baud, ticks from " + std::to_string(originMs) + " ms" +
+                     (speedReported ? "" : ", on a pseudo-terminal"));
+        Receiver usb = At(baud, ZdaLast);
+        usb.port.throughGpsd = true;
+        usb.port.latencyTimerMs = 16;
+        usb.port.latencyTickOriginMs = originMs;
+        usb.gpsdSourceIsAPort = speedReported;
+        const Outcome outcome = Listen(usb);
+        ASSERT_TRUE(outcome.found);
+        EXPECT_GE(outcome.errorMs, -0.001) << "never early";
+        if (speedReported) EXPECT_EQ(outcome.found->timing.basis, TimingBasis::BurstStart);
+        if (outcome.found->timing.basis == TimingBasis::BurstStart) {
+          EXPECT_LT(outcome.errorMs, usb.port.latencyTimerMs) << "late by less than a tick";
+        } else {
+          EXPECT_LE(outcome.errorMs, InMs(outcome.found->timing.mayBeLateBy)) << "late by no more than it says";
+        }
+      }
+    }
+  }
+}
+
 TEST(SyncStream, PassesOverABurstItBeganListeningInsideForTheNextOnes) {
   const Receiver receiver = At(4800, RmcLast);
   // The first burst began 200 ms before the run listened.

@@ -49,6 +49,7 @@ ZentrikWindowTest::~ZentrikWindowTest() {
   Destroy();
   std::error_code ignored;
   std::filesystem::remove(m_historyFile, ignored);
+  if (!m_bootTaskHistoryFile.empty()) std::filesystem::remove(m_bootTaskHistoryFile, ignored);
   InstallClockBackend(nullptr);
   SetUserPortMap({});
 }
@@ -74,6 +75,7 @@ CZentrikDlg& ZentrikWindowTest::Start(int nStartShowCmd) {
   m_pDialog = new CZentrikDlg;
   m_pDialog->m_nStartShowCmd = nStartShowCmd;
   m_pDialog->SetHistoryFile(m_historyFile, true);
+  m_pDialog->SetBootTaskHistoryFile(m_bootTaskHistoryFile);
   m_pDialog->Create(IDD_ZENTRIK_DIALOG);
   m_app.m_pMainWnd = m_pDialog;
   if (nStartShowCmd == SW_SHOWNORMAL) m_pDialog->ShowWindow(SW_SHOWNORMAL);

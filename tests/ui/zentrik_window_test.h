@@ -59,6 +59,9 @@ class ZentrikWindowTest : public ::testing::Test {
   PrivateSettings m_settings;
   // The window's history of synchronisations, a file of the test's own.
   std::string m_historyFile;
+  // The boot task's history that the window shows; none unless a test
+  // names a file before Start (the fixture removes it).
+  std::string m_bootTaskHistoryFile;
   CWinApp m_app;
   std::optional<CFakeTrayHost> m_tray{std::in_place};
   CMessageBoxRecorder m_boxes;
