@@ -293,7 +293,9 @@ TEST(SyncStream, ThroughGpsdBehindALatencyTimerIsNeverEarly) {
         const Outcome outcome = Listen(usb);
         ASSERT_TRUE(outcome.found);
         EXPECT_GE(outcome.errorMs, -0.001) << "never early";
-        if (speedReported) EXPECT_EQ(outcome.found->timing.basis, TimingBasis::BurstStart);
+        if (speedReported) {
+          EXPECT_EQ(outcome.found->timing.basis, TimingBasis::BurstStart);
+        }
         if (outcome.found->timing.basis == TimingBasis::BurstStart) {
           EXPECT_LT(outcome.errorMs, usb.port.latencyTimerMs) << "late by less than a tick";
         } else {
