@@ -112,10 +112,14 @@ struct Given {
   // receiver chooses itself.
   std::vector<std::string> lineOrWait;
   std::vector<std::string> store;
+  // Every command prints its result as JSON, the history included.
+  std::vector<std::string> json;
   std::vector<std::string> words;
 };
 
 constexpr char kCommands[] = "--sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm or --find";
+constexpr char kJsonCommands[] =
+    "--sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm, --find or --history";
 constexpr char kReadingCommands[] = "--sync-once, --read-port, --calibrate, --feed-chrony or --feed-shm";
 
 // A unit of NTP's shared memory: the last byte of ntpd's 127.127.28.UNIT.
@@ -171,17 +175,15 @@ void CheckFitsMode(const CommandLineOptions& options, const Given& given) {
     case RunMode::Version:
       return;
     case RunMode::History:
-      // It reads the history alone; of the commands' options only --json
-      // goes with it.
+      // It reads the history alone, and only prints it as JSON or as text.
       for (const auto* names : {&given.commandOnly, &given.syncOnly, &given.readOnly, &given.calibrateOnly,
                                 &given.lineOrWait, &given.store}) {
-        for (const std::string& name : *names) {
-          if (name != "--json") throw CCommandLineError(name + " does not go with --history");
-        }
+        if (!names->empty()) throw CCommandLineError(names->front() + " does not go with --history");
       }
       break;
     case RunMode::Window:
       if (!given.commandOnly.empty()) throw CCommandLineError(given.commandOnly.front() + " needs " + kCommands);
+      if (!given.json.empty()) throw CCommandLineError("--json needs " + std::string(kJsonCommands));
       if (!given.lineOrWait.empty()) throw CCommandLineError(given.lineOrWait.front() + " needs " + kReadingCommands);
       if (!given.syncOnly.empty()) throw CCommandLineError(given.syncOnly.front() + " needs --sync-once");
       if (!given.calibrateOnly.empty()) throw CCommandLineError(given.calibrateOnly.front() + " needs --calibrate");
@@ -279,7 +281,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& argum
     } else if (name == "--json") {
       cursor.NoValue();
       options.json = true;
-      given.commandOnly.push_back(name);
+      given.json.push_back(name);
     } else if (name == "--one-line") {
       cursor.NoValue();
       options.oneLine = true;

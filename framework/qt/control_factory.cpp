@@ -4,6 +4,7 @@
 #include "framework/qt/drop_down_box.h"
 #include "framework/qt/plot_widget.h"
 #include "framework/qt/resource_images.h"
+#include "framework/qt/single_line_edit.h"
 #include "framework/qt/sorted_combo_box.h"
 #include "framework/qt/window_text.h"
 
@@ -32,7 +33,7 @@ void ShowAsReadOnly(QWidget& edit) {
 
 QWidget* CreateEdit(const DialogControl& control, QWidget& dialog) {
   if (!Has(control, ES_MULTILINE)) {
-    auto* edit = new QLineEdit(&dialog);
+    auto* edit = new CSingleLineEdit(&dialog);
     edit->setReadOnly(Has(control, ES_READONLY));
     if (edit->isReadOnly()) ShowAsReadOnly(*edit);
     return edit;
@@ -55,6 +56,7 @@ QWidget* CreateEdit(const DialogControl& control, QWidget& dialog) {
 QWidget* CreateDropDown(const DialogControl& control, const CDialogUnits& units, QWidget& dialog) {
   auto* box = new CDropDownBox(&dialog);
   box->setEditable(true);
+  box->setLineEdit(new CSingleLineEdit(box));
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setCompleter(nullptr);
   if (Has(control, CBS_SORT)) MarkSortedComboBox(*box);

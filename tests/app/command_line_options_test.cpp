@@ -199,7 +199,8 @@ TEST(CommandLineOptions, WrongOptionsAndValuesAreNamed) {
       {{"--history", "--baud", "9600"}, "--baud does not go with --history"},
       {{"--history", "--store"}, "--store does not go with --history"},
       {{"--history", "--json", "--port", "COM1"}, "--port does not go with --history"},
-      {{"--json"}, "--json needs --sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm or --find"},
+      {{"--json"}, "--json needs --sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm, --find or --history"},
+      {{"--json", "--port", "COM1"}, "--port needs --sync-once, --read-port, --calibrate, --feed-chrony, --feed-shm or --find"},
       {{"--sync-once", "--json", "--one-line"}, "--json cannot go with --one-line"},
   };
   for (const auto& c : cases) {

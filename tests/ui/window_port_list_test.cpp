@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -72,6 +73,14 @@ class WindowPortListTest : public QtWindowTest {
   }
   // The list ends with the search for the receiver, after what `ports` hold.
   static QStringList WithFind(QStringList ports) { return ports << "Find receiver..."; }
+
+  // The field as the screen shows it, painted afresh.
+  static QImage Painted(QLineEdit& field) { return field.grab().toImage(); }
+  // Whether the text at `position` is in view: the cursor is there.
+  static bool ShowsCursorAt(const QLineEdit& field, int position) {
+    return field.cursorPosition() == position &&
+           field.rect().contains(field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+  }
 
   std::optional<std::string> m_previous;
   fs::path m_dev;
@@ -173,6 +182,35 @@ TEST_F(WindowPortListTest, ATypedNameIsThePortAndIsListedFromThenOn) {
     EXPECT_EQ(Box(IDC_PORT).lineEdit()->selectedText(), refused);
     EXPECT_FALSE(Items(IDC_PORT).contains(refused));
   }
+}
+
+// Texts too long for their fields stand at their beginning, where the user
+// looks first, with the whole as the field's tip: a typed device path in the
+// closed box, and the failure that names it on the status line.
+TEST_F(WindowPortListTest, ALongPortAndStatusShowTheirBeginningAndTheWholeAsTheTip) {
+  const std::string typed = (m_dev / "serial" / "by-id" /
+                             "usb-u-blox_AG_-_www.u-blox.com_u-blox_7_-_GPS_GNSS_Receiver-if00").string();
+  Start();
+  QLineEdit& port = *Box(IDC_PORT).lineEdit();
+  TypePort(QString::fromStdString(typed));
+  Painted(port);
+  ASSERT_FALSE(ShowsCursorAt(port, 0)) << "while typing, the box shows the end of the path";
+  Click(IDC_SYNC_NOW);
+  ASSERT_TRUE(WaitFor([&] { return Text(IDC_STATUS).starts_with("Synchronization failed. The port " + typed); }))
+      << Text(IDC_STATUS);
+  ASSERT_GT(port.fontMetrics().horizontalAdvance(port.text()), port.width()) << "the name is longer than the box";
+  EXPECT_EQ(port.cursorPosition(), 0) << port.text().toStdString();
+  // The listed name is shorter than the typed path: the first picture after
+  // it, the one that stays on screen until something else is drawn there,
+  // shows its beginning, as any later one does.
+  const QImage first = Painted(port);
+  EXPECT_TRUE(ShowsCursorAt(port, 0)) << port.text().toStdString();
+  EXPECT_TRUE(first == Painted(port)) << "the second picture differs from the first";
+  EXPECT_EQ(Box(IDC_PORT).toolTip().toStdString(), typed);
+  const QLineEdit& status = Edit(IDC_STATUS);
+  ASSERT_GT(status.fontMetrics().horizontalAdvance(status.text()), status.width());
+  EXPECT_EQ(status.cursorPosition(), 0);
+  EXPECT_EQ(status.toolTip().toStdString(), Text(IDC_STATUS));
 }
 
 }  // namespace
