@@ -1,10 +1,14 @@
 # The Debian package, built from the install rules by CPack: cpack -G DEB in
 # the build folder gives meridane_<version>_amd64.deb.
 #
-# The program is installed 0755 like any other; the package's postinst makes
-# it 0750, group meridane, and grants the right to set the clock to that file
-# alone, so only root and the group's members can run it with the right. It
-# also makes the services' user. Nothing enables or starts a unit.
+# Every file is installed as by cmake --install, the programs 0755; the
+# package's postinst makes the clock-step program 0750, group meridane, and
+# grants the right to set the clock to that file alone, so that anyone runs
+# Zentrik and only root and the group's members set the clock. It also makes
+# the services' user. /etc/default/meridane is a conffile. Nothing enables or
+# starts a unit; the prerm stops them on removal, and a purge removes their
+# enablement and state. The list of what the package installs, with modes and
+# capabilities, is scripts/debian-package's checks and docs/linux.md.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME meridane)
@@ -34,7 +38,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libcap2-bin, passwd")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xchm")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chrony, gpsd")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
+    ${PROJECT_SOURCE_DIR}/packaging/debian/prerm ${PROJECT_SOURCE_DIR}/packaging/debian/postrm
+    ${PROJECT_SOURCE_DIR}/packaging/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(GNUInstallDirs)

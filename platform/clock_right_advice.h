@@ -1,5 +1,7 @@
 // What the user can do when the system refuses to set its clock: the right
-// to set it is granted differently on each system.
+// to set it is granted differently on each system, and on Linux the advice
+// follows what is installed and what this process may do, looked up when it
+// is asked for.
 #pragma once
 
 #include <string>

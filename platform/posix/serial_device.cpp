@@ -134,7 +134,7 @@ SerialOpenResult OpenDevice(const std::string& devicePath, bool listenOnly) {
   // stops those as well. Neither stops a program that opened the device
   // before us without taking either, so look for one.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-    return fail(DescribeHeldDevice(devicePath, FindOtherOpener(status.st_rdev)));
+    return fail(DescribeHeldDevice(devicePath, FindHolder(devicePath)));
   }
   if (const auto opener = FindOtherOpener(status.st_rdev)) {
     ioctl(fd, TIOCNXCL);

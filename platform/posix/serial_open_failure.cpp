@@ -114,7 +114,7 @@ std::string DescribeOpenError(const std::string& devicePath, int error) {
       }
       return devicePath + ": permission denied";
     case EBUSY:
-      return DescribeHeldDevice(devicePath, std::nullopt);
+      return DescribeHeldDevice(devicePath, FindHolder(devicePath));
     default:
       return devicePath + ": " + std::strerror(error);
   }
@@ -136,6 +136,13 @@ std::optional<std::string> FindOtherOpener(dev_t device) {
     return true;
   });
   return opener;
+}
+
+std::optional<std::string> FindHolder(const std::string& devicePath) {
+  struct stat node{};
+  if (stat(devicePath.c_str(), &node) != 0 || !S_ISCHR(node.st_mode)) return std::nullopt;
+  if (const DeviceLock lock = FindDeviceLock(node); lock.holder) return lock.holder;
+  return FindOtherOpener(node.st_rdev);
 }
 
 // "1: FLOCK  ADVISORY  WRITE 4242 00:05:87 0 EOF": the lock's kind, the

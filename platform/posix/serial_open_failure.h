@@ -35,3 +35,10 @@ struct DeviceLock {
   std::optional<std::string> holder;
 };
 DeviceLock FindDeviceLock(const struct stat& status);
+
+// Another process that holds the device at `devicePath`: the holder of its
+// lock, as FindDeviceLock finds it, or else one that has it open, as
+// FindOtherOpener finds it; nullopt when none is seen. The lock names a
+// holder whose open files this user may not see (a program granted a
+// capability, another user's).
+std::optional<std::string> FindHolder(const std::string& devicePath);

@@ -11,7 +11,11 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +113,37 @@ TEST(SerialDevice, RefusesAPortThatAnotherProgramHasOpenAndNamesIt) {
   EXPECT_EQ(refused.failure, pty.DevicePath() + ": held by another program: " + cat.NameAndPid());
   cat.Stop();
   EXPECT_NE(OpenSerialDevice(pty.DevicePath()).device, nullptr);
+}
+
+// A program that runs with more rights than ours (another user's, such as a
+// service's, or one granted a capability) hides its open files from us, but
+// not the lock it holds on the port: the failure names it all the same. Root
+// sees the open files; anyone else finds the lock.
+TEST(SerialDevice, NamesAHolderWhoseOpenFilesAreHiddenByTheLockItHolds) {
+  PtyPair pty;
+  const std::string path = pty.DevicePath();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    prctl(PR_SET_DUMPABLE, 0);
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0 || ioctl(fd, TIOCEXCL) != 0 || write(ready[1], "x", 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  const bool holding = read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  const SerialOpenResult refused = OpenSerialDevice(path);
+  kill(holder, SIGTERM);
+  waitpid(holder, nullptr, 0);
+  ASSERT_TRUE(holding) << "the holder could not take the port";
+  EXPECT_EQ(refused.device, nullptr);
+  EXPECT_EQ(refused.failure,
+            path + ": held by another program: platform_tests (process " + std::to_string(holder) + ")");
 }
 
 // socat, a replay or a simulator writes what we read through a

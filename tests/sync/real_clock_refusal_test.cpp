@@ -1,26 +1,22 @@
 // The operating system's clock refusing a synchronisation. This process may
 // hold the right to set the clock, so the synchronisation runs in a child
-// that has given up every capability first and proved it, and that stops
-// before any setting when it cannot prove it.
+// that has given up every capability and any way to gain one, and proved it,
+// and that stops before any setting when it cannot prove it.
 #include "platform/settable_clock_range.h"
 #include "platform/system_clock.h"
 #include "sim/sentence_builder.h"
 #include "sync/time_sync.h"
+#include "tests/support/without_clock_right.h"
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -31,21 +27,6 @@ struct ChildReport {
   bool textsReplaced = false;
   std::int64_t clockStepMilliseconds = 0;
 };
-
-std::uint64_t EffectiveCapabilities() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("CapEff:", 0) == 0) return std::strtoull(line.c_str() + 7, nullptr, 16);
-  }
-  return ~std::uint64_t{0};
-}
-
-void DropAllCapabilities() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-  syscall(SYS_capset, &header, data);
-}
 
 std::int64_t Milliseconds(clockid_t clock) {
   timespec now{};
@@ -69,34 +50,6 @@ std::string RmcSixHoursAway() {
   const std::string framed =
       nmeasim::BuildSentence({"GPRMC", hhmmss, "A", "4807.038", "N", "01131.000", "E", "", "", "", "", ""});
   return framed.substr(0, framed.size() - 2);
-}
-
-// Runs `body` in a child that has given up every capability and proved it,
-// and returns what it reported; nullopt when the child could not give them
-// up (then `body` did not run) or ended otherwise than by reporting.
-template <typename Report>
-std::optional<Report> RunWithoutTheRight(void (*body)(Report&)) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return std::nullopt;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    DropAllCapabilities();
-    if (EffectiveCapabilities() != 0) _exit(1);
-    Report report{};
-    body(report);
-    _exit(write(pipeEnds[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  Report report{};
-  const ssize_t received = child < 0 ? 0 : read(pipeEnds[0], &report, sizeof report);
-  close(pipeEnds[0]);
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      received != static_cast<ssize_t>(sizeof report)) {
-    return std::nullopt;
-  }
-  return report;
 }
 
 void SynchronizeOnTheRealClock(ChildReport& report) {
