@@ -88,7 +88,13 @@ TEST(StepOffset, WhatIsFormattedParsesBackToTheNanosecond) {
     ASSERT_TRUE(text) << offset.count();
     const std::optional<ClockStep> step = ParseStepOffset(text->c_str());
     ASSERT_TRUE(step) << *text;
-    EXPECT_EQ(nanoseconds{seconds{step->seconds}} + nanoseconds{step->nanoseconds}, offset) << *text;
+    // Split as the kernel takes it, without a sum that the extremes would
+    // overflow: whole seconds rounded down, and the nanoseconds above them.
+    const std::int64_t count = offset.count();
+    const std::int64_t remainder = count % 1'000'000'000;
+    const std::int64_t wholeSeconds = count / 1'000'000'000 - (remainder < 0 ? 1 : 0);
+    EXPECT_EQ(step->seconds, wholeSeconds) << *text;
+    EXPECT_EQ(step->nanoseconds, remainder < 0 ? remainder + 1'000'000'000 : remainder) << *text;
   }
 }
 
