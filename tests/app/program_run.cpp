@@ -4,6 +4,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +46,20 @@ std::string TempFile(const char* stem) {
       (geteuid() == 0 || prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)) {
     _exit(kCannotDropTheRight);
   }
-  // An ambient capability would outlive the exec of a file without any.
+  // An ambient capability would outlive the exec of a file without any, and
+  // an inheritable one the exec of root's: both go, and the child proves it.
   prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_LOWER, CAP_SYS_TIME, 0, 0);
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct held[_LINUX_CAPABILITY_U32S_3] = {};
+  constexpr __u32 kClockBit = 1u << (CAP_SYS_TIME % 32);
+  __user_cap_data_struct& clockWord = held[CAP_SYS_TIME / 32];
+  if (syscall(SYS_capget, &header, held) != 0) _exit(kCannotDropTheRight);
+  clockWord.inheritable &= ~kClockBit;
+  if (syscall(SYS_capset, &header, held) != 0 || syscall(SYS_capget, &header, held) != 0 ||
+      (clockWord.inheritable & kClockBit) != 0 ||
+      prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_IS_SET, CAP_SYS_TIME, 0, 0) == 1) {
+    _exit(kCannotDropTheRight);
+  }
   dup2(open(outPath, O_WRONLY | O_TRUNC), STDOUT_FILENO);
   dup2(open(errPath, O_WRONLY | O_TRUNC), STDERR_FILENO);
   execv(argv[0], argv);
