@@ -4,6 +4,7 @@
 #include "res/resource_ids.h"
 #include "serial/serial_link.h"
 #include "sim/sentence_builder.h"
+#include "tests/support/after_build.h"
 
 #include <chrono>
 #include <thread>
@@ -34,6 +35,12 @@ std::string Sentence(const std::vector<std::string>& fields, bool badChecksum) {
 }
 
 std::string Cut(const std::string& sentence) { return sentence.substr(0, sentence.find("\r\n")); }
+
+std::string RmcAfterTheFixturesClock(bool badChecksum) {
+  return Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0", AfterBuild("1506{YY}"),
+                   "", "", "A"},
+                  badChecksum);
+}
 
 ReceiverWindowTest::ReceiverWindowTest() : m_receiver(QuietFastReceiver()) { m_receiver.Start(); }
 

@@ -42,3 +42,7 @@ class ReceiverWindowTest : public ZentrikWindowTest {
 std::string Sentence(const std::vector<std::string>& fields, bool badChecksum = false);
 // The same sentence as the link cuts it: without CR LF.
 std::string Cut(const std::string& sentence);
+// A true RMC of a quarter of an hour after the fixture's clock (2024-06-15
+// 12:00 UTC), on the same day of the year after the build, when the
+// window tests' sentences take place.
+std::string RmcAfterTheFixturesClock(bool badChecksum = false);

@@ -2,7 +2,6 @@
 // receiver, as a user whose receiver gpsd owns sets it up.
 #include "res/resource_ids.h"
 #include "serial/port_choices.h"
-#include "tests/support/after_build.h"
 #include "tests/support/private_gpsd.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/ui/receiver_window_test.h"
@@ -26,8 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
-                                   AfterBuild("1506{YY}"), "", "", "A"});
+const std::string kRmc = RmcAfterTheFixturesClock();
 
 class WindowGpsdTest : public ReceiverWindowTest {
  protected:

@@ -8,7 +8,6 @@
 #include "report/result_texts.h"
 #include "res/resource_ids.h"
 #include "sync/sync_history.h"
-#include "tests/support/after_build.h"
 #include "tests/ui/receiver_window_test.h"
 #include "ui/history_dlg.h"
 
@@ -26,10 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A quarter of an hour after the fixture's clock, on the same day of the
-// year after the build.
-const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
-                                   AfterBuild("1506{YY}"), "", "", "A"});
+const std::string kRmc = RmcAfterTheFixturesClock();
 
 class WindowHistoryTest : public ReceiverWindowTest {
  protected:

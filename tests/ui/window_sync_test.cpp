@@ -25,14 +25,8 @@ namespace {
 const std::string kStartManual = "Starting manual syncho.";
 const std::string kStartAuto = "Starting Auto Sync ...";
 
-// The fixture's clock reads 2024-06-15 12:00 UTC, in UTC; this sentence is
-// from a quarter of an hour later on the same day of the year after the
-// build, which is when the sentences take place.
-const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
-                                   AfterBuild("1506{YY}"), "", "", "A"});
-const std::string kBadRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
-                                      AfterBuild("1506{YY}"), "", "", "A"},
-                                     true);
+const std::string kRmc = RmcAfterTheFixturesClock();
+const std::string kBadRmc = RmcAfterTheFixturesClock(true);
 // 4 July, 20:15:30 UTC, in a zone two hours behind UTC.
 const std::string kZda = Sentence({"GPZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
 // The other time sentence of each's burst, naming the same moment: a

@@ -14,10 +14,7 @@
 namespace {
 
 
-// From a quarter of an hour after the fixture's clock, on a day after the
-// build (window_sync_test.cpp).
-const std::string kRmc = Sentence({"GPRMC", "121530.00", "A", "5232.1040", "N", "01324.4560", "E", "0.0", "0.0",
-                                   AfterBuild("1506{YY}"), "", "", "A"});
+const std::string kRmc = RmcAfterTheFixturesClock();
 const std::string kZda = Sentence({"GPZDA", "201530.00", "04", "07", AfterBuild("{YYYY}"), "02", "00"});
 
 using WindowSyncTimingTest = ReceiverWindowTest;
